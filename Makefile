@@ -1,0 +1,28 @@
+# Thin wrappers over CMake; see README for what each target does.
+JOBS ?= $(shell nproc)
+
+.PHONY: build play test bench deps asan clean
+
+deps:
+	@scripts/install-deps.sh
+
+build:
+	cmake --preset release >/dev/null
+	cmake --build build -j $(JOBS)
+
+play: deps build
+	build/tentowns
+
+test: deps build
+	cd build && ctest --output-on-failure -j $(JOBS)
+
+bench: deps build
+	@for b in build/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || exit 1; done
+
+asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build build-debug build-asan
