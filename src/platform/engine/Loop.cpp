@@ -1,0 +1,36 @@
+#include "platform/engine/Loop.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/engine/Scene.h"
+
+namespace tt {
+
+std::int64_t RunLoop(Scene& scene, const LoopOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    constexpr float MAX_FRAME_TIME = 0.1f;  // a stall (window drag, debugger) is not replayed
+    std::int64_t frames = 0;
+    double elapsed = 0.0;
+    auto last = Clock::now();
+    while (!scene.quitRequested()) {
+        if (options.frames >= 0 && frames >= options.frames) break;
+        if (options.seconds >= 0.0 && elapsed >= options.seconds - 1e-9) break;
+        float dt;
+        if (options.headless) {
+            dt = options.headlessFrameTime;
+        } else {
+            auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            dt = std::clamp(dt, 0.0f, MAX_FRAME_TIME);
+        }
+        scene.Frame(dt);
+        elapsed += dt;
+        ++frames;
+        if (options.keepRunning && !options.keepRunning()) break;
+    }
+    return frames;
+}
+
+}  // namespace tt

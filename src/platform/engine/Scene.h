@@ -1,0 +1,129 @@
+// Scene: owns every scene object, the engine's services, time, random and the main-thread
+// queue, and runs the frame. The frame order is written down in docs/frame-order.md.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Service.h"
+#include "platform/engine/Time.h"
+
+namespace tt {
+
+// A template builds an object tree under the root it is given; Instantiate places it.
+struct Template {
+    std::string name;
+    std::function<void(GameObject& root)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Time time;
+    Random random;
+    MainThreadQueue queue;
+
+    // Creates an empty object. Inside a template build or Load it wakes with the whole build;
+    // otherwise at once.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Builds the template, places it at the world position and rotation, parents it and runs
+    // the creation callbacks of the live part of the tree before returning.
+    GameObject& Instantiate(const Template& t, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+    GameObject& Instantiate(const Template& t, Transform* parent = nullptr);
+    // Runs fn as one build: objects it creates wake together when it returns.
+    void Load(const std::function<void()>& fn);
+
+    // Destroyed at once for every test (Ref, Find, liveness); freed at the end of the step or
+    // frame. OnDisable and OnDestroy run now.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+
+    GameObject* Find(std::string_view name) const;  // any object not destroyed, on or off
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !t->IsDestroyed()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !t->IsDestroyed()) out.push_back(t);
+        return out;
+    }
+    const std::vector<GameObject*>& objects() const { return objects_; }
+    std::size_t componentCount() const { return component_count_; }
+
+    // Services. The scene owns them; hooks run in the order they were added.
+    template <class S, class... Args>
+    S& AddService(Args&&... args) {
+        auto s = std::make_unique<S>(std::forward<Args>(args)...);
+        S& ref = *s;
+        service_index_[std::type_index(typeid(S))] = s.get();
+        services_.push_back(std::move(s));
+        return ref;
+    }
+    template <class S>
+    S* GetService() const {
+        auto it = service_index_.find(std::type_index(typeid(S)));
+        return it == service_index_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    // Asks the loop to stop after the current frame.
+    void RequestQuit() { quit_requested_ = true; }
+    bool quitRequested() const { return quit_requested_; }
+
+    // One frame of realDeltaTime seconds (see docs/frame-order.md).
+    void Frame(float realDeltaTime);
+    // Pieces of the frame, public for tests that need to stop half way.
+    void RunStarts();
+    void RunFixedStep();
+    void RunUpdate();
+    void FlushDestroyed();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    void Reparent(GameObject& object, Transform* parent);
+    int RootIndex(const GameObject& object) const;
+    void SetRootIndex(GameObject& object, int index);
+    void Register(GameObject& object);
+    void Register(Component& component);
+    void RefreshActive(GameObject& object, bool parentActive);
+    void SetLive(Component& c, bool live);
+    void DestroyTree(GameObject& object);
+    void DestroyComponent(Component& c);
+    void EndBuild();
+
+    std::vector<std::unique_ptr<Service>> services_;
+    std::unordered_map<std::type_index, Service*> service_index_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<GameObject*> objects_;
+    std::vector<Component*> components_;  // creation order; null once freed until compacted
+    std::size_t component_count_ = 0;
+    std::vector<Ref<Component>> pending_start_;
+    std::vector<GameObject*> destroy_objects_;
+    std::vector<Component*> destroy_components_;
+    std::vector<GameObject*> building_;
+    int build_depth_ = 0;
+    double fixed_accumulator_ = 0.0;
+    bool quit_requested_ = false;
+};
+
+}  // namespace tt

@@ -1,0 +1,74 @@
+// Transform: position, rotation and scale of a scene object, relative to its parent.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace tt {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const { return children_.at(index); }
+
+    // Re-parents; the world placement is kept when worldPositionStays, else the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    Transform* Find(const char* childName) const;  // direct child by name
+
+    Vec3 localPosition() const { return local_position_; }
+    void SetLocalPosition(const Vec3& p) { local_position_ = p; }
+    Quat localRotation() const { return local_rotation_; }
+    void SetLocalRotation(const Quat& q) { local_rotation_ = glm::normalize(q); }
+    Vec3 localScale() const { return local_scale_; }
+    void SetLocalScale(const Vec3& s) { local_scale_ = s; }
+    Vec3 localEulerAngles() const { return EulerFromQuat(local_rotation_); }
+    void SetLocalEulerAngles(const Vec3& d) { local_rotation_ = QuatFromEuler(d); }
+
+    Vec3 position() const;
+    void SetPosition(const Vec3& world);
+    Quat rotation() const;
+    void SetRotation(const Quat& world);
+    Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+    void SetEulerAngles(const Vec3& d) { SetRotation(QuatFromEuler(d)); }
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+    // Moves by v, measured in the object's own axes (Self) or the world's.
+    void Translate(const Vec3& v, Space relativeTo = Space::Self);
+    void Rotate(const Vec3& eulerDegrees, Space relativeTo = Space::Self);
+    // Turns the object so that its +z points at target.
+    void LookAt(const Vec3& target, const Vec3& worldUp = Vec3(0, 1, 0));
+
+    Mat4 localToWorldMatrix() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+
+private:
+    friend class Scene;
+    friend class GameObject;
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 local_position_{0.0f};
+    Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 local_scale_{1.0f};
+};
+
+}  // namespace tt
