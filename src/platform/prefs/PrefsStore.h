@@ -18,6 +18,7 @@
 #include "platform/engine/Service.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tt {
 
@@ -55,16 +56,17 @@ class PrefsStore : public Service {
         int i = 0;
         float f = 0.0f;
     };
+    enum class OpenResult { Ok, Damaged, Failed };
     void Open();
-    bool OpenChecked(std::string& reason);  // false: not a database or damaged
-    void Load();
+    OpenResult TryOpen(std::string& reason);
     void MoveAside(const std::string& reason);
     void Close();
     bool Exec(const char* sql);
-    void ReportWriteFailure(const std::string& what);
+    bool WritePending(std::string& why);
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;
     bool wipe_ = false;  // DeleteAll since the last successful flush
