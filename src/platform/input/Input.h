@@ -59,7 +59,7 @@ struct InputOptions {
 
 // [SECTION] Input service
 class Input : public Service {
-public:
+  public:
     explicit Input(InputOptions options = {});
     ~Input() override;
     Input(const Input&) = delete;
@@ -70,8 +70,8 @@ public:
     bool GetKeyDown(int key) const;  // went down since the snapshot before
 
     // Named axes and buttons; unknown names read 0 / false.
-    float GetAxisRaw(std::string_view name) const;  // -1..1 (pedals 0..1), no smoothing
-    bool GetButton(std::string_view name) const;    // held
+    float GetAxisRaw(std::string_view name) const;    // -1..1 (pedals 0..1), no smoothing
+    bool GetButton(std::string_view name) const;      // held
     bool GetButtonDown(std::string_view name) const;  // went down since the snapshot before
 
     // The accelerometer in units of gravity, turned into the display's axes: x grows toward
@@ -107,7 +107,7 @@ public:
     static constexpr float STICK_DEAD_ZONE = 0.12f;  // fraction of the stick's travel
     static constexpr float TILT_EMULATED = 0.8f;     // gravity units of the emulated tilt
 
-private:
+  private:
     struct Pad;
     void OpenPad(int deviceIndex);
     void ClosePad(int instanceId);
@@ -120,17 +120,17 @@ private:
     bool sdl_ = false;
     void* sensor_ = nullptr;  // SDL_Sensor*
     std::vector<std::unique_ptr<Pad>> pads_;
-    std::unordered_set<int> keys_held_;      // from events
-    std::unordered_set<int> keys_pressed_;   // went down since the last snapshot
+    std::unordered_set<int> keys_held_;     // from events
+    std::unordered_set<int> keys_pressed_;  // went down since the last snapshot
     std::unordered_set<int> keys_injected_;
-    std::unordered_set<int> snap_held_, snap_down_;
+    std::unordered_set<int> snap_held_, snap_down_, snap_prev_injected_;
     std::unordered_map<std::string, float> axes_injected_;
     std::unordered_map<std::string, bool> buttons_injected_;
     bool has_injected_acceleration_ = false;
     Vec3 injected_acceleration_{0.0f};
     Vec3 acceleration_{0.0f};
-    std::vector<float> axes_;          // by axis index, at the last snapshot
-    std::vector<bool> buttons_, buttons_prev_, buttons_pressed_;
+    std::vector<float> axes_;  // by axis index, at the last snapshot
+    std::vector<bool> buttons_, buttons_prev_, buttons_pressed_, buttons_down_;
     std::vector<std::pair<int, Listener>> listeners_;
     int next_listener_ = 1;
 };
