@@ -49,6 +49,7 @@ class Collider : public Component {
     PhysicsWorld* world_ = nullptr;
     PhysicsProxy* proxy_ = nullptr;  // own proxy when static or a trigger; owned by the world
     Rigidbody* body_ = nullptr;      // set while part of a body's compound
+    bool live_ = false;              // between OnEnable and OnDisable
 };
 
 class BoxCollider : public Collider {
