@@ -22,6 +22,10 @@ float MaxOf(const Vec3& v) {
 
 // [SECTION] Collider
 
+void ShapeDeleter::operator()(btCollisionShape* s) const {
+    delete s;
+}
+
 Collider::~Collider() {
     if (world_) world_->Release(*this);
 }
@@ -54,12 +58,12 @@ bool Collider::inWorld() const {
 // [SECTION] Shapes
 
 btCollisionShape* BoxCollider::BuildShape(const Vec3& scale) {
-    shape_ = std::make_unique<btBoxShape>(ToBt(Abs(size * scale) * 0.5f));
+    shape_.reset(new btBoxShape(ToBt(Abs(size * scale) * 0.5f)));
     return shape_.get();
 }
 
 btCollisionShape* SphereCollider::BuildShape(const Vec3& scale) {
-    shape_ = std::make_unique<btSphereShape>(radius * MaxOf(scale));
+    shape_.reset(new btSphereShape(radius * MaxOf(scale)));
     return shape_.get();
 }
 
@@ -75,17 +79,17 @@ CompoundCollider& CompoundCollider::AddSphere(const Vec3& c, float r) {
 
 btCollisionShape* CompoundCollider::BuildShape(const Vec3& scale) {
     children_.clear();
-    auto compound = std::make_unique<btCompoundShape>(false);
+    auto* compound = new btCompoundShape(false);
+    shape_.reset(compound);
     for (const Part& p : parts) {
-        std::unique_ptr<btCollisionShape> s;
+        ShapePtr s;
         if (p.radius > 0.0f && p.size == Vec3(0.0f))
-            s = std::make_unique<btSphereShape>(p.radius * MaxOf(scale));
+            s.reset(new btSphereShape(p.radius * MaxOf(scale)));
         else
-            s = std::make_unique<btBoxShape>(ToBt(Abs(p.size * scale) * 0.5f));
+            s.reset(new btBoxShape(ToBt(Abs(p.size * scale) * 0.5f)));
         compound->addChildShape(ToBt(p.center * scale, p.rotation), s.get());
         children_.push_back(std::move(s));
     }
-    shape_ = std::move(compound);
     return shape_.get();
 }
 
@@ -128,7 +132,7 @@ btCollisionShape* MeshCollider::BuildShape(const Vec3& scale) {
     if (!mesh || !mesh->shape()) return nullptr;
     auto* bvh = static_cast<btBvhTriangleMeshShape*>(mesh->shape());
     if (scale == Vec3(1.0f)) return bvh;  // the shared shape itself
-    shape_ = std::make_unique<btScaledBvhTriangleMeshShape>(bvh, ToBt(scale));
+    shape_.reset(new btScaledBvhTriangleMeshShape(bvh, ToBt(scale)));
     return shape_.get();
 }
 

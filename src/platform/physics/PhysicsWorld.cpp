@@ -176,6 +176,10 @@ struct PhysicsWorld::Impl {
 
     void RebuildBody(PhysicsProxy& p);
     void RemovePart(PhysicsProxy& p, Collider& c);
+    void Requeue(Rigidbody& rb) {
+        if (std::find(dirtyBodies.begin(), dirtyBodies.end(), &rb) == dirtyBodies.end())
+            dirtyBodies.push_back(&rb);
+    }
     void EnterCollider(Collider& c);
     void Flush();
     void CollectContacts(std::vector<Event>& events);
@@ -228,8 +232,7 @@ void PhysicsWorld::Attach(Rigidbody& rb) {
 void PhysicsWorld::MarkDirty(Rigidbody& rb) {
     Attach(rb);
     rb.proxy_->wanted = true;
-    auto& v = impl_->dirtyBodies;
-    if (std::find(v.begin(), v.end(), &rb) == v.end()) v.push_back(&rb);
+    impl_->Requeue(rb);
 }
 
 void PhysicsWorld::MarkDirty(Collider& c) {
@@ -248,9 +251,9 @@ void PhysicsWorld::Leave(Rigidbody& rb) {
 void PhysicsWorld::Leave(Collider& c) {
     c.live_ = false;
     if (c.proxy_) impl_->Remove(*c.proxy_);
-    if (c.body_ && c.body_->proxy_) {
-        impl_->RemovePart(*c.body_->proxy_, c);  // out at once; mass settles at the flush
-        MarkDirty(*c.body_);
+    if (Rigidbody* rb = c.body_; rb && rb->proxy_) {
+        impl_->RemovePart(*rb->proxy_, c);  // out at once; mass settles at the flush
+        impl_->Requeue(*rb);
     }
 }
 
@@ -387,9 +390,7 @@ void PhysicsWorld::Impl::EnterCollider(Collider& c) {
     Rigidbody* owner = FindBody(c);
     if (!c.isTrigger && owner) {
         if (c.proxy_) Remove(*c.proxy_);
-        if (!owner->proxy_) return;  // joins when its body wakes
-        auto& v = dirtyBodies;
-        if (std::find(v.begin(), v.end(), owner) == v.end()) v.push_back(owner);
+        if (owner->proxy_) Requeue(*owner);  // else it joins when its body wakes
         return;
     }
     if (!c.proxy_) {
