@@ -25,8 +25,8 @@ Ref<RectTransform> RectOf(const Ref<T>& widget) {
 
 // Home, Escape (also the Android back button) and Menu: any one of them is the back key.
 bool BackKeyDown(const Input& input) {
-    return input.GetKeyDown(Key::HOME) || input.GetKeyDown(Key::ESCAPE) ||
-           input.GetKeyDown(Key::MENU);
+    return input.GetKeyDown(KeyCode::Home) || input.GetKeyDown(KeyCode::Escape) ||
+           input.GetKeyDown(KeyCode::Menu);
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ void ManagerMenu::Update() {
     const Input* input = scene().GetService<Input>();
     if (input && BackKeyDown(*input) && _state >= 0 && _state < COUNT_STATES_ && BACK_[_state])
         (this->*BACK_[_state])();
-    if (_state == Constants::Menu::GAME) UpdateInput(input ? input->acceleration().x : 0.0f);
+    if (_state == Constants::Menu::GAME) UpdateInput(input ? input->accelerationX() : 0.0f);
 }
 
 void ManagerMenu::OnClickGameMenu() {
