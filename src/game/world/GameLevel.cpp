@@ -37,9 +37,9 @@ void GameLevel::Awake() {
     _prefabs_road = {&prefabs_road_1, &prefabs_road_2, &prefabs_road_3,
                      &prefabs_road_4, &prefabs_road_5, &prefabs_road_6,
                      &prefabs_road_7, &prefabs_road_8, &prefabs_road_9};
-    _levels_road = {&Constants::Level::ROAD_1, &Constants::Level::ROAD_2, &Constants::Level::ROAD_3,
-                    &Constants::Level::ROAD_4, &Constants::Level::ROAD_5, &Constants::Level::ROAD_6,
-                    &Constants::Level::ROAD_7, &Constants::Level::ROAD_8, &Constants::Level::ROAD_9};
+    _levels_road.clear();
+    for (int i = 0; i < Constants::Level::COUNT; ++i)
+        _levels_road.push_back(Constants::Level::Road(i));
     _units_traffic.clear();
 }
 
@@ -100,8 +100,8 @@ void GameLevel::SetLevel() {
 
     _index_current = _index_prev = TileIndex(_position);
     _index_stop_a = 9;
-    _index_stop_b = static_cast<int>(_level_road->size()) - 9;
-    _objects_road.assign(_level_road->size(), Ref<GameObject>());
+    _index_stop_b = static_cast<int>(_level_road.size()) - 9;
+    _objects_road.assign(_level_road.size(), Ref<GameObject>());
     limit_forward = DISTANCE_ROAD_ * _index_current - 610;
     limit_backward = DISTANCE_ROAD_ * _index_current - 1310;
 
@@ -138,7 +138,7 @@ void GameLevel::ClearLevel() {
 
 // Every frame while the level object is on: route position, tile window, finish.
 void GameLevel::Update() {
-    if (!unit_auto || !_level_road) return;
+    if (!unit_auto || _level_road.empty()) return;
 
     _position = _transform_unit_auto->position().z - POSITION_START_Z_;
     if (manager_menu) manager_menu->SetPosition(_position);
@@ -168,7 +168,7 @@ void GameLevel::Update() {
 void GameLevel::AddRoad(int index) {
     if (index < 0 || index >= static_cast<int>(_objects_road.size())) return;
     const std::vector<Template>& prefabs = *_prefabs_road[level];
-    const int kind = (*_level_road)[index];
+    const int kind = _level_road[index];
     if (kind < 0 || kind >= static_cast<int>(prefabs.size())) return;
     const Vec3 at(0.0f, 0.0f, TileStartZ(index));
     _objects_road[index] = &scene().Instantiate(prefabs[kind], at, IDENTITY_ROTATION, _transform);
@@ -235,18 +235,18 @@ void GameLevel::Finish() {
     level = finished + 1;
 
     if (driver == 0 || driver == 1) {
-        if (finished == 2 && prefs.secret_a == Constants::Auto::NONE &&
-            prefs.secret_b == Constants::Auto::NONE) {
+        if (finished == 2 && prefs.secret_a == Constants::Auto::NULL_ &&
+            prefs.secret_b == Constants::Auto::NULL_) {
             if (driver == 0)
                 prefs.SetSecretA(Constants::Auto::GAZELLE);
             else
                 prefs.SetSecretB(Constants::Auto::GAZELLE);
             _is_unlock = true;
         } else if (finished == 5) {
-            if (prefs.secret_a == Constants::Auto::NONE) {
+            if (prefs.secret_a == Constants::Auto::NULL_) {
                 prefs.SetSecretA(Constants::Auto::G_CLASS);
                 _is_unlock = true;
-            } else if (prefs.secret_b == Constants::Auto::NONE) {
+            } else if (prefs.secret_b == Constants::Auto::NULL_) {
                 prefs.SetSecretB(Constants::Auto::G_CLASS);
                 _is_unlock = true;
             }

@@ -46,7 +46,7 @@ void GameLevel::AddRoadTraffic(int index) {
 // direction a replacing car passes is not consulted. A spot too close to a car in the same
 // lane gives up without retrying.
 void GameLevel::AddTraffic(int index, int /*direction*/) {
-    if (!_level_road || index < 0 || index >= static_cast<int>(_level_road->size())) return;
+    if (index < 0 || index >= static_cast<int>(_level_road.size())) return;
     if (_traffic_pipe.empty()) return;
     Random& random = scene().random;
 

@@ -8,7 +8,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/sky/Sky.h"
-#include "platform/sky/SkyTime.h"
 
 namespace tt {
 
@@ -16,22 +15,22 @@ namespace tt {
 // levels keep whatever date the clock has reached.
 void GameStudio::Start() {
     if (!sky) return;
-    sky->world.utc = UTC_;
+    sky->world.utcOffset = UTC_;
     sky->world.latitude = LATITUDE_;
     sky->world.longitude = LONGITUDE_;
-    sky->cycle.year = YEAR_;
-    sky->cycle.day = DAY_;
-    sky->cycle.month = MONTH_;
+    sky->clock.year = YEAR_;
+    sky->clock.day = DAY_;
+    sky->clock.month = MONTH_;
 }
 
 // Called by ManagerMenu::SetLevel before the level is built, so that every light created
 // while building sees the starting hour.
 void GameStudio::SetStudio() {
     _sky_time = sky ? sky->gameObject().GetComponent<SkyTime>() : nullptr;
-    if (_sky_time) _sky_time->dayLengthInMinutes = Constants::Time::CYCLE_MINUTES;
+    if (_sky_time) _sky_time->dayLengthMinutes = Constants::Time::CYCLE_MINUTES;
     time = (manager_prefs ? manager_prefs->time : Constants::Init::TIME) * Constants::Time::DAY_MINUTS;
     SetState();
-    if (sky) sky->cycle.hour = time / 60.0f;
+    if (sky) sky->clock.hour = time / 60.0f;
     time_light_delta =
         scene().random.Range(Constants::Time::LIGHT_DELTA_MIN, Constants::Time::LIGHT_DELTA_MAX);
 }
@@ -58,7 +57,7 @@ void GameStudio::SetState() {
 // Every frame while the day-cycle object is on: the clock's whole minute of the day.
 void GameStudio::Update() {
     if (!sky) return;
-    const auto now = sky->cycle.DateTime();
+    const DateTime now = sky->now();
     const int minutes = now.hour * 60 + now.minute;
     time = static_cast<float>(minutes);
     SetState();
