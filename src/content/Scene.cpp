@@ -10,6 +10,7 @@
 #include "game/ui/ManagerMenu.h"
 #include "game/world/GameLevel.h"
 #include "game/world/GameStudio.h"
+#include "game/world/UnitStop.h"
 #include "platform/render/Camera.h"
 #include "platform/sky/Sky.h"
 

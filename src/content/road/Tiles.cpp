@@ -490,7 +490,7 @@ private:
 
 // [SECTION] Road
 void Road(TileLayout& t, int lanes) {
-    using Constants::Level::WIDTH_LANE;
+    constexpr float WIDTH_LANE = Constants::Level::WIDTH_LANE;
     const float half = WIDTH_LANE * lanes * 0.5f;
     const float edge = half + SHOULDER_WIDTH;
     t[Look::ASPHALT].AddGround(-half, half, 0.0f, TILE_LENGTH, 0.0f, Vec2(0.25f));

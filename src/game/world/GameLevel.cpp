@@ -12,6 +12,7 @@
 #include "game/world/GameStudio.h"
 #include "game/world/UnitBackground.h"
 #include "game/world/UnitStop.h"
+#include "platform/render/Camera.h"
 
 namespace tt {
 
@@ -216,7 +217,7 @@ void GameLevel::Finish() {
     prefs.SetStart();
     is_finish = true;
 
-    namespace A = Constants::Achievements;
+    using A = Constants::Achievements;
     if (_unit_auto && _unit_auto->is_achievement_stunt) prefs.SetAchievement(A::INDEX_STUNT, 1, true);
     if (_unit_auto && _unit_auto->is_achievement_precise)
         prefs.SetAchievement(A::INDEX_PRECISE, 1, true);

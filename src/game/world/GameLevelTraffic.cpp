@@ -70,10 +70,9 @@ void GameLevel::AddTraffic(int index, int /*direction*/) {
         !prefabs_unit_traffic[_traffic_kind])
         return;
 
-    using Constants::Level::HALF_LANE;
-    using Constants::Level::WIDTH_LANE;
+    using L = Constants::Level;
     _y = TRAFFIC_Y;
-    _x = WIDTH_LANE * (_lanes_count * 0.5f - _lane) - HALF_LANE;
+    _x = L::WIDTH_LANE * (_lanes_count * 0.5f - _lane) - L::HALF_LANE;
     const float z0 = static_cast<float>(DISTANCE_ROAD_ * index) +
                      (POSITION_START_Z_ - DISTANCE_ROAD_ * OFFSET_ROADS_);
     _z = random.Range(z0, z0 + DISTANCE_ROAD_);

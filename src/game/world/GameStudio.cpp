@@ -41,17 +41,17 @@ void GameStudio::SaveTime() {
 }
 
 void GameStudio::SetState() {
-    using namespace Constants::Time;
-    if (time < SUNRISE_START)
-        state = STATE_NIGHT;
-    else if (time < SUNRISE_END)
-        state = STATE_SUNRISE;
-    else if (time < SUNSET_START)
-        state = STATE_DAY;
-    else if (time < SUNSET_END)
-        state = STATE_SUNSET;
+    using C = Constants::Time;
+    if (time < C::SUNRISE_START)
+        state = C::STATE_NIGHT;
+    else if (time < C::SUNRISE_END)
+        state = C::STATE_SUNRISE;
+    else if (time < C::SUNSET_START)
+        state = C::STATE_DAY;
+    else if (time < C::SUNSET_END)
+        state = C::STATE_SUNSET;
     else
-        state = STATE_NIGHT;
+        state = C::STATE_NIGHT;
 }
 
 // Every frame while the day-cycle object is on: the clock's whole minute of the day.
