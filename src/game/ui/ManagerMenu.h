@@ -88,6 +88,7 @@ public:
     void OnClickGameMenu();
     void OnClickGameHelp();
     void OnClickMenuResume();
+    void OnClickTimeOk();  // start the level: SetLevel, then the driving screen
     void SetStateCheckpoint(bool unlock);
     void SetStateCongratulations();
     void SetStateDefeat();

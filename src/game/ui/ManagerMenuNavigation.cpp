@@ -111,6 +111,18 @@ void ManagerMenu::OnClickMenuResume() {
     PlayGame();
 }
 
+// The time screen's Ok, and the command line's level start: the level is built, then driven.
+void ManagerMenu::OnClickTimeOk() {
+    SetLevel();
+    SetLight();
+    SetMirror();
+    Show(canvas_map, false);
+    Show(canvas_time, false);
+    Show(canvas_game, true);
+    _state = Constants::Menu::GAME;
+    PlayGame();
+}
+
 // Outcome screens open over the driving screen, which stays on beneath them.
 void ManagerMenu::SetStateCheckpoint(bool /*unlock*/) {
     if (game_studio) game_studio->SaveTime();
