@@ -75,8 +75,7 @@ TEST_F(LifecycleTest, PauseMenuSavesTheClockAndResumeDrives) {
 
 TEST_F(LifecycleTest, BackKeyWhileDrivingOpensThePauseMenuOnce) {
     auto& input = scene.AddService<Input>(InputOptions{.devices = false, .pumpEvents = false});
-    StartLevel(0);
-    menu().OnClickTimeOk();
+    StartDriving(0);
     ASSERT_EQ(menu().state(), Constants::Menu::GAME);
     // Home, Escape and Menu together run one back action.
     input.InjectKey(KeyCode::Home, true);
@@ -98,8 +97,7 @@ TEST_F(LifecycleTest, OutcomeScreensOpenOverTheDrivingScreenAndPause) {
                                Constants::Menu::CONGRATULATIONS},
                           Case{&ManagerMenu::SetStateDefeat, &ManagerMenu::canvas_defeat,
                                Constants::Menu::DEFEAT}}) {
-        StartLevel(0);
-        menu().OnClickTimeOk();
+        StartDriving(0);
         studio().time = 1000.0f;
         (menu().*c.open)();
         EXPECT_EQ(menu().state(), c.state);

@@ -95,6 +95,13 @@ protected:
         menu().PlayGame();
     }
 
+    // The same through the time screen's Ok: the driving screen opens in state GAME.
+    void StartDriving(int index, int driver = 0, int car = 0) {
+        prefs().SetAuto(car, driver);
+        prefs().SetLevel(index);
+        menu().OnClickTimeOk();
+    }
+
     Transform& car() { return level().unit_auto->transform(); }
     void MoveCarToZ(float z) {
         Vec3 p = car().position();
