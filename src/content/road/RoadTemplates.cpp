@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/road/Tiles.h"
+#include "content/scenery/Scenery.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -105,10 +107,24 @@ Template MakeTileTemplate(int level, int index,
                           const std::shared_ptr<const SceneryAssets>& scenery) {
     auto layout = std::make_shared<const TileLayout>(road::BuildTileLayout(level, index));
     const TileMesh visible = MakeTileMesh(*layout, materials);
+    auto ground = std::make_shared<const CollisionMesh>(layout->ground.positions,
+                                                        layout->ground.indices);
     std::string name = "road-" + std::to_string(level + 1) + "-" + std::to_string(index);
-    return Template{std::move(name), [layout, visible, scenery](GameObject& root) {
+    return Template{std::move(name), [layout, visible, ground, scenery](GameObject& root) {
                         root.AddComponent<MeshRenderer>(visible.mesh, visible.materials);
-                        (void)scenery;
+                        root.AddComponent<MeshCollider>().mesh = ground;
+                        if (!layout->solids.empty()) {
+                            auto& solids = root.AddComponent<CompoundCollider>();
+                            for (const road::BoxPlace& b : layout->solids)
+                                solids.AddBox(b.center, b.size);
+                        }
+                        if (!scenery) return;
+                        for (const road::LightsPlace& l : layout->lights)
+                            AddStreetLights(root, *scenery, l.x, l.z, l.spacing, l.count);
+                        for (const road::WindowPlace& w : layout->windows)
+                            AddWindow(root, *scenery, w.position, w.yaw, w.size);
+                        for (const road::BillboardPlace& b : layout->billboards)
+                            AddBillboard(root, *scenery, b.position, b.picture);
                     }};
 }
 

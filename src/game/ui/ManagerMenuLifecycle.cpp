@@ -15,14 +15,10 @@ namespace tt {
 namespace {
 
 // The thirteen volumes of the car's sound component, in the package's order.
-std::array<float*, 13> Volumes(CarSound& sound) {
-    return {&sound.engineThrottleVolume,   &sound.engineNoThrottleVolume,
-            &sound.startEngineVolume,      &sound.transmissionVolume,
-            &sound.transmissionVolumeReverse, &sound.brakeNoiseVolume,
-            &sound.skidVolume,             &sound.crashHighVolume,
-            &sound.crashLowVolume,         &sound.scrapeNoiseVolume,
-            &sound.absTriggerVolume,       &sound.shiftTriggerVolume,
-            &sound.windVolume};
+std::array<float*, CarSound::COUNT> Volumes(CarSound& sound) {
+    std::array<float*, CarSound::COUNT> volumes{};
+    for (int i = 0; i < CarSound::COUNT; ++i) volumes[i] = &sound.volume(static_cast<CarSound::Id>(i));
+    return volumes;
 }
 
 }  // namespace
