@@ -1,5 +1,7 @@
 #include "content/road/RoadTemplates.h"
 
+#include <btBulletCollisionCommon.h>  // colliders hold Bullet shapes by value of unique_ptr
+
 #include <string>
 
 #include "content/road/Tiles.h"
