@@ -308,7 +308,11 @@ private:
         Ground(Look::WATER, QUAY_DEPTH, FAR * 2.0f, WATER_AT_QUAY, false);
     }
 
+    // Crowns stay inside the tile's 100 m.
+    static float Inside(float z) { return std::clamp(z, 3.0f, TILE_LENGTH - 3.0f); }
+
     void Tree(float d, float z, float scale) {
+        z = Inside(z);
         const float y = Height(d);
         const Vec3 base(X(d), y, z);
         t_[Look::TRUNK].AddBox(base + Vec3(0, 1.2f * scale, 0), Vec3(0.3f, 2.4f, 0.3f) * scale);
@@ -316,6 +320,7 @@ private:
                                  3.6f * scale);
     }
     void Pine(float d, float z, float scale) {
+        z = Inside(z);
         const Vec3 base(X(d), Height(d), z);
         t_[Look::TRUNK].AddBox(base + Vec3(0, 0.8f * scale, 0), Vec3(0.3f, 1.6f, 0.3f) * scale);
         t_[Look::CROWN].AddTaper(base + Vec3(0, 1.4f * scale, 0), 1.6f * scale, 0.0f,
@@ -324,7 +329,7 @@ private:
 
     void Shrubs() {
         for (int i = 0; i < 14; ++i) {
-            const float d = r_.Next(6.0f, 90.0f), z = r_.Next(0.0f, TILE_LENGTH);
+            const float d = r_.Next(6.0f, 90.0f), z = Inside(r_.Next(0.0f, TILE_LENGTH));
             t_[Look::CROWN].AddTaper(Vec3(X(d), Height(d), z), r_.Next(0.5f, 1.1f), 0.3f,
                                      r_.Next(0.6f, 1.4f));
         }
@@ -556,10 +561,11 @@ TileLayout BuildTileLayout(int level, int index) {
         for (float s : {-1.0f, 1.0f}) {
             const Terrain side = s < 0 ? spec.left.terrain : spec.right.terrain;
             if (side == T::SEA_BELOW || side == T::QUAY) continue;  // open sea to the horizon
+            // One hill per tile and side, its foot filling the tile's length, so that the
+            // hills of neighbouring tiles join into a ridge.
             const float x = s * spread.Next(160.0f, 230.0f);
-            tile[Look::GRASS].AddTaper(Vec3(x, -1.0f, spread.Next(10.0f, 90.0f)),
-                                       spread.Next(45.0f, 70.0f), spread.Next(8.0f, 20.0f),
-                                       spread.Next(25.0f, 55.0f));
+            tile[Look::GRASS].AddTaper(Vec3(x, -1.0f, TILE_LENGTH / 2), TILE_LENGTH / 2,
+                                       spread.Next(8.0f, 20.0f), spread.Next(25.0f, 55.0f));
         }
     }
     return tile;
