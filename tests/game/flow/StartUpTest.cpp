@@ -1,6 +1,7 @@
 // Scene start-up: the "debug" object, which managers are live, the menu's first frame before
 // the settings manager's.
 #include "game/world/WorldFixture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tt::testing {
