@@ -75,7 +75,7 @@ TEST_F(LifecycleTest, PauseMenuSavesTheClockAndResumeDrives) {
 
 TEST_F(LifecycleTest, BackKeyWhileDrivingOpensThePauseMenuOnce) {
     auto& input = scene.AddService<Input>(InputOptions{.devices = false, .pumpEvents = false});
-    StartDriving(0);
+    StartLevel(0);
     ASSERT_EQ(menu().state(), Constants::Menu::GAME);
     // Home, Escape and Menu together run one back action.
     input.InjectKey(KeyCode::Home, true);
@@ -97,7 +97,7 @@ TEST_F(LifecycleTest, OutcomeScreensOpenOverTheDrivingScreenAndPause) {
                                Constants::Menu::CONGRATULATIONS},
                           Case{&ManagerMenu::SetStateDefeat, &ManagerMenu::canvas_defeat,
                                Constants::Menu::DEFEAT}}) {
-        StartDriving(0);
+        StartLevel(0);
         studio().time = 1000.0f;
         (menu().*c.open)();
         EXPECT_EQ(menu().state(), c.state);

@@ -74,9 +74,9 @@ TEST_F(GameLevelTest, WindowFollowsTheCarBothWaysOneTilePerFrame) {
     EXPECT_EQ(level().limit_backward, -310);
     // Marker A comes back with tile 9 and leaves with it.
     EXPECT_TRUE(level().unitStop());
-    DriveTo(300.0f);
-    DriveTo(300.0f);
-    DriveTo(300.0f);
+    DriveTo(199.0f);
+    DriveTo(299.0f);
+    DriveTo(399.0f);  // index 13: tile 9 goes with its marker
     EXPECT_EQ(LaidTiles(), Range(10, 16));
     EXPECT_FALSE(level().unitStop());
 }

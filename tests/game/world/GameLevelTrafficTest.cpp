@@ -38,7 +38,7 @@ TEST_F(GameLevelTrafficTest, AttemptsPerTileFollowTheLevelsTrafficBound) {
         StartLevel(index);
         std::map<int, int> seen;
         float p = 0.0f;
-        for (int step = 0; step < 60; ++step, p += 100.0f) {
+        for (int step = 0; step < 19; ++step, p += 100.0f) {  // short of level 0's finish
             level().HelpRemoveTraffic();
             DriveTo(p);
             ++seen[static_cast<int>(level().traffic().size())];
@@ -46,7 +46,7 @@ TEST_F(GameLevelTrafficTest, AttemptsPerTileFollowTheLevelsTrafficBound) {
         EXPECT_EQ(seen.rbegin()->first, hi) << "level " << index;
         EXPECT_GT(seen[lo], 0) << "level " << index;
         EXPECT_EQ(seen[0], 0) << "level " << index;
-        EXPECT_GE(seen[lo] + seen[hi], 57) << "level " << index;  // blocked attempts are rare
+        EXPECT_GE(seen[lo] + seen[hi], 17) << "level " << index;  // blocked attempts are rare
         menu().ClearLevel();
     }
 }
@@ -65,6 +65,7 @@ TEST_F(GameLevelTrafficTest, LaneAndKindFollowTheirOdds) {
         std::vector<int> lanes(c.laneShare.size(), 0);
         std::vector<int> kinds(Constants::Auto::COUNT, 0);
         constexpr int N = 6000;
+        int centred = 0;
         for (int i = 0; i < N; ++i) {
             level().HelpRemoveTraffic();
             level().AddTraffic(12, Constants::Direction::ANY);
@@ -74,9 +75,10 @@ TEST_F(GameLevelTrafficTest, LaneAndKindFollowTheirOdds) {
             ASSERT_LT(unit.lane, static_cast<int>(lanes.size()));
             ++lanes[unit.lane];
             ++kinds[unit.kind];
-            const float x = unit.transform().position().x;
+            // At its lane's centre, but for the one car in a hundred parked at the roadside.
             const int n = Level::LANES[c.level];
-            EXPECT_FLOAT_EQ(x, Level::WIDTH_LANE * (n * 0.5f - unit.lane) - Level::HALF_LANE);
+            const float centre = Level::WIDTH_LANE * (n * 0.5f - unit.lane) - Level::HALF_LANE;
+            if (unit.transform().position().x == centre) ++centred;
             const float z = unit.transform().position().z;
             EXPECT_GE(z, 100.0f * 12 - 1010.0f);
             EXPECT_LE(z, 100.0f * 12 - 910.0f);
@@ -90,6 +92,7 @@ TEST_F(GameLevelTrafficTest, LaneAndKindFollowTheirOdds) {
         for (std::size_t l = 0; l < lanes.size(); ++l)
             EXPECT_TRUE(near(lanes[l], c.laneShare[l]))
                 << "level " << c.level << " lane " << l << ": " << lanes[l];
+        EXPECT_GT(centred, N * 95 / 100);
         const auto& pipe = level().trafficPipe();
         for (int k = 0; k < Constants::Auto::COUNT; ++k) {
             const double p = static_cast<double>(GameLevel::PIPE_TRAFFIC_[10 * c.level + k]) /

@@ -87,16 +87,9 @@ protected:
     GameLevel& level() { return *refs.game_level; }
     GameStudio& studio() { return *refs.game_studio; }
 
-    // Starts `index` for a driver and car the way the time screen's Ok does.
+    // Starts `index` for a driver and car the way the time screen's Ok does: the level is
+    // built and the driving screen opens in state GAME.
     void StartLevel(int index, int driver = 0, int car = 0) {
-        prefs().SetAuto(car, driver);
-        prefs().SetLevel(index);
-        menu().SetLevel();
-        menu().PlayGame();
-    }
-
-    // The same through the time screen's Ok: the driving screen opens in state GAME.
-    void StartDriving(int index, int driver = 0, int car = 0) {
         prefs().SetAuto(car, driver);
         prefs().SetLevel(index);
         menu().OnClickTimeOk();
