@@ -15,7 +15,7 @@ class Camera;
 class Texture;
 
 class UnitBackground : public Component {
-public:
+  public:
     std::vector<std::shared_ptr<Texture>> texture;  // entry level - 2
     Ref<GameObject> object_a, object_b;
 
@@ -30,7 +30,7 @@ public:
     static constexpr std::array<float, 9> POSITION_Y_END_ = {0, 0, 3.2f, 8.9f, 2.9f, 2, 7.9f, 0, 0};
     static constexpr float POSITION_Z_ = 400.0f;
 
-private:
+  private:
     Transform* _transform = nullptr;
     Ref<Camera> _target;
     int _distance = 1;

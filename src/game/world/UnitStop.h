@@ -14,8 +14,10 @@ class GameLevel;
 class Material;
 
 class UnitStop : public Component {
-public:
-    struct Kind { enum { KIND_A, KIND_B }; };
+  public:
+    struct Kind {
+        enum { KIND_A, KIND_B };
+    };
 
     std::vector<Ref<GameObject>> models;  // one per possible lane, at least 4
     std::shared_ptr<Material> material;
@@ -24,8 +26,18 @@ public:
     void Setup(float position, int lanes);
     void FixedUpdate() override;
 
+    float alpha() const { return _alpha; }  // for tests and tools
+
     static constexpr float ALPHA_ = 0.9f;
     static constexpr float DISTANCE_ = 200.0f;
+
+  private:
+    Transform* _transform = nullptr;
+    Ref<GameLevel> _game_level;
+    Ref<GameObject> _unit_auto;
+    Transform* _transform_unit_auto = nullptr;  // valid while _unit_auto lives
+    float _distance = 0.0f;
+    float _alpha = ALPHA_;
 };
 
 }  // namespace tt

@@ -14,7 +14,7 @@ struct Keyframe {
 };
 
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> keys);  // sorted by time on construction
     static AnimationCurve Linear(float t0, float v0, float t1, float v1);
@@ -22,7 +22,7 @@ public:
     float Evaluate(float time) const;  // 0 for a curve without keys
     const std::vector<Keyframe>& keys() const { return keys_; }
 
-private:
+  private:
     std::vector<Keyframe> keys_;
 };
 

@@ -20,7 +20,8 @@ Quat QuatFromEuler(const Vec3& d) {
 
 Vec3 EulerFromQuat(const Quat& q) {
     // M = Ry(yaw) Rx(pitch) Rz(roll): m[1][2] = -sin(pitch), m[0][2] = sin(yaw) cos(pitch),
-    // m[2][2] = cos(yaw) cos(pitch), m[1][0] = cos(pitch) sin(roll), m[1][1] = cos(pitch) cos(roll).
+    // m[2][2] = cos(yaw) cos(pitch), m[1][0] = cos(pitch) sin(roll), m[1][1] = cos(pitch)
+    // cos(roll).
     glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     auto at = [&](int row, int col) { return m[col][row]; };  // glm is column-major
     float sp = -at(1, 2);

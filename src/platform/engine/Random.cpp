@@ -4,7 +4,9 @@ namespace tt {
 
 Random::Random() : engine_(std::random_device{}()) {}
 
-void Random::Seed(std::uint64_t seed) { engine_.seed(seed); }
+void Random::Seed(std::uint64_t seed) {
+    engine_.seed(seed);
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;

@@ -7,15 +7,15 @@
 namespace tt {
 
 class Random {
-public:
+  public:
     Random();
     void Seed(std::uint64_t seed);  // tests, tools and the autopilot only
 
-    int Range(int a, int b);          // [a, b); returns a when b <= a
-    float Range(float a, float b);    // [a, b], both ends possible
+    int Range(int a, int b);                     // [a, b); returns a when b <= a
+    float Range(float a, float b);               // [a, b], both ends possible
     float Value() { return Range(0.0f, 1.0f); }  // [0, 1]
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

@@ -7,8 +7,12 @@ namespace tt {
 
 // [SECTION] Component
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Scene& Component::scene() const {
+    return owner_->scene();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_->activeInHierarchy();
@@ -175,13 +179,13 @@ void Scene::Reparent(GameObject& object, Transform* parent) {
         auto& siblings = t.parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
         auto& owners = t.parent_->gameObject().owned_children_;
-        auto it = std::find_if(owners.begin(), owners.end(),
-                               [&](auto& p) { return p.get() == &object; });
+        auto it =
+            std::find_if(owners.begin(), owners.end(), [&](auto& p) { return p.get() == &object; });
         owned = std::move(*it);
         owners.erase(it);
     } else {
-        auto it = std::find_if(roots_.begin(), roots_.end(),
-                               [&](auto& p) { return p.get() == &object; });
+        auto it =
+            std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == &object; });
         owned = std::move(*it);
         roots_.erase(it);
     }
@@ -192,7 +196,8 @@ void Scene::Reparent(GameObject& object, Transform* parent) {
     } else {
         roots_.push_back(std::move(owned));
     }
-    if (object.built_) RefreshActive(object, parent ? parent->gameObject().activeInHierarchy() : true);
+    if (object.built_)
+        RefreshActive(object, parent ? parent->gameObject().activeInHierarchy() : true);
 }
 
 int Scene::RootIndex(const GameObject& object) const {
@@ -364,7 +369,8 @@ void Scene::Frame(float realDeltaTime) {
             ++steps;
             if (time.timeScale <= 0.0f) break;  // a step may pause the game
         }
-        if (steps == MAX_STEPS) fixed_accumulator_ = std::fmod(fixed_accumulator_, time.fixedDeltaTime);
+        if (steps == MAX_STEPS)
+            fixed_accumulator_ = std::fmod(fixed_accumulator_, time.fixedDeltaTime);
         if (fixed_accumulator_ < 0.0) fixed_accumulator_ = 0.0;
     }
 

@@ -26,7 +26,7 @@ struct Template {
 };
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -96,7 +96,7 @@ public:
     void RunUpdate();
     void FlushDestroyed();
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Transform;

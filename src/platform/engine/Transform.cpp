@@ -35,8 +35,7 @@ Quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quat& world) {
-    local_rotation_ =
-        glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -95,7 +94,9 @@ void Transform::SetSiblingIndex(int index) {
     v.insert(v.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(const char* childName) const {
     for (Transform* c : children_)
