@@ -137,9 +137,9 @@ void UnitAuto::SetGear(int index) {
     }
 }
 
-void UnitAuto::SetShader(const std::shared_ptr<Shader>& shader) {
+void UnitAuto::SetShader(const Shader* shader) {
     for (const auto* material : {&material_dashboard, &material_arrow, &material_interior})
-        if (*material) (*material)->shader = shader;
+        if (*material) (*material)->SetShader(shader);
 }
 
 void UnitAuto::OnLight() {

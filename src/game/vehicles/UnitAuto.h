@@ -78,12 +78,13 @@ public:
     static constexpr float SPEED_PRECISE_ = 5.0f;  // m/s; a touch above it is an accident
 
 private:
-    void SetShader(const std::shared_ptr<Shader>& shader);
+    void SetShader(const Shader* shader);
 
     Transform* _transform = nullptr;
     Ref<ManagerPrefs> _manager_prefs;
     Ref<ManagerMenu> _manager_menu;
-    std::shared_ptr<Shader> _shader_dashboard_off, _shader_dashboard_on;
+    const Shader* _shader_dashboard_off = nullptr;
+    const Shader* _shader_dashboard_on = nullptr;
     float _arrow_angle_x = 0, _arrow_angle_y = 0, _arrow_angle_z = 0;
     float _scale_rpm = 0, _scale_speed = 0, _max_rpm = 0, _max_speed = 0;
     int _index_achievement_a = 0, _index_achievement_b = 1, _index_achievement_c = 2;

@@ -135,12 +135,12 @@ void UnitTraffic::Paint() {
         case Kind::H:
             for (const Ref<GameObject>* part : {&frame, &light_head, &light_marker, &light_stop,
                                                 &light_turn_left, &light_turn_right, &light_reverse})
-                SetMainTexture(*part, sheet);
+                SetMainTexture(*part, sheet, /*ownCopy=*/true);
             break;
         case Kind::G:
             for (const Ref<GameObject>* part : {&frame, &light_head, &light_marker, &light_stop,
                                                 &light_turn_left, &light_turn_right})
-                SetMainTexture(*part, sheet);
+                SetMainTexture(*part, sheet, /*ownCopy=*/true);
             break;
         default:
             break;  // F, I and J keep their own materials
