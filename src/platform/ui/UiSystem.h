@@ -90,6 +90,7 @@ class UiSystem : public Service {
         UiRect rect;
     };
     struct Graphics;
+    void EnsureContext();
     void ReleaseGone();
     void Release(Press& p, Vec2 position, bool click);
     Selectable* OwnerWidget(UiElement* e) const;
