@@ -3,6 +3,7 @@
 #include "game/vehicles/AxisCarController.h"
 
 #include "game/ui/ManagerMenu.h"
+#include "platform/app/AppServices.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/vehicle/Drivetrain.h"
@@ -33,7 +34,9 @@ void AxisCarController::GetInput(float& throttleInput, float& brakeInput, float&
     };
     const auto held = [&](const std::string& name) { return input && input->GetButton(name); };
 
-    if (input && input->mobile()) {
+    // The phone path: the platform says so, or the input service when no platform is set.
+    const AppServices* app = scene().GetService<AppServices>();
+    if (app ? app->mobile() : input && input->mobile()) {
         throttleInput = menu ? menu->input_throttle : 0.0f;
         brakeInput = menu ? menu->input_brake : 0.0f;
         steerInput = menu ? menu->input_steer : 0.0f;

@@ -9,7 +9,7 @@
 #include "game/ui/ManagerMenu.h"
 #include "game/vehicles/PaintMaterial.h"
 #include "platform/engine/Scene.h"
-#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
@@ -81,6 +81,7 @@ void UnitAuto::SetArrows(float rpm, float speed) {
 // Every physics step: the stunt count, the help offer, and the reset after a granted help.
 void UnitAuto::FixedUpdate() {
     if (!_transform) return;
+    if (Rigidbody* body = gameObject().GetComponent<Rigidbody>()) _velocity_step = body->velocity();
     const float r = _transform->eulerAngles().z;
     if (r > ROTATION_ACHIEVEMENT_STUNT_MIN_ && r < ROTATION_ACHIEVEMENT_STUNT_MAX_) {
         if (!is_achievement_stunt && ++_time_achievement_stunt > TIME_ACHIEVEMENT_STUNT_) {
@@ -118,10 +119,11 @@ void UnitAuto::FixedUpdate() {
     }
 }
 
-// Any touch faster than 5 m/s of the car's own body loses the precise-driving finish.
+// A touch while the car itself moves faster than 5 m/s loses the precise-driving finish. The
+// speed is the one the car had as the step began: after the step the impact has already
+// slowed it down.
 void UnitAuto::OnCollisionEnter(const Collision& /*collision*/) {
-    Rigidbody* body = gameObject().GetComponent<Rigidbody>();
-    if (body && glm::length(body->velocity()) > SPEED_PRECISE_) is_achievement_precise = false;
+    if (glm::length(_velocity_step) > SPEED_PRECISE_) is_achievement_precise = false;
 }
 
 // Every frame, through the menu's gear display, with the drivetrain's current gear.

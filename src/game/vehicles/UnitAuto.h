@@ -9,6 +9,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/vehicle/Drivetrain.h"
 
 namespace tt {
 
@@ -19,7 +21,7 @@ class Material;
 class Texture;
 class Shader;
 
-class UnitAuto : public Component {
+class UnitAuto : public Component, public DrivetrainListener {
 public:
     // [SECTION] Set in the car template
     Ref<Camera> camera_auto;
@@ -39,7 +41,7 @@ public:
 
     // [SECTION] Operations
     void Setup(int kind, ManagerPrefs* manager_prefs, ManagerMenu* manager_menu);
-    void SetArrows(float rpm, float speed);  // end of every drivetrain step
+    void SetArrows(float rpm, float speed) override;  // end of every drivetrain step
     void SetGear(int index);
     void OnLight();
     void OffLight();
@@ -93,6 +95,7 @@ private:
     int _time_help = 0;
     bool _is_start = true;
     bool _flag_help = false;
+    Vec3 _velocity_step{0.0f};  // the body's velocity before the running physics step
 };
 
 }  // namespace tt

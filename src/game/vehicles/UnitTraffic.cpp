@@ -62,8 +62,8 @@ void UnitTraffic::Setup(int lanes_count, int lane_, GameLevel* game_level) {
             break;
     }
 
-    using Constants::Level::HALF_LANE;
-    using Constants::Level::WIDTH_LANE;
+    constexpr float WIDTH_LANE = Constants::Level::WIDTH_LANE;
+    constexpr float HALF_LANE = Constants::Level::HALF_LANE;
     _lanes_count = lanes_count;
     _lanes_half = lanes_count * 0.5f;
     lane = lane_;

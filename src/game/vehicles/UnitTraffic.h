@@ -103,9 +103,7 @@ public:
     static constexpr float BRAKE_ALARM_ = 100.0f;
     static constexpr float BRAKE_STOP_ = 10000.0f;
     static constexpr float SPEED_STEER_MIN_ = 10.0f;  // no sideways drift at or below
-    // Gap between the front bumper and the start of the look-ahead rays; the template's
-    // trigger reaches less far (TRIGGER_MARGIN_) so the rays start outside it.
-    static constexpr float RAY_CLEARANCE_ = 0.2f;
+    // How far the template's trigger reaches beyond the body.
     static constexpr float TRIGGER_MARGIN_ = 0.1f;
     static constexpr std::array<float, 10> RADIUS_ = {0.286f, 0.286f, 0.286f, 0.318f, 0.343f,
                                                       0.372f, 0.372f, 0.342f, 0.481f, 0.485f};

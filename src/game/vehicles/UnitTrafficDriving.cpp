@@ -8,7 +8,6 @@
 #include "game/vehicles/UnitTraffic.h"
 #include "game/world/GameLevel.h"
 #include "platform/engine/Scene.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
 namespace tt {
@@ -66,15 +65,13 @@ void UnitTraffic::LookAhead() {
     if (++_time_ray <= TIME_RAY_) return;
     _time_ray = 0;
     _direction_forward = _transform->forward();
-    // The rays start just beyond the front bumper and the trigger so that they never see the
-    // car's own colliders; their reach is still 50 from the car's centre.
-    const float own = size * 0.5f + RAY_CLEARANCE_;
+    // A ray does not hit the colliders it starts inside, so the car's own body is not seen.
     const Vec3 p = _transform->position();
     RaycastHit hit;
     bool any = false;
     for (float side : {0.5f, -0.5f}) {
-        const Vec3 origin = Vec3(p.x + side, p.y, p.z) + _direction_forward * own;
-        if (Physics::Raycast(scene(), origin, _direction_forward, DISTANCE_RAY_ - own, hit)) {
+        if (Physics::Raycast(scene(), Vec3(p.x + side, p.y, p.z), _direction_forward,
+                             DISTANCE_RAY_, hit)) {
             any = true;
             break;
         }
