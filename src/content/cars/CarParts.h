@@ -22,7 +22,7 @@ std::shared_ptr<Texture> MakeSheet(const Color& body);
 
 // Collects parts into one mesh, each part's texture coordinates pinned to one sheet cell.
 class PartMesh {
-public:
+  public:
     PartMesh& Box(const Vec3& size, const Vec3& center, const Color& color, Vec2 cell,
                   const Vec3& eulerDegrees = Vec3(0.0f));
     PartMesh& Cylinder(float radius, float height, int segments, const Mat4& place,
@@ -32,7 +32,7 @@ public:
     std::shared_ptr<Mesh> Build() const { return builder_.Build(); }
     bool empty() const { return builder_.vertexCount() == 0; }
 
-private:
+  private:
     MeshBuilder builder_;
 };
 

@@ -57,11 +57,10 @@ constexpr std::array<Shape, 10> SHAPES = {{
 }};
 
 // Body colours per kind; the last entry is never drawn. Kind D's entry 5 is the taxi.
-const Color WHITE_BODY = Rgb8(226, 226, 220), BEIGE = Rgb8(200, 184, 150),
-            RED = Rgb8(150, 22, 20), CHERRY = Rgb8(96, 16, 30), BLUE = Rgb8(28, 52, 120),
-            SKY = Rgb8(90, 140, 190), GREEN = Rgb8(30, 88, 46), SILVER = Rgb8(168, 172, 176),
-            BLACK_BODY = Rgb8(22, 22, 24), TAXI = Rgb8(232, 190, 24), KHAKI = Rgb8(96, 108, 64),
-            ORANGE = Rgb8(210, 110, 24);
+const Color WHITE_BODY = Rgb8(226, 226, 220), BEIGE = Rgb8(200, 184, 150), RED = Rgb8(150, 22, 20),
+            CHERRY = Rgb8(96, 16, 30), BLUE = Rgb8(28, 52, 120), SKY = Rgb8(90, 140, 190),
+            GREEN = Rgb8(30, 88, 46), SILVER = Rgb8(168, 172, 176), BLACK_BODY = Rgb8(22, 22, 24),
+            TAXI = Rgb8(232, 190, 24), KHAKI = Rgb8(96, 108, 64), ORANGE = Rgb8(210, 110, 24);
 
 std::vector<Color> Palette(int kind) {
     switch (kind) {
@@ -123,10 +122,9 @@ KindMeshes BuildKind(int kind) {
     const float cabin_front = zf - s.front, cabin_rear = zr + s.rear;
     const float cabin_len = cabin_front - cabin_rear;
     const float cabin_z = (cabin_front + cabin_rear) * 0.5f;
-    const float inset = s.style == Style::Saloon || s.style == Style::Hatchback ||
-                                s.style == Style::Estate
-                            ? 0.10f
-                            : 0.02f;
+    const float inset =
+        s.style == Style::Saloon || s.style == Style::Hatchback || s.style == Style::Estate ? 0.10f
+                                                                                            : 0.02f;
     if (s.style == Style::Lorry) {
         // Cab at the front, cargo box behind it.
         const float cab_len = s.front;
@@ -141,8 +139,8 @@ KindMeshes BuildKind(int kind) {
                   {0, g + s.belt - 0.3f + (H - s.belt + 0.3f) * 0.5f, zr + box_len * 0.5f},
                   Rgb8(200, 200, 196), UV_TRIM);
     } else {
-        frame.Box({W - 2 * inset, glass_h, cabin_len},
-                  {0, g + s.belt + glass_h * 0.5f, cabin_z}, GLASS, UV_TRIM);
+        frame.Box({W - 2 * inset, glass_h, cabin_len}, {0, g + s.belt + glass_h * 0.5f, cabin_z},
+                  GLASS, UV_TRIM);
         frame.Box({W - 2 * inset - 0.04f, roof, cabin_len - 0.12f},
                   {0, g + H - roof * 0.5f, cabin_z}, WHITE, UV_BODY);
         // Pillars between the windows.
@@ -180,12 +178,13 @@ KindMeshes BuildKind(int kind) {
                  .Build();
     m.head_light = {0, lamp_y, zf + 3.0f};
     const float mx = W * 0.5f - 0.05f;
-    m.marker = cars::PartMesh()
-                   .Box({0.07f, 0.07f, 0.02f}, {-mx, lamp_y + 0.1f, front}, LAMP_MARKER_FRONT, UV_TRIM)
-                   .Box({0.07f, 0.07f, 0.02f}, {mx, lamp_y + 0.1f, front}, LAMP_MARKER_FRONT, UV_TRIM)
-                   .Box({0.16f, 0.06f, 0.02f}, {-lamp_x, lamp_y + 0.03f, back}, LAMP_MARKER_REAR, UV_TRIM)
-                   .Box({0.16f, 0.06f, 0.02f}, {lamp_x, lamp_y + 0.03f, back}, LAMP_MARKER_REAR, UV_TRIM)
-                   .Build();
+    m.marker =
+        cars::PartMesh()
+            .Box({0.07f, 0.07f, 0.02f}, {-mx, lamp_y + 0.1f, front}, LAMP_MARKER_FRONT, UV_TRIM)
+            .Box({0.07f, 0.07f, 0.02f}, {mx, lamp_y + 0.1f, front}, LAMP_MARKER_FRONT, UV_TRIM)
+            .Box({0.16f, 0.06f, 0.02f}, {-lamp_x, lamp_y + 0.03f, back}, LAMP_MARKER_REAR, UV_TRIM)
+            .Box({0.16f, 0.06f, 0.02f}, {lamp_x, lamp_y + 0.03f, back}, LAMP_MARKER_REAR, UV_TRIM)
+            .Build();
     m.stop = cars::PartMesh()
                  .Box({0.22f, 0.1f, 0.02f}, {-lamp_x, lamp_y - 0.02f, back}, LAMP_STOP, UV_TRIM)
                  .Box({0.22f, 0.1f, 0.02f}, {lamp_x, lamp_y - 0.02f, back}, LAMP_STOP, UV_TRIM)
@@ -195,19 +194,21 @@ KindMeshes BuildKind(int kind) {
         return cars::PartMesh()
             .Box({0.08f, 0.08f, 0.02f}, {sx * tx, lamp_y, front}, LAMP_TURN, UV_TRIM)
             .Box({0.08f, 0.08f, 0.02f}, {sx * tx, lamp_y, back}, LAMP_TURN, UV_TRIM)
-            .Box({0.02f, 0.05f, 0.12f}, {sx * (W * 0.5f + 0.01f), g + s.belt - 0.05f, zf - s.front * 0.6f},
-                 LAMP_TURN, UV_TRIM)
+            .Box({0.02f, 0.05f, 0.12f},
+                 {sx * (W * 0.5f + 0.01f), g + s.belt - 0.05f, zf - s.front * 0.6f}, LAMP_TURN,
+                 UV_TRIM)
             .Build();
     };
     m.turn_left = turn(-1.0f);  // x grows to the driver's right
     m.turn_right = turn(1.0f);
     if (s.reverse)
-        m.reverse = cars::PartMesh()
-                        .Box({0.08f, 0.06f, 0.02f}, {-lamp_x + 0.17f, lamp_y - 0.02f, back - 0.003f},
-                             LAMP_REVERSE, UV_TRIM)
-                        .Box({0.08f, 0.06f, 0.02f}, {lamp_x - 0.17f, lamp_y - 0.02f, back - 0.003f},
-                             LAMP_REVERSE, UV_TRIM)
-                        .Build();
+        m.reverse =
+            cars::PartMesh()
+                .Box({0.08f, 0.06f, 0.02f}, {-lamp_x + 0.17f, lamp_y - 0.02f, back - 0.003f},
+                     LAMP_REVERSE, UV_TRIM)
+                .Box({0.08f, 0.06f, 0.02f}, {lamp_x - 0.17f, lamp_y - 0.02f, back - 0.003f},
+                     LAMP_REVERSE, UV_TRIM)
+                .Build();
     if (s.fog) {
         const float fy = g + s.clearance + 0.12f;
         m.fog = cars::PartMesh()
@@ -293,7 +294,8 @@ void BuildTraffic(GameObject& root, int kind, const KindMeshes& m) {
     unit_traffic.light_turn_right =
         &cars::AddPart(unit, "light-turn-right", m.turn_right, m.lamp_material);
     if (m.reverse)
-        unit_traffic.light_reverse = &cars::AddPart(unit, "light-reverse", m.reverse, m.lamp_material);
+        unit_traffic.light_reverse =
+            &cars::AddPart(unit, "light-reverse", m.reverse, m.lamp_material);
     if (m.fog) unit_traffic.light_fog = &cars::AddPart(unit, "light-fog", m.fog, m.lamp_material);
     if (m.sign) {
         GameObject& sign = cars::AddPart(unit, "sign", m.sign, m.sign_material);

@@ -16,18 +16,36 @@ void ManagerMenu::OnPointerDownGameThrottle() {
     _is_throttle = true;
     input_stop = 0.0f;  // the handbrake the scene starts with is off for good
 }
-void ManagerMenu::OnPointerUpGameThrottle() { _is_throttle = false; }
-void ManagerMenu::OnPointerDownGameBrake() { _is_brake = true; }
-void ManagerMenu::OnPointerUpGameBrake() { _is_brake = false; }
-void ManagerMenu::OnPointerDownGameLeft() { _is_left = true; }
-void ManagerMenu::OnPointerUpGameLeft() { _is_left = false; }
-void ManagerMenu::OnPointerDownGameRight() { _is_right = true; }
-void ManagerMenu::OnPointerUpGameRight() { _is_right = false; }
+void ManagerMenu::OnPointerUpGameThrottle() {
+    _is_throttle = false;
+}
+void ManagerMenu::OnPointerDownGameBrake() {
+    _is_brake = true;
+}
+void ManagerMenu::OnPointerUpGameBrake() {
+    _is_brake = false;
+}
+void ManagerMenu::OnPointerDownGameLeft() {
+    _is_left = true;
+}
+void ManagerMenu::OnPointerUpGameLeft() {
+    _is_left = false;
+}
+void ManagerMenu::OnPointerDownGameRight() {
+    _is_right = true;
+}
+void ManagerMenu::OnPointerUpGameRight() {
+    _is_right = false;
+}
 // Gear buttons act on release; the request waits in the flag until the bridge takes it.
 void ManagerMenu::OnPointerDownGameGearUp() {}
-void ManagerMenu::OnPointerUpGameGearUp() { input_gear_up = true; }
+void ManagerMenu::OnPointerUpGameGearUp() {
+    input_gear_up = true;
+}
 void ManagerMenu::OnPointerDownGameGearDown() {}
-void ManagerMenu::OnPointerUpGameGearDown() { input_gear_down = true; }
+void ManagerMenu::OnPointerUpGameGearDown() {
+    input_gear_down = true;
+}
 
 // [SECTION] Input update
 
@@ -78,8 +96,10 @@ void ManagerMenu::SetInput() {
     if (mode != Constants::Input::ACCELEROMETER && mode != Constants::Input::TOUCH) return;
     const bool touch = mode == Constants::Input::TOUCH;
 
-    if (!_rect_transform_button_game_brake) _rect_transform_button_game_brake = RectOf(button_game_brake);
-    if (!_rect_transform_button_gear_up) _rect_transform_button_gear_up = RectOf(button_game_gear_up);
+    if (!_rect_transform_button_game_brake)
+        _rect_transform_button_game_brake = RectOf(button_game_brake);
+    if (!_rect_transform_button_gear_up)
+        _rect_transform_button_gear_up = RectOf(button_game_gear_up);
     if (!_rect_transform_button_gear_down)
         _rect_transform_button_gear_down = RectOf(button_game_gear_down);
 

@@ -10,7 +10,9 @@
 
 namespace tt {
 
-void AxisCarController::SetManagerMenu(ManagerMenu* menu) { _manager_menu = menu; }
+void AxisCarController::SetManagerMenu(ManagerMenu* menu) {
+    _manager_menu = menu;
+}
 
 void AxisCarController::Awake() {
     CarController::Awake();
@@ -22,8 +24,8 @@ void AxisCarController::Awake() {
 // Called by the car package once per frame before it applies the inputs; it shifts to
 // targetGear when that differs from the current gear. No range checks: the package decides.
 void AxisCarController::GetInput(float& throttleInput, float& brakeInput, float& steerInput,
-                                 float& handbrakeInput, float& clutchInput,
-                                 bool& startEngineInput, int& targetGear) {
+                                 float& handbrakeInput, float& clutchInput, bool& startEngineInput,
+                                 int& targetGear) {
     const Drivetrain* drivetrain = gameObject().GetComponent<Drivetrain>();
     const Input* input = scene().GetService<Input>();
     ManagerMenu* menu = _manager_menu.Get();

@@ -74,8 +74,9 @@ void UnitAuto::SetArrows(float rpm, float speed) {
         transform_arrow_rpm->SetLocalEulerAngles(Vec3(
             _arrow_angle_x, _arrow_angle_y, _arrow_angle_z - std::min(rpm, _max_rpm) * _scale_rpm));
     if (transform_arrow_speed)
-        transform_arrow_speed->SetLocalEulerAngles(Vec3(
-            _arrow_angle_x, _arrow_angle_y, _arrow_angle_z - std::min(v, _max_speed) * _scale_speed));
+        transform_arrow_speed->SetLocalEulerAngles(
+            Vec3(_arrow_angle_x, _arrow_angle_y,
+                 _arrow_angle_z - std::min(v, _max_speed) * _scale_speed));
 }
 
 // Every physics step: the stunt count, the help offer, and the reset after a granted help.
@@ -128,8 +129,8 @@ void UnitAuto::OnCollisionEnter(const Collision& /*collision*/) {
 
 // Every frame, through the menu's gear display, with the drivetrain's current gear.
 void UnitAuto::SetGear(int index) {
-    if (_manager_prefs && _manager_prefs->auto_a == Constants::Auto::LADA_PRIORA &&
-        index >= 0 && index < static_cast<int>(texture.size()))
+    if (_manager_prefs && _manager_prefs->auto_a == Constants::Auto::LADA_PRIORA && index >= 0 &&
+        index < static_cast<int>(texture.size()))
         SetMainTexture(object_digit, texture[index]);
     if (index != 2) {
         is_achievement_engine = false;

@@ -22,7 +22,7 @@ class Texture;
 class Shader;
 
 class UnitAuto : public Component, public DrivetrainListener {
-public:
+  public:
     // [SECTION] Set in the car template
     Ref<Camera> camera_auto;
     Ref<Camera> camera_mirror;
@@ -79,7 +79,7 @@ public:
     static constexpr int TIME_HELP_ = 60;
     static constexpr float SPEED_PRECISE_ = 5.0f;  // m/s; a touch above it is an accident
 
-private:
+  private:
     void SetShader(const Shader* shader);
 
     Transform* _transform = nullptr;

@@ -80,7 +80,8 @@ void UnitTraffic::Setup(int lanes_count, int lane_, GameLevel* game_level) {
         _task_steer = TaskSteer::RIGHT;
     }
 
-    const int level = game_level ? std::clamp(game_level->level, 0, Constants::Level::COUNT - 1) : 0;
+    const int level =
+        game_level ? std::clamp(game_level->level, 0, Constants::Level::COUNT - 1) : 0;
     const float factor = Constants::Speed::FACTOR[level];
     if (lane < _lanes_half) {
         _direction = Constants::Direction::FORWARD;
@@ -133,8 +134,9 @@ void UnitTraffic::Paint() {
         case Kind::D:
         case Kind::E:
         case Kind::H:
-            for (const Ref<GameObject>* part : {&frame, &light_head, &light_marker, &light_stop,
-                                                &light_turn_left, &light_turn_right, &light_reverse})
+            for (const Ref<GameObject>* part :
+                 {&frame, &light_head, &light_marker, &light_stop, &light_turn_left,
+                  &light_turn_right, &light_reverse})
                 SetMainTexture(*part, sheet, /*ownCopy=*/true);
             break;
         case Kind::G:
@@ -152,7 +154,8 @@ void UnitTraffic::Paint() {
 // the form stays, so a car at the boundary does not flicker.
 void UnitTraffic::SetState() {
     if (!_unit_auto || !_transform) return;
-    _distance_unit_auto = std::fabs(_transform->position().z - _unit_auto->transform().position().z);
+    _distance_unit_auto =
+        std::fabs(_transform->position().z - _unit_auto->transform().position().z);
     if (_distance_unit_auto < DISTANCE_UNIT_ && _state_unit == State::DATA) {
         Show(unit, true);
         Show(data, false);
@@ -168,9 +171,13 @@ void UnitTraffic::SetState() {
     }
 }
 
-void UnitTraffic::SetTorque(float value) { speed_unit += value; }
+void UnitTraffic::SetTorque(float value) {
+    speed_unit += value;
+}
 
-void UnitTraffic::SetBrake(float value) { speed_unit = std::max(speed_unit - value, 0.0f); }
+void UnitTraffic::SetBrake(float value) {
+    speed_unit = std::max(speed_unit - value, 0.0f);
+}
 
 // Every frame: the car moves itself by setting its position; no forces act on it.
 void UnitTraffic::Update() {

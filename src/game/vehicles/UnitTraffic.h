@@ -17,13 +17,25 @@ class GameStudio;
 class Texture;
 
 class UnitTraffic : public Component {
-public:
-    struct Kind { enum { A, B, C, D, E, F, G, H, I, J }; };
-    struct State { enum { UNIT, DATA }; };
-    struct TaskLight { enum { IDLE, ON, OFF }; };
-    struct TaskMove { enum { THROTTLE_UP, THROTTLE_DOWN, BRAKE }; };
-    struct TaskSteer { enum { LEFT, RIGHT }; };
-    struct TaskAlarm { enum { IDLE, ON, OFF }; };
+  public:
+    struct Kind {
+        enum { A, B, C, D, E, F, G, H, I, J };
+    };
+    struct State {
+        enum { UNIT, DATA };
+    };
+    struct TaskLight {
+        enum { IDLE, ON, OFF };
+    };
+    struct TaskMove {
+        enum { THROTTLE_UP, THROTTLE_DOWN, BRAKE };
+    };
+    struct TaskSteer {
+        enum { LEFT, RIGHT };
+    };
+    struct TaskAlarm {
+        enum { IDLE, ON, OFF };
+    };
     struct Wheel {
         Transform* transform = nullptr;
         float rotation = 0.0f;
@@ -112,7 +124,7 @@ public:
     static constexpr std::array<float, 10> SPEED_DOWN_ = {0.02f, 0.02f, 0.02f, 0.02f, 0.02f,
                                                           0.02f, 0.02f, 0.02f, 0.02f, 0.02f};
 
-private:
+  private:
     void Paint();
     void LookAhead();
     void StepSpeed();

@@ -70,8 +70,8 @@ void UnitTraffic::LookAhead() {
     RaycastHit hit;
     bool any = false;
     for (float side : {0.5f, -0.5f}) {
-        if (Physics::Raycast(scene(), Vec3(p.x + side, p.y, p.z), _direction_forward,
-                             DISTANCE_RAY_, hit)) {
+        if (Physics::Raycast(scene(), Vec3(p.x + side, p.y, p.z), _direction_forward, DISTANCE_RAY_,
+                             hit)) {
             any = true;
             break;
         }
@@ -97,8 +97,8 @@ void UnitTraffic::Decide(float delta_speed, float obstacle_speed, float delta_di
     _delta_speed = delta_speed;
     if (_delta_speed > DELTA_SPEED_BREAK_ ||
         (obstacle_speed < SPEED_STOP_ && delta_distance < _delta_distance_stop)) {
-        _break = delta_distance > 0.0f ? std::max(_delta_speed / delta_distance, 0.0f)
-                                       : BRAKE_STOP_;
+        _break =
+            delta_distance > 0.0f ? std::max(_delta_speed / delta_distance, 0.0f) : BRAKE_STOP_;
         _task_move = TaskMove::BRAKE;
     } else if (_delta_speed > 0.0f) {
         _speed_target = obstacle_speed;
