@@ -268,12 +268,14 @@ bool UiSystem::HandleEvent(const SDL_Event& e, int windowWidth, int windowHeight
 
 std::string UiSystem::FindFontFile(const char* family) {
     std::string result;
-    if (!FcInit()) return result;
+    // A configuration of our own, released after the look-up, rather than the global one.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return result;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult res = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &res)) {
+    if (FcPattern* match = FcFontMatch(config, pattern, &res)) {
         FcChar8* file = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
             std::string f = reinterpret_cast<const char*>(file);
@@ -284,6 +286,7 @@ std::string UiSystem::FindFontFile(const char* family) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return result;
 }
 
