@@ -82,7 +82,8 @@ class Parts {
         vertices_.push_back({c + r - u, n, Uv(uv.u1, uv.v1), WHITE});
         vertices_.push_back({c + r + u, n, Uv(uv.u1, uv.v0), WHITE});
         vertices_.push_back({c - r + u, n, Uv(uv.u0, uv.v0), WHITE});
-        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
+        // Wound as the engine's builders wind: (b - a) x (c - a) along the normal.
+        for (std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) indices_.push_back(base + i);
     }
     // A box whose front and back show `face` (each read the right way round from its side)
     // and whose other sides show `side`.
