@@ -27,7 +27,7 @@ namespace {
 constexpr float LAMP_HEIGHT = 8.0f;
 constexpr float LAMP_ARM = 1.8f;                         // reach of the arm from the pole
 constexpr Vec3 LAMP_HEAD{1.7f, LAMP_HEIGHT - 0.25f, 0};  // the bulb under the arm's end
-constexpr float LAMP_POOL = 10.0f;                       // diameter of the pool on the road
+constexpr float LAMP_POOL = 12.0f;                       // diameter of the pool on the road
 constexpr Color LAMP_LIGHT{1.0f, 0.82f, 0.55f, 1.0f};
 constexpr float LAMP_RANGE = 14.0f;
 constexpr float LAMP_INTENSITY = 1.8f;
@@ -86,7 +86,7 @@ class Parts {
         for (std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) indices_.push_back(base + i);
     }
     // A box whose front and back show `face` (each read the right way round from its side)
-    // and whose other sides show `side`.
+    // and whose other sides show `side`. Solid parts only: see the banner below.
     void Box(Vec3 c, Vec3 size, UvRect face, UvRect side) {
         const Vec3 x{size.x, 0, 0}, y{0, size.y, 0}, z{0, 0, size.z};
         Quad(c - z * 0.5f, x, y, face);   // front, seen from -z
@@ -255,8 +255,11 @@ Template MakeStopTemplate(int kind) {
     Parts gate;
     for (float side : {-GATE_HALF, GATE_HALF})
         gate.Box(Vec3(side, GATE_HEIGHT * 0.5f, 0), Vec3(0.2f, GATE_HEIGHT, 0.2f), post, post);
-    gate.Box(Vec3(0, GATE_HEIGHT - GATE_BANNER * 0.5f, 0),
-             Vec3(GATE_HALF * 2 + 0.2f, GATE_BANNER, 0.12f), banner, post);
+    // The banner is one sheet: the transparent shader draws both sides of everything, and the
+    // far side of a solid banner would show its mirrored words through the near side. It
+    // reads from -z, the side the car meets first on an unturned marker.
+    gate.Quad(Vec3(0, GATE_HEIGHT - GATE_BANNER * 0.5f, 0), Vec3(GATE_HALF * 2 + 0.2f, 0, 0),
+              Vec3(0, GATE_BANNER, 0), banner);
     auto mesh = gate.Build();
     auto material = MakeMaterial("Transparent/Diffuse", Color(1, 1, 1, UnitStop::ALPHA_),
                                  ToTexture(scenery::MakeGate(kind)));
@@ -283,7 +286,7 @@ Template MakeStopTemplate(int kind) {
 Template MakeBackgroundTemplate() {
     std::vector<std::shared_ptr<Texture>> pictures;
     for (int i = 0; i < scenery::PANORAMA_COUNT; ++i)
-        pictures.push_back(ToTexture(scenery::MakePanorama(i), WrapMode::Repeat));
+        pictures.push_back(ToTexture(scenery::MakePanorama(i)));
     auto material = MakeMaterial("Transparent/Diffuse", WHITE, pictures[0]);
     // Two pictures side by side facing the camera (-z): the right one starts where the left
     // one ends, and the pictures tile, so they meet without a seam.

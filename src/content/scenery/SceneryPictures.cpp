@@ -433,7 +433,7 @@ Picture MakeLightPool() {
         for (int x = 0; x < n; ++x) {
             const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
             const float r = std::sqrt(dx * dx + dy * dy);
-            const float a = r >= 1 ? 0 : 0.6f * (1 - r) * (1 - r);
+            const float a = r >= 1 ? 0 : 0.8f * (1 - r) * (1 - r);
             c.Rect(x, y, x + 1, y + 1, {1, 0.85f, 0.55f, 0});
             c.Put(x, y, {1, 0.85f, 0.55f, a});
         }
