@@ -226,7 +226,7 @@ void PrefsStore::MoveAside(const std::string& reason) {
 void PrefsStore::Close() {
     sqlite3_finalize(upsert_);
     upsert_ = nullptr;
-    if (db_) sqlite3_close(db_);
+    if (db_) sqlite3_close_v2(db_);  // closes once statements still in scope are finalised
     db_ = nullptr;
 }
 

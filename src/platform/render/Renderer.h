@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Service.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Color.h"
@@ -134,6 +135,7 @@ class Renderer : public Service {
     std::vector<std::pair<int, std::function<void()>>> overlays_;
     int next_overlay_ = 1;
     std::string screenshot_path_;
+    std::vector<Ref<MeshRenderer>> dropped_;  // switched off while visible
     RenderStats stats_;
     std::unique_ptr<GlDevice> gl_;
 };

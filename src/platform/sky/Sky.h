@@ -3,6 +3,8 @@
 // backdrop of the renderer every frame.
 #pragma once
 
+#include <libnova/ln_types.h>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -25,6 +27,10 @@ struct ClockSettings {
     float hour = 12.0f;  // local hours; 24 and above roll into the next day, below 0 into the last
 };
 
+// The clock with its hour rolled into [0, 24) and the date moved by as many days.
+ClockSettings Normalized(ClockSettings clock);
+int DaysInMonth(int year, int month);
+
 struct DateTime {
     int year = 2000, month = 1, day = 1;
     int hour = 0, minute = 0, second = 0;
@@ -46,9 +52,11 @@ class Sky : public Component {
     WorldSettings world;
     ClockSettings clock;
 
-    // The clock as a calendar date-time (whole hours and minutes), after rolling hour >= 24
-    // into the following days. Normalises clock.hour into [0, 24).
-    DateTime now();
+    // The clock as a calendar date-time (whole hours and minutes, the seconds rounded), with
+    // hours of 24 and above rolled into the following days.
+    DateTime now() const;
+    // Rolls clock.hour into [0, 24), moving the date by whole days.
+    void NormalizeClock();
 
     // Results of the last Refresh (each Update).
     Vec3 sunDirection() const { return sun_dir_; }  // towards the sun; +x east, +z north
@@ -74,6 +82,10 @@ class Sky : public Component {
     float moon_elevation_ = -90.0f;
     float moon_phase_ = 0.0f;
     SkyColors colors_{};
+    static constexpr double EQU_REFRESH_DAYS = 5.0 / 1440.0;  // five game minutes
+    double equ_jd_ = -1e9;  // when the sun's and moon's sky positions were last computed
+    ln_equ_posn sun_equ_{};
+    ln_equ_posn moon_equ_{};
 };
 
 // SkyTime: runs the sky clock on the same object, 24 hours per dayLengthMinutes of scaled
@@ -89,6 +101,10 @@ class SkyTime : public Component {
 
   private:
     Sky* sky_ = nullptr;
+    // The hour in double precision, so that thousands of small steps do not drift; resynced
+    // when someone else sets the clock.
+    double exact_hour_ = 0.0;
+    float written_hour_ = -1.0f;
 };
 
 }  // namespace tt

@@ -1,0 +1,39 @@
+// CarController: asks for the driver's inputs once per rendered frame and hands them to the
+// car's Drivetrain; a derived class (the game's input bridge) overrides GetInput.
+#pragma once
+
+#include "platform/engine/Component.h"
+
+namespace tt {
+
+class Drivetrain;
+
+struct CarInput {
+    float throttle = 0.0f;   // 0..1
+    float brake = 0.0f;      // 0..1
+    float steer = 0.0f;      // -1 left .. 1 right
+    float handbrake = 0.0f;  // 0..1
+    float clutch = 0.0f;     // 0 engaged .. 1 pedal down
+    bool startEngine = false;
+    int targetGear = 1;
+};
+
+class CarController : public Component {
+  public:
+    const CarInput& input() const { return input_; }  // the last inputs, clamped
+
+    // Once per frame: GetInput, then a shift when the target differs from the current gear.
+    void Update() override;
+
+  protected:
+    // The one input operation. targetGear arrives holding the current gear; the default
+    // answer is no input at all.
+    virtual void GetInput(float& throttleInput, float& brakeInput, float& steerInput,
+                          float& handbrakeInput, float& clutchInput, bool& startEngineInput,
+                          int& targetGear);
+
+  private:
+    CarInput input_;
+};
+
+}  // namespace tt
