@@ -12,6 +12,8 @@ class ManagerAds;
 
 class ManagerScene : public Component {
 public:
+    ManagerScene() { executionOrder = -1000; }  // first of every first frame
+
     Ref<ManagerPrefs> manager_prefs;
     Ref<ManagerMenu> manager_menu;
     Ref<GameObject> manager_audio;

@@ -7,6 +7,7 @@
 //   ManagerMenuControls.cpp    driving controls: pointer handlers, per-frame input update
 //   ManagerMenuDisplay.cpp     distance, progress marker, clock, gear, light and mirror
 //   ManagerMenuAchievements.cpp achievement queue and announcements
+//   ManagerMenuTexts.cpp       texts of the selected language (pairs in Texts.h)
 #pragma once
 
 #include <array>
@@ -87,6 +88,7 @@ public:
     void OnClickGameMenu();
     void OnClickGameHelp();
     void OnClickMenuResume();
+    void OnClickTimeOk();  // start the level: SetLevel, then the driving screen
     void SetStateCheckpoint(bool unlock);
     void SetStateCongratulations();
     void SetStateDefeat();
@@ -134,6 +136,8 @@ private:
     // Navigation
     int _state = 0;
     bool _is_pause = false;
+    static constexpr int COUNT_STATES_ = 18;
+    static const std::array<void (ManagerMenu::*)(), COUNT_STATES_> BACK_;  // by state
 
     // Lifecycle: the car of the running level and its sound base volumes
     Ref<UnitAuto> _unitAuto;

@@ -13,7 +13,7 @@ namespace tt {
 class ManagerMenu;
 
 class AxisCarController : public CarController {
-public:
+  public:
     std::string throttleAxis = "Throttle";
     std::string brakeAxis = "Brake";
     std::string steerAxis = "Horizontal";
@@ -26,12 +26,11 @@ public:
     void SetManagerMenu(ManagerMenu* menu);  // content may link it; else found by name
     void Awake() override;
 
-protected:
-    void GetInput(float& throttleInput, float& brakeInput, float& steerInput,
-                  float& handbrakeInput, float& clutchInput, bool& startEngineInput,
-                  int& targetGear) override;
+  protected:
+    void GetInput(float& throttleInput, float& brakeInput, float& steerInput, float& handbrakeInput,
+                  float& clutchInput, bool& startEngineInput, int& targetGear) override;
 
-private:
+  private:
     Ref<ManagerMenu> _manager_menu;
 };
 

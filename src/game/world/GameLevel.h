@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -87,8 +88,8 @@ private:
     Ref<GameObject> _object_background;
     Ref<UnitBackground> _unit_background;
     std::vector<const std::vector<Template>*> _prefabs_road;
-    std::vector<const std::vector<int>*> _levels_road;
-    const std::vector<int>* _level_road = nullptr;
+    std::vector<std::span<const int>> _levels_road;
+    std::span<const int> _level_road;
     int _lanes_count = 2;
     float _position = POSITION_START_Z_;
     int _distance = 0;

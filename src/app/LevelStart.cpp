@@ -1,0 +1,23 @@
+#include "app/LevelStart.h"
+
+#include "game/data/ManagerPrefs.h"
+#include "game/ui/ManagerMenu.h"
+
+namespace tt {
+
+bool ApplyLevelStart(const GameSceneRefs& refs, const Options& options) {
+    if (!refs.manager_prefs || !refs.manager_menu) return false;
+    ManagerPrefs& prefs = *refs.manager_prefs;
+    ManagerMenu& menu = *refs.manager_menu;
+    if (options.time) prefs.SetTime(*options.time);
+    if (!options.level) return false;
+
+    // The route map's choice: the driver profile and its car, then that driver's level.
+    prefs.SetAuto(options.car.value_or(prefs.auto_a), options.driver.value_or(prefs.auto_));
+    prefs.SetLevel(*options.level);
+    if (menu.canvas_main) menu.canvas_main->SetActive(false);
+    menu.OnClickTimeOk();
+    return true;
+}
+
+}  // namespace tt

@@ -1,0 +1,51 @@
+// The game's one scene: every manager, the level and day-cycle objects, the screens, and the
+// templates the level controller lays. The caller adds the engine services first (settings
+// store, physics, renderer, UI, input, audio, app services) so that components find them.
+#pragma once
+
+#include "platform/engine/Scene.h"
+
+namespace tt {
+
+class ManagerScene;
+class ManagerPrefs;
+class ManagerMenu;
+class ManagerAds;
+class GameLevel;
+class GameStudio;
+
+struct GameSceneOptions {
+    // Builds the car, traffic, marker, panorama and tile templates. Tests that bring their
+    // own small templates switch it off and fill the level controller's template fields.
+    bool templates = true;
+};
+
+// Handles to the managers, for the program's start and for tests.
+struct GameSceneRefs {
+    ManagerScene* manager_scene = nullptr;
+    ManagerPrefs* manager_prefs = nullptr;
+    ManagerMenu* manager_menu = nullptr;
+    ManagerAds* manager_ads = nullptr;
+    GameLevel* game_level = nullptr;
+    GameStudio* game_studio = nullptr;
+};
+
+// Creates every object of the game under the scene's roots, named as the components look
+// them up ("manager-menu", "game-studio", ...), with every reference set. The managers, the
+// level and the day cycle start switched off; ManagerScene switches them on its first frame.
+GameSceneRefs BuildGameScene(Scene& scene, const GameSceneOptions& options = {});
+
+// The names of the scene's main objects.
+namespace SceneNames {
+inline constexpr const char* MANAGER_SCENE = "manager-scene";
+inline constexpr const char* MANAGER_PREFS = "manager-prefs";
+inline constexpr const char* MANAGER_MENU = "manager-menu";
+inline constexpr const char* MANAGER_AUDIO = "manager-audio";
+inline constexpr const char* MANAGER_ADS = "manager-ads";
+inline constexpr const char* GAME_LEVEL = "game-level";
+inline constexpr const char* GAME_STUDIO = "game-studio";
+inline constexpr const char* GAME_MENU = "game-menu";
+inline constexpr const char* DEBUG = "debug";
+}  // namespace SceneNames
+
+}  // namespace tt

@@ -1,0 +1,521 @@
+// Player car templates, car kinds 0..5: the body, the cockpit with its two dials seen from the
+// driver's camera, the mirror camera, the light object, and the car package tuned per kind.
+//
+// Index
+//   [SECTION] Models
+//   [SECTION] Meshes of one kind
+//   [SECTION] Template
+#include <array>
+#include <cmath>
+
+#include "content/cars/CarParts.h"
+#include "content/cars/Cars.h"
+#include "content/cars/Cockpit.h"
+#include "game/data/Constants.h"
+#include "game/vehicles/AxisCarController.h"
+#include "game/vehicles/UnitAuto.h"
+#include "game/world/GameLevel.h"
+// Collider.h holds its Bullet shape by unique_ptr with an inline constructor, so the shape
+// type must be complete where colliders are created.
+#include <btBulletCollisionCommon.h>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/vehicle/CarSound.h"
+#include "platform/vehicle/Drivetrain.h"
+
+namespace tt {
+
+namespace {
+
+using cars::UV_BODY;
+using cars::UV_TRIM;
+
+// [SECTION] Models
+
+struct Model {
+    const char* name;
+    float length, width, height;
+    float clearance, belt;  // above the road
+    float bonnet, boot;     // lengths in front of the windscreen and behind the rear window
+    float eye_height;       // the driver's eyes above the road
+    float eye_z;            // along the car from its centre
+    Color paint;
+    // Car package tuning.
+    float mass, com_height;  // kg; centre of mass above the road
+    float drag_area;
+    float wheel_radius, wheelbase_front, wheelbase_rear, track;
+    bool front_drive, rear_drive;
+    float idle, red_line, launch;
+    std::vector<TorquePoint> torque;
+    std::vector<float> ratios;
+    float final_drive, reverse;
+    float brake_front, brake_rear;
+    float steer_lock, steer_lock_high;
+    float stiffness;
+};
+
+// Two rear-driven saloons, a front-driven saloon and hatchback, a four-wheel-drive off-roader,
+// a van, and a heavy four-wheel-drive estate with a big diesel.
+const std::array<Model, 6>& Models() {
+    static const std::array<Model, 6> models = {{
+        {"auto-lada-2107",
+         4.13f,
+         1.62f,
+         1.44f,
+         0.17f,
+         0.84f,
+         1.10f,
+         0.80f,
+         1.16f,
+         -0.25f,
+         Rgb8(120, 24, 30),
+         1030,
+         0.50f,
+         0.55f,
+         0.29f,
+         1.23f,
+         1.19f,
+         1.36f,
+         false,
+         true,
+         850,
+         5800,
+         2400,
+         {{800, 78}, {1500, 98}, {2500, 110}, {3400, 116}, {4500, 110}, {5400, 100}, {6000, 86}},
+         {3.67f, 2.10f, 1.36f, 1.00f, 0.82f},
+         4.10f,
+         3.53f,
+         1500,
+         700,
+         35,
+         7,
+         30},
+        {"auto-lada-priora",
+         4.35f,
+         1.68f,
+         1.42f,
+         0.16f,
+         0.86f,
+         1.15f,
+         0.90f,
+         1.15f,
+         -0.25f,
+         Rgb8(30, 34, 40),
+         1090,
+         0.50f,
+         0.41f,
+         0.29f,
+         1.30f,
+         1.19f,
+         1.40f,
+         true,
+         false,
+         800,
+         6300,
+         2600,
+         {{800, 90}, {1500, 115}, {2500, 130}, {4000, 145}, {5000, 140}, {6000, 125}, {6600, 105}},
+         {3.64f, 1.95f, 1.36f, 0.94f, 0.78f},
+         3.70f,
+         3.53f,
+         1800,
+         800,
+         36,
+         6.5f,
+         32},
+        {"auto-lada-samara",
+         4.00f,
+         1.62f,
+         1.40f,
+         0.16f,
+         0.84f,
+         1.05f,
+         0.25f,
+         1.14f,
+         -0.15f,
+         Rgb8(210, 210, 200),
+         915,
+         0.48f,
+         0.43f,
+         0.28f,
+         1.20f,
+         1.26f,
+         1.38f,
+         true,
+         false,
+         850,
+         5800,
+         2400,
+         {{800, 72}, {1500, 92}, {2500, 102}, {3400, 106}, {4500, 100}, {5400, 90}, {6000, 78}},
+         {3.64f, 1.95f, 1.36f, 0.94f, 0.78f},
+         3.94f,
+         3.53f,
+         1500,
+         700,
+         36,
+         7,
+         30},
+        {"auto-lada-4x4",
+         3.74f,
+         1.68f,
+         1.64f,
+         0.22f,
+         1.00f,
+         0.95f,
+         0.25f,
+         1.42f,
+         -0.20f,
+         Rgb8(70, 96, 60),
+         1210,
+         0.62f,
+         0.70f,
+         0.34f,
+         1.05f,
+         1.15f,
+         1.43f,
+         true,
+         true,
+         850,
+         5600,
+         2400,
+         {{800, 88}, {1500, 110}, {2500, 122}, {4000, 127}, {4800, 120}, {5400, 108}, {6000, 90}},
+         {3.67f, 2.10f, 1.36f, 1.00f, 0.82f},
+         4.70f,
+         3.53f,
+         1700,
+         800,
+         34,
+         8,
+         34},
+        {"auto-gazelle",
+         5.50f,
+         2.10f,
+         2.20f,
+         0.22f,
+         1.15f,
+         0.90f,
+         0.15f,
+         1.95f,
+         1.30f,
+         Rgb8(230, 230, 226),
+         2500,
+         0.72f,
+         1.44f,
+         0.36f,
+         1.45f,
+         1.45f,
+         1.70f,
+         false,
+         true,
+         750,
+         4500,
+         1900,
+         {{700, 140}, {1500, 170}, {2500, 181}, {3200, 176}, {4000, 160}, {4600, 135}},
+         {4.05f, 2.34f, 1.39f, 1.00f, 0.85f},
+         5.13f,
+         3.80f,
+         3600,
+         2200,
+         33,
+         8,
+         42},
+        {"auto-g-class",
+         4.66f,
+         1.86f,
+         1.95f,
+         0.24f,
+         1.10f,
+         1.05f,
+         0.20f,
+         1.72f,
+         -0.25f,
+         Rgb8(18, 18, 20),
+         2500,
+         0.70f,
+         0.84f,
+         0.39f,
+         1.40f,
+         1.45f,
+         1.55f,
+         true,
+         true,
+         700,
+         4600,
+         1800,
+         {{700, 300}, {1400, 480}, {2000, 530}, {2800, 520}, {3800, 470}, {4600, 400}},
+         {3.95f, 2.42f, 1.49f, 1.00f, 0.83f},
+         3.70f,
+         3.42f,
+         4200,
+         2600,
+         34,
+         7,
+         40},
+    }};
+    return models;
+}
+
+// Where each kind's car is created above the road: the car frame's origin.
+float OriginHeight(int kind) {
+    return GameLevel::POSITION_START_Y_[kind];
+}
+
+const Color GLASS_INNER = Rgb8(40, 46, 52), TRIM = Rgb8(34, 34, 36), DASH = Rgb8(44, 44, 48),
+            SEAT = Rgb8(62, 58, 54), LAMP = Rgb8(255, 246, 214), NEEDLE = Rgb8(255, 120, 20);
+
+// [SECTION] Meshes of one kind
+
+struct KindParts {
+    std::shared_ptr<Mesh> body, dashboard, interior, wheel, lamps, dial_rpm, dial_speed, needle,
+        digit, steering;
+    std::shared_ptr<Material> body_material, trim_material, dashboard_material, interior_material,
+        arrow_material, digit_material, lamp_material;
+    std::vector<std::shared_ptr<Texture>> digits;
+    Vec3 eye, dial_rpm_at, dial_speed_at, digit_at, steering_at, lamp_light_at, mirror_at;
+    CarSetup setup;
+    CompoundCollider::Part lower, cabin;
+};
+
+// A quad facing the driver (-z), texture coordinates spanning uv_min..uv_max.
+std::shared_ptr<Mesh> FacingQuad(float w, float h, Vec2 uv_min, Vec2 uv_max) {
+    const Vec3 n(0, 0, -1);
+    std::vector<Vertex> v = {
+        {{-w * 0.5f, -h * 0.5f, 0}, n, {uv_min.x, uv_min.y}, WHITE},
+        {{w * 0.5f, -h * 0.5f, 0}, n, {uv_max.x, uv_min.y}, WHITE},
+        {{w * 0.5f, h * 0.5f, 0}, n, {uv_max.x, uv_max.y}, WHITE},
+        {{-w * 0.5f, h * 0.5f, 0}, n, {uv_min.x, uv_max.y}, WHITE},
+    };
+    return std::make_shared<Mesh>(std::move(v), std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2});
+}
+
+KindParts BuildKind(int kind) {
+    const Model& m = Models()[kind];
+    const UnitAuto::Arrow& arrow = UnitAuto::ARROW_[kind];
+    const float g = -OriginHeight(kind);  // the road in the car's frame
+    const float L = m.length, W = m.width, H = m.height;
+    const float zf = L * 0.5f, zr = -L * 0.5f;
+    const float screen = zf - m.bonnet, back = zr + m.boot;  // windscreen and rear window
+    KindParts k;
+
+    // Body, seen from inside: bonnet, boot, sills and floor, pillars and roof; no glass, so
+    // nothing hides the road.
+    cars::PartMesh body;
+    const float lower = m.belt - m.clearance, ly = g + m.clearance + lower * 0.5f;
+    if (m.bonnet > 0.05f)
+        body.Box({W, lower, m.bonnet}, {0, ly, zf - m.bonnet * 0.5f}, WHITE, UV_BODY);
+    if (m.boot > 0.05f) body.Box({W, lower, m.boot}, {0, ly, zr + m.boot * 0.5f}, WHITE, UV_BODY);
+    const float cabin = screen - back, cz = (screen + back) * 0.5f;
+    for (float side : {-1.0f, 1.0f})
+        body.Box({0.12f, lower, cabin}, {side * (W * 0.5f - 0.06f), ly, cz}, WHITE, UV_BODY);
+    body.Box({W - 0.24f, 0.06f, cabin}, {0, g + m.clearance + 0.03f, cz}, TRIM, UV_TRIM);
+    const float roof_y = g + H - 0.04f, glass_h = H - m.belt - 0.08f;
+    body.Box({W - 0.16f, 0.08f, cabin - 0.2f}, {0, roof_y, cz - 0.05f}, WHITE, UV_BODY);
+    for (float side : {-1.0f, 1.0f}) {
+        // A pillars lean back over the windscreen; B and C pillars stand upright.
+        body.Box({0.07f, glass_h + 0.1f, 0.08f},
+                 {side * (W * 0.5f - 0.1f), g + m.belt + glass_h * 0.5f, screen - 0.12f}, WHITE,
+                 UV_BODY, {-22.0f, 0.0f, 0.0f});
+        body.Box({0.08f, glass_h, 0.12f},
+                 {side * (W * 0.5f - 0.1f), g + m.belt + glass_h * 0.5f, cz - 0.25f}, WHITE,
+                 UV_BODY);
+        body.Box({0.08f, glass_h, 0.18f},
+                 {side * (W * 0.5f - 0.1f), g + m.belt + glass_h * 0.5f, back + 0.1f}, WHITE,
+                 UV_BODY);
+    }
+    body.Box({W + 0.04f, 0.16f, 0.12f}, {0, g + m.clearance + 0.1f, zf - 0.06f}, TRIM, UV_TRIM);
+    body.Box({W + 0.04f, 0.16f, 0.12f}, {0, g + m.clearance + 0.1f, zr + 0.06f}, TRIM, UV_TRIM);
+    k.body = body.Build();
+
+    // Dashboard across the car below the windscreen, with the dials in front of the driver.
+    const float driver_x = -(W * 0.5f - 0.5f);
+    k.eye = {driver_x, g + m.eye_height, m.eye_z};
+    const float dash_z = screen - 0.28f, dash_top = g + m.belt + 0.14f;
+    k.dashboard = cars::PartMesh()
+                      .Box({W - 0.26f, 0.30f, 0.42f}, {0, dash_top - 0.15f, dash_z}, WHITE, UV_TRIM)
+                      .Box({0.56f, 0.16f, 0.10f}, {driver_x, dash_top + 0.02f, dash_z - 0.12f},
+                           WHITE, UV_TRIM)  // the hood over the dials
+                      .Build();
+    const float dial_y = dash_top - 0.05f, dial_z = dash_z - 0.215f;
+    k.dial_rpm_at = {driver_x - 0.1f, dial_y, dial_z};
+    k.dial_speed_at = {driver_x + 0.1f, dial_y, dial_z};
+    k.digit_at = {driver_x, dial_y - 0.06f, dial_z - 0.004f};
+    k.dial_rpm = FacingQuad(0.15f, 0.15f, cars::UV_DIAL_RPM_MIN, cars::UV_DIAL_RPM_MAX);
+    k.dial_speed = FacingQuad(0.15f, 0.15f, cars::UV_DIAL_SPEED_MIN, cars::UV_DIAL_SPEED_MAX);
+    // The needle points to the driver's left at angle 0 and turns about the dial's centre.
+    k.needle = cars::PartMesh()
+                   .Box({0.06f, 0.005f, 0.003f}, {-0.028f, 0, -0.004f}, NEEDLE, cars::UV_NEEDLE)
+                   .Build();
+    k.digit = FacingQuad(0.03f, 0.045f, {0, 0}, {1, 1});
+    k.steering_at = {driver_x, dash_top - 0.12f, dash_z - 0.42f};
+    const Mat4 column = Place(Vec3(0.0f), Vec3(-70.0f, 0.0f, 0.0f));  // cylinder's y to the driver
+    k.steering = cars::PartMesh()
+                     .Cylinder(0.19f, 0.03f, 20, column, TRIM, UV_TRIM)
+                     .Cylinder(0.05f, 0.06f, 10, column, Rgb8(60, 60, 64), UV_TRIM)
+                     .Build();
+    k.interior = cars::PartMesh()
+                     .Box({0.5f, 0.5f, 0.5f}, {driver_x, g + m.clearance + 0.4f, m.eye_z - 0.05f},
+                          SEAT, UV_TRIM)
+                     .Box({0.5f, 0.5f, 0.5f}, {-driver_x, g + m.clearance + 0.4f, m.eye_z - 0.05f},
+                          SEAT, UV_TRIM)
+                     .Box({0.5f, 0.7f, 0.12f},
+                          {driver_x, g + m.eye_height - 0.45f, m.eye_z - 0.38f}, SEAT, UV_TRIM)
+                     .Box({0.5f, 0.7f, 0.12f},
+                          {-driver_x, g + m.eye_height - 0.45f, m.eye_z - 0.38f}, SEAT, UV_TRIM)
+                     .Box({W - 0.3f, 0.04f, cabin - 0.3f}, {0, roof_y - 0.06f, cz - 0.05f},
+                          GLASS_INNER, UV_TRIM)  // headliner
+                     .Build();
+
+    // Head lamps and their light, switched with the light toggle.
+    const float lamp_y = g + m.belt - 0.15f, lamp_x = W * 0.5f - 0.25f;
+    k.lamps = cars::PartMesh()
+                  .Box({0.28f, 0.13f, 0.02f}, {-lamp_x, lamp_y, zf + 0.005f}, LAMP, UV_TRIM)
+                  .Box({0.28f, 0.13f, 0.02f}, {lamp_x, lamp_y, zf + 0.005f}, LAMP, UV_TRIM)
+                  .Build();
+    k.lamp_light_at = {0, g + 0.9f, zf + 6.0f};
+    k.mirror_at = {0, g + H + 0.05f, back - 0.1f};
+
+    k.wheel = cars::MakeWheelMesh(m.wheel_radius, 0.19f);
+
+    // Colliders: a low box for the body and a narrower one for the cabin.
+    k.lower = {Vec3(0, g + m.clearance + 0.08f + (m.belt - m.clearance - 0.08f) * 0.5f, 0),
+               IDENTITY_ROTATION, Vec3(W, m.belt - m.clearance - 0.08f, L), 0.0f};
+    k.cabin = {Vec3(0, g + m.belt + (H - m.belt) * 0.5f, cz), IDENTITY_ROTATION,
+               Vec3(W - 0.2f, H - m.belt, cabin), 0.0f};
+
+    // Materials: the three the light toggle switches, and the rest.
+    k.body_material = cars::MakeMaterial("Diffuse", WHITE, cars::MakeSheet(m.paint));
+    k.trim_material = cars::MakeMaterial("Diffuse");
+    k.dashboard_material = cars::MakeMaterial("Diffuse", DASH);
+    k.interior_material = cars::MakeMaterial("Diffuse");
+    k.arrow_material =
+        cars::MakeMaterial("Diffuse", WHITE,
+                           cars::MakeDialSheet({arrow.angle_z, arrow.rpm_angle_max, 8},
+                                               {arrow.angle_z, arrow.speed_angle_max, 10}));
+    k.lamp_material = cars::MakeMaterial("Self-Illumin/Diffuse");
+    if (kind == Constants::Auto::LADA_PRIORA) {
+        k.digits = cars::MakeGearDigits();
+        k.digit_material = cars::MakeMaterial("Self-Illumin/Diffuse", WHITE, k.digits[1]);
+    }
+
+    // The car package.
+    CarSetup& s = k.setup;
+    s.mass = m.mass;
+    s.centerOfMass = {0, g + m.com_height, 0.05f};
+    s.dragArea = m.drag_area;
+    s.wheelRadius = m.wheel_radius;
+    const float strut = g + s.suspensionRestLength + m.wheel_radius;
+    const float tx = m.track * 0.5f;
+    s.wheels = {{
+        {{-tx, strut, m.wheelbase_front}, true, m.front_drive, false, true},
+        {{tx, strut, m.wheelbase_front}, true, m.front_drive, false, true},
+        {{-tx, strut, -m.wheelbase_rear}, false, m.rear_drive, true, false},
+        {{tx, strut, -m.wheelbase_rear}, false, m.rear_drive, true, false},
+    }};
+    s.suspensionStiffness = m.stiffness;
+    s.idleRpm = m.idle;
+    s.redLineRpm = m.red_line;
+    s.launchRpm = m.launch;
+    s.torqueCurve = m.torque;
+    s.forwardRatios = m.ratios;
+    s.finalDrive = m.final_drive;
+    s.reverseRatio = m.reverse;
+    s.brakeTorqueFront = m.brake_front;
+    s.brakeTorqueRear = m.brake_rear;
+    s.steerLock = m.steer_lock;
+    s.steerLockHigh = m.steer_lock_high;
+    s.startGear = Gear::NEUTRAL;  // the driver puts it in first
+    return k;
+}
+
+// [SECTION] Template
+
+void BuildPlayerCar(GameObject& root, int kind, const KindParts& k) {
+    root.tag = std::string(Constants::Tags::AUTO);
+    auto& unit_auto = root.AddComponent<UnitAuto>();
+
+    cars::AddPart(root, "body", k.body, k.body_material);
+    GameObject& cockpit = cars::AddEmpty(root, "cockpit");
+    cars::AddPart(cockpit, "dashboard", k.dashboard, k.dashboard_material);
+    cars::AddPart(cockpit, "interior", k.interior, k.interior_material);
+    cars::AddPart(cockpit, "steering-wheel", k.steering, k.interior_material, k.steering_at);
+    const float tilt = UnitAuto::ARROW_[kind].angle_x;
+    GameObject& dial_rpm = cars::AddEmpty(cockpit, "dial-rpm", k.dial_rpm_at);
+    GameObject& dial_speed = cars::AddEmpty(cockpit, "dial-speed", k.dial_speed_at);
+    cars::AddPart(dial_rpm, "face", k.dial_rpm, k.arrow_material, Vec3(0.0f), {tilt, 0, 0});
+    cars::AddPart(dial_speed, "face", k.dial_speed, k.arrow_material, Vec3(0.0f), {tilt, 0, 0});
+    unit_auto.transform_arrow_rpm =
+        &cars::AddPart(dial_rpm, "arrow-rpm", k.needle, k.arrow_material).transform();
+    unit_auto.transform_arrow_speed =
+        &cars::AddPart(dial_speed, "arrow-speed", k.needle, k.arrow_material).transform();
+    unit_auto.material_dashboard = k.dashboard_material;
+    unit_auto.material_arrow = k.arrow_material;
+    unit_auto.material_interior = k.interior_material;
+    if (k.digit) {
+        if (kind == Constants::Auto::LADA_PRIORA) {
+            GameObject& digit = cars::AddPart(cockpit, "digit", k.digit, k.digit_material,
+                                              k.digit_at, {tilt, 0, 0});
+            unit_auto.object_digit = &digit;
+            unit_auto.texture = k.digits;
+        }
+    }
+
+    GameObject& light = cars::AddPart(root, "light", k.lamps, k.lamp_material);
+    GameObject& beam = cars::AddEmpty(light, "beam", k.lamp_light_at);
+    auto& lamp = beam.AddComponent<Light>(LightType::Point);
+    lamp.color = Rgb8(255, 244, 220);
+    lamp.intensity = 2.2f;
+    lamp.range = 40.0f;
+    light.SetActive(false);
+    unit_auto.object_light = &light;
+
+    GameObject& eye = cars::AddEmpty(root, "camera-driver", k.eye);
+    eye.tag = MAIN_CAMERA_TAG;
+    auto& driver = eye.AddComponent<Camera>();
+    driver.fieldOfView = 62.0f;
+    driver.nearClipPlane = 0.05f;
+    driver.farClipPlane = 1200.0f;
+    unit_auto.camera_auto = &driver;
+    GameObject& mirror_eye = cars::AddEmpty(root, "camera-mirror", k.mirror_at, {4.0f, 180.0f, 0});
+    auto& mirror = mirror_eye.AddComponent<Camera>();
+    mirror.fieldOfView = 24.0f;
+    mirror.nearClipPlane = 0.1f;
+    mirror.farClipPlane = 400.0f;
+    mirror.depth = 1.0f;
+    mirror.clearFlags = ClearFlags::Skybox;
+    mirror_eye.SetActive(false);
+    unit_auto.camera_mirror = &mirror;
+
+    auto& body = root.AddComponent<Rigidbody>();
+    body.mass = k.setup.mass;
+    body.centerOfMass = k.setup.centerOfMass;
+    auto& collider = root.AddComponent<CompoundCollider>();
+    collider.parts = {k.lower, k.cabin};
+
+    auto& drivetrain = root.AddComponent<Drivetrain>();
+    drivetrain.setup = k.setup;
+    for (int i = 0; i < 4; ++i) {
+        const WheelSetup& w = k.setup.wheels[i];
+        const Vec3 at(w.position.x, w.position.y - k.setup.suspensionRestLength, w.position.z);
+        drivetrain.wheelObjects[i] =
+            &cars::AddPart(root, "wheel-" + std::to_string(i), k.wheel, k.trim_material, at);
+    }
+    root.AddComponent<AxisCarController>();
+    root.AddComponent<CarSound>();
+}
+
+}  // namespace
+
+std::array<Template, 6> MakePlayerCarTemplates(Scene& /*scene*/) {
+    std::array<Template, 6> templates;
+    for (int kind = 0; kind < 6; ++kind) {
+        auto parts = std::make_shared<const KindParts>(BuildKind(kind));
+        templates[kind] = Template{Models()[kind].name, [kind, parts](GameObject& root) {
+                                       BuildPlayerCar(root, kind, *parts);
+                                   }};
+    }
+    return templates;
+}
+
+}  // namespace tt

@@ -1,0 +1,145 @@
+#include "content/road/RoadTemplates.h"
+
+#include <btBulletCollisionCommon.h>  // colliders hold Bullet shapes by value of unique_ptr
+
+#include <string>
+
+#include "content/road/Tiles.h"
+#include "content/scenery/Scenery.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
+
+namespace tt {
+
+namespace {
+
+using road::Geometry;
+using road::Look;
+using road::TileLayout;
+
+// A grey speckle that breaks up large flat surfaces; tinted by each material's colour.
+std::shared_ptr<Texture> MakeSpeckle(std::uint32_t seed, int contrast) {
+    constexpr int SIZE = 64;
+    std::vector<std::uint8_t> rgba(SIZE * SIZE * 4);
+    road::Spread spread(seed);
+    for (int i = 0; i < SIZE * SIZE; ++i) {
+        const auto v = static_cast<std::uint8_t>(255 - spread.Next(0, contrast));
+        rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = v;
+        rgba[i * 4 + 3] = 255;
+    }
+    return std::make_shared<Texture>(SIZE, SIZE, std::move(rgba));
+}
+
+struct LookStyle {
+    Color color;
+    int speckle;  // 0: plain
+};
+
+// Colours of the route's surfaces.
+constexpr std::array<LookStyle, road::LOOK_COUNT> STYLES = {{
+    {Rgb8(72, 74, 78), 40},     // ASPHALT
+    {Rgb8(236, 236, 228), 0},   // PAINT
+    {Rgb8(128, 120, 104), 60},  // SHOULDER
+    {Rgb8(92, 128, 60), 50},    // GRASS
+    {Rgb8(168, 156, 98), 60},   // STEPPE
+    {Rgb8(196, 170, 80), 50},   // FIELD
+    {Rgb8(112, 86, 60), 60},    // SOIL
+    {Rgb8(140, 130, 118), 70},  // ROCK
+    {Rgb8(206, 190, 150), 40},  // SAND
+    {Rgb8(38, 92, 138), 30},    // WATER
+    {Rgb8(170, 168, 160), 30},  // CONCRETE
+    {Rgb8(150, 120, 100), 0},   // WALL
+    {Rgb8(222, 214, 196), 0},   // WALL_LIGHT
+    {Rgb8(150, 62, 48), 0},     // ROOF
+    {Rgb8(52, 96, 44), 50},     // CROWN
+    {Rgb8(96, 70, 48), 0},      // TRUNK
+    {Rgb8(64, 112, 46), 40},    // VINE
+    {Rgb8(130, 136, 142), 0},   // METAL
+    {Rgb8(170, 52, 40), 0},     // CONTAINER_RED
+    {Rgb8(44, 84, 150), 0},     // CONTAINER_BLUE
+    {Rgb8(36, 40, 52), 0},      // HULL
+}};
+
+// One shared material per look for every tile of every level.
+std::array<std::shared_ptr<Material>, road::LOOK_COUNT> MakeMaterials() {
+    std::array<std::shared_ptr<Material>, road::LOOK_COUNT> materials;
+    for (int i = 0; i < road::LOOK_COUNT; ++i) {
+        materials[i] = Material::Create("Diffuse", STYLES[i].color);
+        if (STYLES[i].speckle > 0)
+            materials[i]->SetMainTexture(MakeSpeckle(static_cast<std::uint32_t>(i + 1),
+                                                     STYLES[i].speckle));
+    }
+    return materials;
+}
+
+// The visible part of a tile: one mesh, one sub-mesh per look it uses.
+struct TileMesh {
+    std::shared_ptr<Mesh> mesh;
+    std::vector<std::shared_ptr<Material>> materials;
+};
+
+TileMesh MakeTileMesh(const TileLayout& layout,
+                      const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<SubMesh> subs;
+    TileMesh out;
+    for (int i = 0; i < road::LOOK_COUNT; ++i) {
+        const Geometry& g = layout.looks[i];
+        if (g.empty()) continue;
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        for (std::size_t v = 0; v < g.positions.size(); ++v)
+            vertices.push_back({g.positions[v], g.normals[v], g.uvs[v], WHITE});
+        SubMesh sub;
+        sub.firstIndex = static_cast<std::uint32_t>(indices.size());
+        for (std::uint32_t index : g.indices) indices.push_back(base + index);
+        sub.indexCount = static_cast<std::uint32_t>(indices.size()) - sub.firstIndex;
+        subs.push_back(sub);
+        out.materials.push_back(materials[i]);
+    }
+    out.mesh = std::make_shared<Mesh>(std::move(vertices), std::move(indices), std::move(subs));
+    return out;
+}
+
+Template MakeTileTemplate(int level, int index,
+                          const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials,
+                          const std::shared_ptr<const SceneryAssets>& scenery) {
+    auto layout = std::make_shared<const TileLayout>(road::BuildTileLayout(level, index));
+    const TileMesh visible = MakeTileMesh(*layout, materials);
+    auto ground = std::make_shared<const CollisionMesh>(layout->ground.positions,
+                                                        layout->ground.indices);
+    std::string name = "road-" + std::to_string(level + 1) + "-" + std::to_string(index);
+    return Template{std::move(name), [layout, visible, ground, scenery](GameObject& root) {
+                        root.AddComponent<MeshRenderer>(visible.mesh, visible.materials);
+                        root.AddComponent<MeshCollider>().mesh = ground;
+                        if (!layout->solids.empty()) {
+                            auto& solids = root.AddComponent<CompoundCollider>();
+                            for (const road::BoxPlace& b : layout->solids)
+                                solids.AddBox(b.center, b.size);
+                        }
+                        if (!scenery) return;
+                        for (const road::LightsPlace& l : layout->lights)
+                            AddStreetLights(root, *scenery, l.x, l.z, l.spacing, l.count);
+                        for (const road::WindowPlace& w : layout->windows)
+                            AddWindow(root, *scenery, w.position, w.yaw, w.size);
+                        for (const road::BillboardPlace& b : layout->billboards)
+                            AddBillboard(root, *scenery, b.position, b.picture);
+                    }};
+}
+
+}  // namespace
+
+std::array<std::vector<Template>, 9> MakeRoadTemplates(
+    std::shared_ptr<const SceneryAssets> scenery) {
+    const auto materials = MakeMaterials();
+    std::array<std::vector<Template>, 9> levels;
+    for (int level = 0; level < static_cast<int>(levels.size()); ++level)
+        for (int index = 0; index < road::TemplateCount(level); ++index)
+            levels[level].push_back(MakeTileTemplate(level, index, materials, scenery));
+    return levels;
+}
+
+}  // namespace tt

@@ -1,0 +1,140 @@
+// ManagerMenu: the in-game display. The level, the day clock and the input bridge push their
+// values here; the light and mirror toggles are buttons of the driving screen.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "game/ui/ManagerMenu.h"
+#include "game/ui/Texts.h"
+#include "game/vehicles/UnitAuto.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+namespace tt {
+
+namespace {
+
+// The layout handle cached on the first frame; looked up from its object when an operation
+// runs before that frame.
+RectTransform* Cached(Ref<RectTransform>& cache, const GameObject* object) {
+    if (!cache && object) cache = object->GetComponent<RectTransform>();
+    return cache.Get();
+}
+
+void ShowSprite(const Ref<Image>& image, const std::vector<std::shared_ptr<Sprite>>& sprites,
+                bool on) {
+    const std::size_t index = on ? 1 : 0;
+    if (image && index < sprites.size()) image->SetSprite(sprites[index]);
+}
+
+// The drawable size the cameras draw into; the UI's screen when there is no renderer.
+bool ScreenSize(const Scene& scene, float& width, float& height) {
+    if (const Renderer* renderer = scene.GetService<Renderer>()) {
+        const Size size = renderer->screenSize();
+        width = float(size.width);
+        height = float(size.height);
+    } else if (const UiSystem* ui = scene.GetService<UiSystem>()) {
+        width = float(ui->screenWidth());
+        height = float(ui->screenHeight());
+    } else {
+        return false;
+    }
+    return width > 0 && height > 0;
+}
+
+}  // namespace
+
+// Once per level, with the level's length in metres.
+void ManagerMenu::SetDistance(int value) {
+    _distance = value;
+    const int km = value / 1000;
+    _distance_display = float(km);
+    if (text_display_distance) text_display_distance->SetText(std::to_string(km) + _string_km);
+}
+
+// Every frame, with the car's progress in metres.
+void ManagerMenu::SetPosition(float value) {
+    // A level always has a positive length; without one the marker stays at the start.
+    const float p = _distance > 0 ? std::clamp(value, 0.0f, float(_distance)) : 0.0f;
+    const float x = _distance > 0 ? IMAGE_AUTO_X_MIN_ + IMAGE_AUTO_DISTANCE_ * p / float(_distance)
+                                  : IMAGE_AUTO_X_MIN_;
+    _image_auto_x = x;
+    const GameObject* marker = image_display_auto ? &image_display_auto->gameObject() : nullptr;
+    if (RectTransform* rect = Cached(_rect_transform_display_auto, marker))
+        rect->anchoredPosition = {x, IMAGE_AUTO_Y_};
+}
+
+// Every frame, with the sky clock's minute of the day.
+void ManagerMenu::SetDisplayTime(float value) {
+    // Minutes to whole milliseconds, rounded half away from zero, then the clock's hours and
+    // minutes with whole days dropped.
+    const std::int64_t ms = std::llround(double(value) * 60000.0);
+    const std::int64_t minutes = ms / 60000;
+    const int hours = int(minutes / 60 % 24);
+    const int minute = int(minutes % 60);
+    if (text_display_time) text_display_time->SetText(fmt::format("{:02}:{:02}", hours, minute));
+}
+
+// At every input read of the car, with the drivetrain's gear index.
+void ManagerMenu::SetGear(int index) {
+    if (text_display_gear && index >= 0 && index < int(Texts::TEXT_GEAR.size()))
+        text_display_gear->SetText(std::string(Texts::TEXT_GEAR[std::size_t(index)]));
+    if (_unitAuto) _unitAuto->SetGear(index);
+}
+
+void ManagerMenu::SetLight() {
+    ShowSprite(image_display_light, sprites_display_light, _is_light);
+    if (!_unitAuto) return;
+    if (_is_light)
+        _unitAuto->OnLight();
+    else
+        _unitAuto->OffLight();
+}
+
+// The mirror keeps its size in reference units: 174 x 54, centred, its top edge 75 units below
+// the top of the screen, whatever the screen's size.
+void ManagerMenu::SetMirror() {
+    ShowSprite(image_display_mirror, sprites_display_mirror, _is_mirror);
+    Camera* camera = _unitAuto ? _unitAuto->camera_mirror.Get() : nullptr;
+    RectTransform* content = Cached(_rect_transform_canvas_game, canvas_game_position.Get());
+    float width = 0, height = 0;
+    if (_is_mirror && ScreenSize(scene(), width, height)) {
+        constexpr float reference = Canvas::REFERENCE_WIDTH;
+        _screen_width = width;
+        _screen_height = height;
+        _screen_scale = width / reference;
+        _mirror_x = (reference - MIRROR_WIDTH_) / 2.0f / reference;
+        _mirror_width = MIRROR_WIDTH_ / reference;
+        _mirror_y = (height - (MIRROR_Y_ + MIRROR_HEIGHT_) * _screen_scale) / height;
+        _mirror_height = MIRROR_HEIGHT_ * _screen_scale / height;
+        if (camera) camera->rect = Rect{_mirror_x, _mirror_y, _mirror_width, _mirror_height};
+        // The display's content shifts by a few units while the mirror is shown.
+        if (content) content->anchoredPosition = {1.0f, height / 480.0f - 3.6f};
+    } else if (!_is_mirror && content) {
+        content->anchoredPosition = {0.0f, 0.0f};
+    }
+    if (image_mirror) image_mirror->gameObject().SetActive(_is_mirror);
+    if (camera) camera->gameObject().SetActive(_is_mirror);
+}
+
+void ManagerMenu::OnClickGameLight() {
+    _is_light = !_is_light;
+    SetLight();
+    SetMirror();
+}
+
+void ManagerMenu::OnClickGameMirror() {
+    _is_mirror = !_is_mirror;
+    SetMirror();
+}
+
+}  // namespace tt

@@ -1,0 +1,81 @@
+// AxisCarController: hands the driver's inputs to the car package once per frame and reports
+// the gear to the menu's display.
+#include "game/vehicles/AxisCarController.h"
+
+#include "game/ui/ManagerMenu.h"
+#include "platform/app/AppServices.h"
+#include "platform/engine/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/vehicle/Drivetrain.h"
+
+namespace tt {
+
+void AxisCarController::SetManagerMenu(ManagerMenu* menu) {
+    _manager_menu = menu;
+}
+
+void AxisCarController::Awake() {
+    CarController::Awake();
+    if (!_manager_menu)
+        if (GameObject* object = scene().Find("manager-menu"))
+            _manager_menu = object->GetComponent<ManagerMenu>();
+}
+
+// Called by the car package once per frame before it applies the inputs; it shifts to
+// targetGear when that differs from the current gear. No range checks: the package decides.
+void AxisCarController::GetInput(float& throttleInput, float& brakeInput, float& steerInput,
+                                 float& handbrakeInput, float& clutchInput, bool& startEngineInput,
+                                 int& targetGear) {
+    const Drivetrain* drivetrain = gameObject().GetComponent<Drivetrain>();
+    const Input* input = scene().GetService<Input>();
+    ManagerMenu* menu = _manager_menu.Get();
+    const int gear = drivetrain ? drivetrain->gear() : 1;
+    targetGear = gear;
+    const auto axis = [&](const std::string& name) {
+        return input ? input->GetAxisRaw(name) : 0.0f;
+    };
+    const auto held = [&](const std::string& name) { return input && input->GetButton(name); };
+
+    // The phone path: the platform says so, or the input service when no platform is set.
+    const AppServices* app = scene().GetService<AppServices>();
+    if (app ? app->mobile() : input && input->mobile()) {
+        throttleInput = menu ? menu->input_throttle : 0.0f;
+        brakeInput = menu ? menu->input_brake : 0.0f;
+        steerInput = menu ? menu->input_steer : 0.0f;
+        handbrakeInput = menu ? menu->input_stop : 0.0f;
+        clutchInput = axis(clutchAxis);
+        startEngineInput = held(startEngineButton);
+        // Each release of a gear button asks for one shift; both in one frame cancel out.
+        if (menu && menu->input_gear_up) {
+            targetGear += 1;
+            menu->input_gear_up = false;
+        }
+        if (menu && menu->input_gear_down) {
+            targetGear -= 1;
+            menu->input_gear_down = false;
+        }
+    } else {
+        throttleInput = axis(throttleAxis);
+        brakeInput = axis(brakeAxis);
+        steerInput = axis(steerAxis);
+        handbrakeInput = axis(handbrakeAxis);
+        clutchInput = axis(clutchAxis);
+        startEngineInput = held(startEngineButton);
+        if (input && input->GetButtonDown(shiftUpButton)) targetGear += 1;
+        if (input && input->GetButtonDown(shiftDownButton)) targetGear -= 1;
+    }
+
+    // The display shows the gear in use, before the shift asked for here takes effect.
+    if (menu) menu->SetGear(gear);
+
+    if (drivetrain && drivetrain->usesHShifter()) {
+        targetGear = 1;  // neutral unless a shifter position is held
+        for (int i = 0; i < static_cast<int>(InputNames::GEARS.size()); ++i)
+            if (input && input->GetButton(InputNames::GEARS[i])) {
+                targetGear = i;
+                break;
+            }
+    }
+}
+
+}  // namespace tt

@@ -1,0 +1,50 @@
+#include "game/world/UnitBackground.h"
+
+#include <algorithm>
+
+#include "game/data/Constants.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace tt {
+
+namespace {
+void SetPicture(const Ref<GameObject>& part, const std::shared_ptr<Texture>& picture) {
+    if (!part) return;
+    if (auto* renderer = part->GetComponent<MeshRenderer>(); renderer && renderer->material())
+        renderer->material()->SetTexture(MAIN_TEX, picture);
+}
+}  // namespace
+
+void UnitBackground::Setup(int level, Camera* camera) {
+    _transform = &transform();
+    _target = camera;
+    const int entry = level - 2;
+    if (entry >= 0 && entry < static_cast<int>(texture.size())) {
+        SetPicture(object_a, texture[entry]);
+        SetPicture(object_b, texture[entry]);
+    }
+    _distance = std::max(1, Constants::Level::DISTANCE[level]);
+    _position_y_start = POSITION_Y_START_[level];
+    _position_y_end = POSITION_Y_END_[level];
+    _position_y_delta = _position_y_end - _position_y_start;
+}
+
+void UnitBackground::SetPosition(float value) {
+    const float along = std::clamp(value, 0.0f, static_cast<float>(_distance));
+    _position_y = _position_y_start + _position_y_delta * along / static_cast<float>(_distance);
+}
+
+void UnitBackground::Start() {
+    _transform = &transform();
+}
+
+void UnitBackground::Update() {
+    Camera* target = _target.Get();
+    if (!target || !_transform) return;
+    const Vec3 p = target->transform().position();
+    _transform->SetPosition(Vec3(p.x, _position_y, p.z + POSITION_Z_));
+}
+
+}  // namespace tt

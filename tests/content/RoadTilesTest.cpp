@@ -1,0 +1,132 @@
+// The tile templates of the nine levels: enough of them, 100 m long from their origin, the
+// road centred with the level's lanes, static ground under the road, the scenery of the
+// stretch, and meshes shared by every tile laid.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "content/road/RoadTemplates.h"
+#include "content/road/Tiles.h"
+#include "game/data/Constants.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace tt {
+namespace {
+
+using road::Look;
+using Level = Constants::Level;
+
+int Highest(int level) {
+    const auto road = Level::Road(level);
+    return *std::max_element(road.begin(), road.end());
+}
+
+Vec2 RangeX(const road::Geometry& g) {
+    Vec2 r(1e9f, -1e9f);
+    for (const Vec3& p : g.positions) r = Vec2(std::min(r.x, p.x), std::max(r.y, p.x));
+    return r;
+}
+
+TEST(RoadTilesTest, EveryLevelHasATemplateForEveryIndexItsRoadUses) {
+    const auto templates = MakeRoadTemplates(nullptr);
+    for (int level = 0; level < Level::COUNT; ++level) {
+        EXPECT_EQ(road::TemplateCount(level), Highest(level) + 1) << "level " << level;
+        EXPECT_EQ(static_cast<int>(templates[level].size()), Highest(level) + 1);
+        for (const Template& t : templates[level]) EXPECT_TRUE(t);
+    }
+}
+
+TEST(RoadTilesTest, TilesSpanHundredMetresWithTheRoadCentredOnTheLevelsLanes) {
+    for (int level = 0; level < Level::COUNT; ++level) {
+        const float half = Level::WIDTH_LANE * Level::LANES[level] * 0.5f;
+        for (int index = 0; index < road::TemplateCount(level); ++index) {
+            road::TileLayout tile = road::BuildTileLayout(level, index);
+            SCOPED_TRACE("level " + std::to_string(level) + " template " + std::to_string(index));
+            for (const road::Geometry& g : tile.looks)
+                for (const Vec3& p : g.positions) {
+                    ASSERT_GE(p.z, 0.0f);
+                    ASSERT_LE(p.z, road::TILE_LENGTH);
+                }
+            EXPECT_EQ(RangeX(tile[Look::ASPHALT]), Vec2(-half, half));
+            // Paint: both edge lines and one line between each pair of lanes.
+            std::set<int> lines;
+            for (const Vec3& p : tile[Look::PAINT].positions)
+                lines.insert(static_cast<int>(std::lround(p.x * 2.0f)));  // half-metre bins
+            EXPECT_GE(lines.size() / 2, static_cast<std::size_t>(Level::LANES[level] + 1));
+            // Scenery within what a window of seven tiles can poll cheaply.
+            int lamps = 0;
+            for (const auto& l : tile.lights) lamps += l.count;
+            EXPECT_LE(lamps + static_cast<int>(tile.windows.size()), 57);
+        }
+    }
+}
+
+// The character of the stretch: what a tile of each kind must show.
+TEST(RoadTilesTest, ScenerySuitsTheStretchOfRoute) {
+    struct Case {
+        int level, index;
+        Look look;
+        const char* what;
+    };
+    for (const Case& c : {Case{0, 0, Look::HULL, "the ferry at the port's quay"},
+                          Case{0, 1, Look::CONTAINER_BLUE, "container stacks"},
+                          Case{1, 0, Look::STEPPE, "steppe beside the highway"},
+                          Case{3, 1, Look::VINE, "vineyards"},
+                          Case{4, 0, Look::ROCK, "the mountain road's rock face"},
+                          Case{5, 0, Look::WATER, "the sea below the coast road"},
+                          Case{8, 3, Look::WALL_LIGHT, "town blocks"}}) {
+        road::TileLayout tile = road::BuildTileLayout(c.level, c.index);
+        EXPECT_FALSE(tile[c.look].empty()) << c.what;
+    }
+    // The coast road's sea lies well below the road, the port's just below the quay.
+    for (const Vec3& p : road::BuildTileLayout(5, 0)[Look::WATER].positions) EXPECT_LT(p.y, -5.0f);
+    // Towns carry lit windows and street lights.
+    const road::TileLayout town = road::BuildTileLayout(8, 3);
+    EXPECT_GE(town.windows.size(), 20u);
+    EXPECT_FALSE(town.lights.empty());
+}
+
+class RoadTilesScene : public ::testing::Test {
+protected:
+    void SetUp() override { scene.AddService<PhysicsWorld>(scene); }
+    Scene scene;
+};
+
+// Cars stand on the road, the shoulders and the start column beside them on every template.
+TEST_F(RoadTilesScene, GroundUnderTheRoadAndShouldersOfEveryTemplate) {
+    const auto templates = MakeRoadTemplates(nullptr);
+    for (int level = 0; level < Level::COUNT; ++level) {
+        const int n = Level::LANES[level];
+        const float startX = Level::WIDTH_SIDE + Level::WIDTH_LANE * n * 0.5f;
+        for (int index = 0; index < static_cast<int>(templates[level].size()); ++index) {
+            const float z0 = 1000.0f * level + 120.0f * index;
+            GameObject& tile = scene.Instantiate(templates[level][index], Vec3(0, 0, z0),
+                                                 IDENTITY_ROTATION);
+            for (float x : {-startX, -Level::HALF_LANE, 0.0f, Level::HALF_LANE, startX})
+                for (float z : {0.5f, 50.0f, 99.5f}) {
+                    RaycastHit hit;
+                    ASSERT_TRUE(Physics::Raycast(scene, Vec3(x, 5.0f, z0 + z), Vec3(0, -1, 0),
+                                                 10.0f, hit))
+                        << "level " << level << " template " << index << " x " << x;
+                    EXPECT_NEAR(hit.point.y, 0.0f, 0.01f);
+                    EXPECT_EQ(hit.gameObject, &tile);
+                }
+        }
+    }
+}
+
+TEST_F(RoadTilesScene, TilesLaidShareTheirTemplatesMesh) {
+    const auto templates = MakeRoadTemplates(nullptr);
+    GameObject& a = scene.Instantiate(templates[2][3], Vec3(0, 0, 0), IDENTITY_ROTATION);
+    GameObject& b = scene.Instantiate(templates[2][3], Vec3(0, 0, 100), IDENTITY_ROTATION);
+    ASSERT_NE(a.GetComponent<MeshRenderer>(), nullptr);
+    EXPECT_EQ(a.GetComponent<MeshRenderer>()->mesh, b.GetComponent<MeshRenderer>()->mesh);
+    EXPECT_EQ(a.GetComponent<MeshCollider>()->mesh, b.GetComponent<MeshCollider>()->mesh);
+    EXPECT_EQ(a.GetComponent<MeshRenderer>()->materials, b.GetComponent<MeshRenderer>()->materials);
+}
+
+}  // namespace
+}  // namespace tt

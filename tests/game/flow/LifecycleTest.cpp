@@ -1,0 +1,114 @@
+// The pause request, PlayGame and the car's sound volumes, the driving and pause-menu
+// transitions.
+#include "game/world/WorldFixture.h"
+#include "platform/input/Input.h"
+
+namespace tt::testing {
+namespace {
+
+class LifecycleTest : public WorldFixture {
+protected:
+    float timeScale() const { return scene.time.timeScale; }
+};
+
+TEST_F(LifecycleTest, PauseTakesEffectAtTheNextPhysicsStep) {
+    StartLevel(0);
+    Frame();
+    menu().PauseGame();  // no car sound: the request still stands
+    EXPECT_EQ(timeScale(), 1.0f);
+    EXPECT_TRUE(menu().isPausePending());
+    scene.RunFixedStep();
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_FALSE(menu().isPausePending());
+    const auto steps = scene.time.fixedStepCount;
+    Frame();
+    EXPECT_EQ(scene.time.fixedStepCount, steps);  // frozen
+    menu().PlayGame();
+    EXPECT_EQ(timeScale(), 1.0f);
+    Frame();
+    EXPECT_EQ(timeScale(), 1.0f);
+}
+
+TEST_F(LifecycleTest, PlayDoesNotCancelAPendingPauseOnlySetLevelDoes) {
+    StartLevel(0);
+    menu().PauseGame();
+    menu().PlayGame();  // same step
+    Frame();
+    EXPECT_EQ(timeScale(), 0.0f);
+
+    // A request made while frozen stays pending; the next PlayGame runs one step and freezes.
+    menu().PauseGame();
+    Frame();
+    EXPECT_TRUE(menu().isPausePending());
+    menu().PlayGame();
+    EXPECT_EQ(timeScale(), 1.0f);
+    Frame();
+    EXPECT_EQ(timeScale(), 0.0f);
+
+    menu().PauseGame();
+    menu().ClearLevel();
+    StartLevel(0);  // SetLevel cancels it
+    EXPECT_FALSE(menu().isPausePending());
+    Frame();
+    EXPECT_EQ(timeScale(), 1.0f);
+}
+
+TEST_F(LifecycleTest, PauseMenuSavesTheClockAndResumeDrives) {
+    prefs().SetTime(0.25f);
+    StartLevel(0);
+    menu().canvas_game->SetActive(true);
+    Frame();
+    studio().time = 400.0f;  // the clock has moved on
+    menu().OnClickGameMenu();
+    EXPECT_FLOAT_EQ(prefs().time, 400.0f / 1440.0f);
+    EXPECT_EQ(menu().state(), Constants::Menu::MENU);
+    EXPECT_TRUE(menu().canvas_menu->activeSelf());
+    EXPECT_FALSE(menu().canvas_game->activeSelf());
+    Frame();
+    EXPECT_EQ(timeScale(), 0.0f);
+    menu().OnClickMenuResume();
+    EXPECT_EQ(menu().state(), Constants::Menu::GAME);
+    EXPECT_TRUE(menu().canvas_game->activeSelf());
+    EXPECT_FALSE(menu().canvas_menu->activeSelf());
+    EXPECT_EQ(timeScale(), 1.0f);
+}
+
+TEST_F(LifecycleTest, BackKeyWhileDrivingOpensThePauseMenuOnce) {
+    auto& input = scene.AddService<Input>(InputOptions{.devices = false, .pumpEvents = false});
+    StartLevel(0);
+    ASSERT_EQ(menu().state(), Constants::Menu::GAME);
+    // Home, Escape and Menu together run one back action.
+    input.InjectKey(KeyCode::Home, true);
+    input.InjectKey(KeyCode::Escape, true);
+    input.InjectKey(KeyCode::Menu, true);
+    Frame();
+    EXPECT_EQ(menu().state(), Constants::Menu::MENU);
+    EXPECT_TRUE(menu().canvas_menu->activeSelf());
+}
+
+TEST_F(LifecycleTest, OutcomeScreensOpenOverTheDrivingScreenAndPause) {
+    struct Case {
+        void (ManagerMenu::*open)();
+        Ref<GameObject> ManagerMenu::*screen;
+        int state;
+    };
+    for (const Case& c : {Case{&ManagerMenu::SetStateCongratulations,
+                               &ManagerMenu::canvas_congratulations,
+                               Constants::Menu::CONGRATULATIONS},
+                          Case{&ManagerMenu::SetStateDefeat, &ManagerMenu::canvas_defeat,
+                               Constants::Menu::DEFEAT}}) {
+        StartLevel(0);
+        studio().time = 1000.0f;
+        (menu().*c.open)();
+        EXPECT_EQ(menu().state(), c.state);
+        EXPECT_TRUE((menu().*c.screen)->activeSelf());
+        EXPECT_TRUE(menu().canvas_game->activeSelf());
+        EXPECT_FLOAT_EQ(prefs().time, 1000.0f / 1440.0f);
+        EXPECT_TRUE(menu().isPausePending());
+        (menu().*c.screen)->SetActive(false);
+        menu().ClearLevel();
+    }
+}
+
+}  // namespace
+}  // namespace tt::testing

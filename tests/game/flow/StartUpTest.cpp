@@ -1,0 +1,66 @@
+// Scene start-up: the "debug" object, which managers are live, the menu's first frame before
+// the settings manager's.
+#include "game/world/WorldFixture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+namespace tt::testing {
+namespace {
+
+TEST(StartUpTest, DebugObjectIsGoneBeforeTheFirstFrame) {
+    Scene scene;
+    scene.AddService<PrefsStore>();
+    BuildGameScene(scene, GameSceneOptions{.templates = false});
+    EXPECT_EQ(scene.Find("debug"), nullptr);
+    EXPECT_EQ(scene.time.frameCount, 0);
+}
+
+class StartUp : public WorldFixture {};
+
+TEST_F(StartUp, FirstFrameSwitchesTheManagersOnAndTheWorldOff) {
+    for (const char* name : {"manager-prefs", "manager-menu", "manager-audio", "manager-ads",
+                             "game-menu"}) {
+        GameObject* o = scene.Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        EXPECT_TRUE(o->activeSelf()) << name;
+    }
+    for (const char* name : {"game-level", "game-studio"}) {
+        GameObject* o = scene.Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        EXPECT_FALSE(o->activeSelf()) << name;
+    }
+    // Only the main menu is shown, in state MAIN, with Start for a first start.
+    EXPECT_EQ(menu().state(), Constants::Menu::MAIN);
+    EXPECT_TRUE(menu().canvas_main->activeSelf());
+    for (const Ref<GameObject>* screen :
+         {&menu().canvas_exit, &menu().canvas_map, &menu().canvas_game, &menu().canvas_menu,
+          &menu().canvas_checkpoint, &menu().canvas_congratulations, &menu().canvas_achievement})
+        EXPECT_FALSE((*screen)->activeSelf());
+    EXPECT_TRUE(menu().button_main_start->activeSelf());
+    EXPECT_FALSE(menu().button_main_new_game->activeSelf());
+    EXPECT_FALSE(menu().button_main_continue->activeSelf());
+    EXPECT_TRUE(menu().started());
+    EXPECT_TRUE(prefs().started());
+    // The settings were read and written back with their defaults.
+    EXPECT_TRUE(scene.GetService<PrefsStore>()->HasKey("level_1"));
+}
+
+// InitMenu's input set-up moves the brake button through the handle that the menu caches on
+// its own first frame; the scene builds the button elsewhere, so the move shows the order.
+TEST_F(StartUp, MenuSetUpRunsBeforeInitMenu) {
+    const RectTransform* brake = menu().button_game_brake->gameObject().GetComponent<RectTransform>();
+    ASSERT_NE(brake, nullptr);
+    EXPECT_EQ(brake->anchoredPosition, Vec2(30.0f, 20.0f));  // tilt steering: bottom left
+    EXPECT_EQ(brake->anchorMin, Vec2(0.0f, 0.0f));
+}
+
+TEST_F(StartUp, SecondStartWithProgressShowsNewGameAndContinue) {
+    prefs().SetStart();
+    menu().InitMenu();
+    EXPECT_FALSE(menu().button_main_start->activeSelf());
+    EXPECT_TRUE(menu().button_main_new_game->activeSelf());
+    EXPECT_TRUE(menu().button_main_continue->activeSelf());
+}
+
+}  // namespace
+}  // namespace tt::testing
