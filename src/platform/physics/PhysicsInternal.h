@@ -32,9 +32,9 @@ struct PhysicsProxy {
     enum Kind { BODY, STATIC, TRIGGER };
     Kind kind = STATIC;
     std::uint32_t id = 0;
-    Rigidbody* body = nullptr;     // BODY: the owner; TRIGGER: the body it rides on, or null
-    Collider* collider = nullptr;  // STATIC and TRIGGER: the collider
-    std::vector<Collider*> parts;  // BODY: owner of each compound child, by child index
+    Rigidbody* body = nullptr;            // BODY: the owner; TRIGGER: the body it rides on, or null
+    Collider* collider = nullptr;         // STATIC and TRIGGER: the collider
+    std::vector<Collider*> parts;         // BODY: owner of each compound child, by child index
     std::unique_ptr<btRigidBody> object;  // static ones have no mass
     std::unique_ptr<btCompoundShape> compound;  // BODY
     bool wanted = false;                        // its component is live

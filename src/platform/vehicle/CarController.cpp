@@ -9,7 +9,9 @@ namespace tt {
 
 namespace {
 // Clamped, and a NaN from a broken axis counts as no input.
-float Clean(float v, float lo, float hi) { return v == v ? std::clamp(v, lo, hi) : 0.0f; }
+float Clean(float v, float lo, float hi) {
+    return v == v ? std::clamp(v, lo, hi) : 0.0f;
+}
 }  // namespace
 
 void CarController::GetInput(float& throttleInput, float& brakeInput, float& steerInput,

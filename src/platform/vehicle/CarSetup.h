@@ -60,8 +60,8 @@ struct CarSetup {
     float idleRpm = 850.0f;
     float redLineRpm = 5800.0f;  // fuel cut
     float launchRpm = 2400.0f;   // clutch slip holds the engine here at full throttle
-    std::vector<TorquePoint> torqueCurve{{800, 80},   {1500, 100}, {2500, 112}, {3400, 116},
-                                         {4500, 110}, {5400, 100}, {6000, 88}};
+    std::vector<TorquePoint> torqueCurve{{800, 70},  {1500, 88}, {2500, 98}, {3400, 103},
+                                         {4500, 98}, {5400, 88}, {6000, 76}};
     float engineBrakeTorque = 35.0f;  // N·m dragged at the red line with the throttle shut
     float engineLag = 0.12f;          // seconds for free revs to follow the pedal
 

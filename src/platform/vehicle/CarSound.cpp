@@ -11,41 +11,65 @@ namespace tt {
 
 namespace {
 
-constexpr float ENGINE_PITCH_RPM = 3000.0f;      // engine samples are voiced at this speed
-constexpr float THROTTLE_SMOOTHING = 0.15f;      // seconds
-constexpr float TRANSMISSION_FULL_SPEED = 30.0f; // m/s of loudest gear whine
+constexpr float ENGINE_PITCH_RPM = 3000.0f;       // engine samples are voiced at this speed
+constexpr float THROTTLE_SMOOTHING = 0.15f;       // seconds
+constexpr float TRANSMISSION_FULL_SPEED = 30.0f;  // m/s of loudest gear whine
 constexpr float BRAKE_FULL_SPEED = 10.0f;
 constexpr float SKID_FULL_SPEED = 4.0f;
 constexpr float SCRAPE_MIN_SPEED = 0.5f;
 constexpr float SCRAPE_FULL_SPEED = 10.0f;
 constexpr float CRASH_FULL_SPEED = 25.0f;
-constexpr float ONE_SHOT_DECAY = 0.5f;           // seconds for a one-shot's level to fade
-constexpr float ABS_CLICK_TIME = 0.08f;          // seconds between ABS clicks
+constexpr float ONE_SHOT_DECAY = 0.5f;   // seconds for a one-shot's level to fade
+constexpr float ABS_CLICK_TIME = 0.08f;  // seconds between ABS clicks
 constexpr float WIND_FULL_SPEED = 55.0f;
 
-float Unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Unit(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
-constexpr float CarSound::* VOLUMES[CarSound::COUNT] = {
-    &CarSound::engineThrottleVolume, &CarSound::engineNoThrottleVolume,
-    &CarSound::startEngineVolume,    &CarSound::transmissionVolume,
-    &CarSound::transmissionVolumeReverse, &CarSound::brakeNoiseVolume,
-    &CarSound::skidVolume,           &CarSound::crashHighVolume,
-    &CarSound::crashLowVolume,       &CarSound::scrapeNoiseVolume,
-    &CarSound::ABSTriggerVolume,     &CarSound::shiftTriggerVolume,
+constexpr float CarSound::*VOLUMES[CarSound::COUNT] = {
+    &CarSound::engineThrottleVolume,
+    &CarSound::engineNoThrottleVolume,
+    &CarSound::startEngineVolume,
+    &CarSound::transmissionVolume,
+    &CarSound::transmissionVolumeReverse,
+    &CarSound::brakeNoiseVolume,
+    &CarSound::skidVolume,
+    &CarSound::crashHighVolume,
+    &CarSound::crashLowVolume,
+    &CarSound::scrapeNoiseVolume,
+    &CarSound::ABSTriggerVolume,
+    &CarSound::shiftTriggerVolume,
     &CarSound::windVolume,
 };
 
 constexpr const char* NAMES[CarSound::COUNT] = {
-    "engine throttle", "engine no throttle", "start engine", "transmission",
-    "transmission reverse", "brake noise", "skid", "crash high", "crash low",
-    "scrape noise", "abs trigger", "shift trigger", "wind",
+    "engine throttle",
+    "engine no throttle",
+    "start engine",
+    "transmission",
+    "transmission reverse",
+    "brake noise",
+    "skid",
+    "crash high",
+    "crash low",
+    "scrape noise",
+    "abs trigger",
+    "shift trigger",
+    "wind",
 };
 
 }  // namespace
 
-float& CarSound::volume(Id id) { return this->*VOLUMES[id]; }
-float CarSound::volume(Id id) const { return this->*VOLUMES[id]; }
-const char* CarSound::Name(Id id) { return id >= 0 && id < COUNT ? NAMES[id] : ""; }
+float& CarSound::volume(Id id) {
+    return this->*VOLUMES[id];
+}
+float CarSound::volume(Id id) const {
+    return this->*VOLUMES[id];
+}
+const char* CarSound::Name(Id id) {
+    return id >= 0 && id < COUNT ? NAMES[id] : "";
+}
 
 void CarSound::Fire(Id id, float level) {
     ++events_[id];
@@ -84,8 +108,7 @@ void CarSound::Step(const Drivetrain& d, const Rigidbody& body, float dt) {
     pitch_[SKID] = 0.8f + 0.4f * slip;
 
     float rub = body.contactCount() > 0 ? body.contactSpeed() : 0.0f;
-    level_[SCRAPE_NOISE] =
-        Unit((rub - SCRAPE_MIN_SPEED) / (SCRAPE_FULL_SPEED - SCRAPE_MIN_SPEED));
+    level_[SCRAPE_NOISE] = Unit((rub - SCRAPE_MIN_SPEED) / (SCRAPE_FULL_SPEED - SCRAPE_MIN_SPEED));
     pitch_[SCRAPE_NOISE] = 0.8f + 0.4f * level_[SCRAPE_NOISE];
 
     if (d.absActive()) {

@@ -117,7 +117,9 @@ void Drivetrain::OnDisable() {
     if (world_) world_->RemoveStepListener(this);
 }
 
-void Drivetrain::OnDestroy() { OnDisable(); }
+void Drivetrain::OnDestroy() {
+    OnDisable();
+}
 
 void Drivetrain::Build() {
     if (!body_) body_ = gameObject().GetComponent<Rigidbody>();
@@ -156,8 +158,8 @@ bool Drivetrain::ShiftTo(int target) {
 }
 
 float Drivetrain::SteerLock(float speed) const {
-    float t = setup.steerLockSpeed > 0.0f ? std::clamp(speed / setup.steerLockSpeed, 0.0f, 1.0f)
-                                          : 1.0f;
+    float t =
+        setup.steerLockSpeed > 0.0f ? std::clamp(speed / setup.steerLockSpeed, 0.0f, 1.0f) : 1.0f;
     return setup.steerLock + (setup.steerLockHigh - setup.steerLock) * t;
 }
 
@@ -260,8 +262,8 @@ void Drivetrain::FixedUpdate() {
             grounded = grounded || car.getWheelInfo(i).m_raycastInfo.m_isInContact;
         if (grounded) {
             float fade = std::min(1.0f, speed / ROLLING_FADE_SPEED);
-            force -= vel / speed *
-                     (setup.rollingResistance * setup.mass * PhysicsWorld::GRAVITY * fade);
+            force -=
+                vel / speed * (setup.rollingResistance * setup.mass * PhysicsWorld::GRAVITY * fade);
         }
         chassis.applyCentralForce(force);
     }

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -53,7 +52,7 @@ struct Needles : Component, DrivetrainListener {
 };
 
 class CarTest : public ::testing::Test {
-protected:
+  protected:
     CarTest() : world(scene.AddService<PhysicsWorld>(scene)) {
         // A straight road of 100 m tiles sharing one mesh, like the game's.
         road = std::make_shared<CollisionMesh>(
@@ -104,8 +103,6 @@ protected:
             scene.Frame(DT);
             pad->target.reset();
             t += DT;
-            if (std::getenv("CAR_TRACE") && scene.time.fixedStepCount % 25 == 0)
-                std::printf("t %.2f g %d rpm %.0f v %.1f e %.2f thr %.2f y %.3f\n", t, drive->gear(), drive->rpm(), Kmh(), drive->clutchEngagement(), drive->throttle(), car->transform().position().y);
         }
         return t;
     }
@@ -136,8 +133,8 @@ TEST_F(CarTest, GearboxShiftsOncePerDifferingTargetAndIgnoresGearsItLacks) {
         int target, gear, shifts;
     };
     const Frame frames[] = {
-        {2, 2, 0},  {3, 3, 1}, {3, 3, 1}, {3, 3, 1},  {2, 2, 2}, {7, 2, 2},  {99, 2, 2},
-        {-1, 2, 2}, {6, 6, 3}, {0, 0, 4}, {1, 1, 5},  {1, 1, 5}, {2, 2, 6},
+        {2, 2, 0},  {3, 3, 1}, {3, 3, 1}, {3, 3, 1}, {2, 2, 2}, {7, 2, 2}, {99, 2, 2},
+        {-1, 2, 2}, {6, 6, 3}, {0, 0, 4}, {1, 1, 5}, {1, 1, 5}, {2, 2, 6},
     };
     int calls = pad->calls;
     int clicks = sound->events(CarSound::SHIFT_TRIGGER);
@@ -162,11 +159,13 @@ TEST_F(CarTest, GearboxShiftsOncePerDifferingTargetAndIgnoresGearsItLacks) {
 TEST_F(CarTest, EngineSpeedFollowsRoadSpeedInGearWithTheClutchEngaged) {
     pad->target = 3;  // second gear
     pad->script.throttle = 0.7f;
-    Run(0.5f);
+    // Pulling away the clutch slips; past the launch speed it locks.
+    for (int i = 0; i < 500 && drive->forwardSpeed() < 9.0f; ++i) scene.Frame(DT);
     std::vector<float> ratios;
-    for (int i = 0; i < 4; ++i) {
-        Run(1.0f);
-        ASSERT_GT(drive->forwardSpeed(), 3.0f);
+    for (float throttle : {0.7f, 1.0f, 0.3f, 0.0f}) {
+        pad->script.throttle = throttle;
+        Run(0.5f);
+        ASSERT_GT(drive->forwardSpeed(), 8.0f);
         EXPECT_EQ(drive->clutchEngagement(), 1.0f);
         ratios.push_back(drive->rpm() / drive->forwardSpeed());
     }
@@ -271,23 +270,32 @@ TEST_F(CarTest, HandbrakeHoldsTheCarAgainstTheEngine) {
     EXPECT_LT(std::abs(drive->forwardSpeed()), 0.3f);
 }
 
-TEST_F(CarTest, RollsOverWhenThrownAndStaysOnItsRoof) {
-    pad->script.throttle = 0.5f;
-    Run(2.0f);
-    // Thrown sideways up over a kerb: a spin about its length.
-    body->SetVelocity(body->velocity() + Vec3(0, 5.0f, 0));
-    body->SetAngularVelocity({0, 0, 6.5f});
-    pad->script.throttle = 0.0f;
-    Run(6.0f);
-    float roll = car->transform().eulerAngles().z;
-    EXPECT_GT(roll, 135.0f);
-    EXPECT_LT(roll, 225.0f);
-    EXPECT_GT(sound->events(CarSound::CRASH_HIGH) + sound->events(CarSound::CRASH_LOW), 0);
-    Run(5.0f);  // rights itself only with help
-    roll = car->transform().eulerAngles().z;
-    EXPECT_GT(roll, 135.0f);
-    EXPECT_LT(roll, 225.0f);
-    EXPECT_LT(glm::length(body->velocity()), 0.5f);
+TEST_F(CarTest, RollsOverWhenThrownAndStaysOnItsRoofOrSide) {
+    // Thrown up with a spin about its length, as over a kerb: half a turn lands on the roof,
+    // a quarter on its side. Either way it stays there until helped.
+    struct Throw {
+        float up, spin, rollMin, rollMax;
+    };
+    for (const Throw& t : {Throw{5.0f, 3.5f, 135.0f, 225.0f}, Throw{3.0f, 5.0f, 60.0f, 120.0f}}) {
+        car->transform().SetPositionAndRotation({0, 0.01f, 0}, IDENTITY_ROTATION);
+        body->SetVelocity(Vec3(0.0f));
+        body->SetAngularVelocity(Vec3(0.0f));
+        Run(1.0f);
+        int crashes = sound->events(CarSound::CRASH_HIGH) + sound->events(CarSound::CRASH_LOW);
+        body->SetVelocity({0, t.up, 0});
+        body->SetAngularVelocity({0, 0, t.spin});
+        Run(4.0f);
+        float roll = car->transform().eulerAngles().z;
+        EXPECT_GT(roll, t.rollMin) << t.spin;
+        EXPECT_LT(roll, t.rollMax) << t.spin;
+        EXPECT_GT(sound->events(CarSound::CRASH_HIGH) + sound->events(CarSound::CRASH_LOW),
+                  crashes);
+        pad->script.throttle = 1.0f;  // the engine cannot right it
+        Run(5.0f);
+        pad->script.throttle = 0.0f;
+        EXPECT_NEAR(car->transform().eulerAngles().z, roll, 2.0f) << t.spin;
+        EXPECT_LT(glm::length(body->velocity()), 0.1f);
+    }
 }
 
 TEST_F(CarTest, SoundVolumesAreTheNamedFieldsAndCrashesVoiceTheirSpeed) {
