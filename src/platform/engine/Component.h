@@ -9,11 +9,11 @@ namespace tt {
 class GameObject;
 class Transform;
 class Scene;
-class Collider;   // platform/physics
-struct Collision; // platform/physics
+class Collider;    // platform/physics
+struct Collision;  // platform/physics
 
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner_; }
@@ -21,8 +21,8 @@ public:
     Scene& scene() const;
 
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool on);                 // OnEnable / OnDisable when live changes
-    bool isActiveAndEnabled() const;          // enabled, object active in hierarchy, not destroyed
+    void SetEnabled(bool on);         // OnEnable / OnDisable when live changes
+    bool isActiveAndEnabled() const;  // enabled, object active in hierarchy, not destroyed
     bool started() const { return started_; }
 
     // Lower values start earlier among components that start in the same pass.
@@ -43,7 +43,7 @@ public:
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
 
-private:
+  private:
     friend class Scene;
     friend class GameObject;
     GameObject* owner_ = nullptr;

@@ -8,12 +8,12 @@
 namespace tt {
 
 class MainThreadQueue {
-public:
+  public:
     void Post(std::function<void()> work);  // thread-safe
     void Drain();                           // main thread: run everything posted so far
     bool Empty() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
 };

@@ -18,7 +18,7 @@ using Mat4 = glm::mat4;
 Quat QuatFromEuler(const Vec3& degrees);  // (pitch x, yaw y, roll z) in degrees
 Vec3 EulerFromQuat(const Quat& q);        // each component in [0, 360)
 Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));  // +z along forward
-float WrapDegrees(float degrees);         // into [0, 360)
+float WrapDegrees(float degrees);                                        // into [0, 360)
 
 inline const Quat IDENTITY_ROTATION{1.0f, 0.0f, 0.0f, 0.0f};
 

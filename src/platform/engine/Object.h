@@ -10,7 +10,7 @@
 namespace tt {
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<char>(0)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -19,17 +19,17 @@ public:
     bool IsDestroyed() const { return destroyed_; }  // Destroy was called on it or an ancestor
     std::weak_ptr<const char> LifeToken() const { return life_; }
 
-protected:
+  protected:
     friend class Scene;
     bool destroyed_ = false;
 
-private:
+  private:
     std::shared_ptr<const char> life_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
@@ -53,7 +53,7 @@ public:
     T* Raw() const { return ptr_; }  // for conversions only; may dangle
     const std::weak_ptr<const char>& Token() const { return life_; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<const char> life_;
 };

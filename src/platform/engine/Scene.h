@@ -26,7 +26,7 @@ struct Template {
 };
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -96,7 +96,7 @@ public:
     void RunUpdate();
     void FlushDestroyed();
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
@@ -106,6 +106,8 @@ private:
     void Register(GameObject& object);
     void Register(Component& component);
     void RefreshActive(GameObject& object, bool parentActive);
+    void MarkActive(GameObject& object, bool parentActive, std::vector<GameObject*>& touched);
+    void RunActivation(GameObject& object);
     void SetLive(Component& c, bool live);
     void DestroyTree(GameObject& object);
     void DestroyComponent(Component& c);

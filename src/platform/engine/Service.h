@@ -7,13 +7,13 @@ namespace tt {
 class GameObject;
 
 class Service {
-public:
+  public:
     virtual ~Service() = default;
-    virtual void OnFrameBegin() {}           // after the main-thread queue: read input
-    virtual void OnFixedStep(float /*dt*/) {} // after every component's FixedUpdate
-    virtual void OnAfterUpdate() {}          // after Update: visibility and the like
-    virtual void OnDraw() {}                 // cameras by depth, then UI, then overlays
-    virtual void OnFrameEnd() {}             // after pending destroys are flushed
+    virtual void OnFrameBegin() {}             // after the main-thread queue: read input
+    virtual void OnFixedStep(float /*dt*/) {}  // after every component's FixedUpdate
+    virtual void OnAfterUpdate() {}            // after Update: visibility and the like
+    virtual void OnDraw() {}                   // cameras by depth, then UI, then overlays
+    virtual void OnFrameEnd() {}               // after pending destroys are flushed
 };
 
 }  // namespace tt

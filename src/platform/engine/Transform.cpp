@@ -35,8 +35,7 @@ Quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quat& world) {
-    local_rotation_ =
-        glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -65,6 +64,9 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
+    // A destroyed object is freed with its old tree; one put under a destroyed parent would be
+    // freed without its callbacks.
+    if (owner_.IsDestroyed() || (parent && parent->gameObject().IsDestroyed())) return;
     for (Transform* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
     Vec3 pos = position();
@@ -95,7 +97,9 @@ void Transform::SetSiblingIndex(int index) {
     v.insert(v.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(const char* childName) const {
     for (Transform* c : children_)

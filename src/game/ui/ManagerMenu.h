@@ -1,0 +1,185 @@
+// ManagerMenu: the menu manager on the object "manager-menu". It owns the open screen, every
+// user input, the in-game display and the four level lifecycle operations. One class whose
+// member functions live in several files of game/ui/, one per concern:
+//   ManagerMenuLifecycle.cpp   SetLevel, PlayGame, PauseGame, ClearLevel, SetUnitAuto, the
+//                              deferred pause of the physics step
+//   ManagerMenuNavigation.cpp  first-frame set-up, InitMenu, SetStart, screen transitions
+//   ManagerMenuControls.cpp    driving controls: pointer handlers, per-frame input update
+//   ManagerMenuDisplay.cpp     distance, progress marker, clock, gear, light and mirror
+//   ManagerMenuAchievements.cpp achievement queue and announcements
+#pragma once
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/AnimationCurve.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+
+namespace tt {
+
+class ManagerPrefs;
+class ManagerAds;
+class GameLevel;
+class GameStudio;
+class UnitAuto;
+class CarSound;
+class RectTransform;
+class Text;
+class Image;
+class Button;
+class Sprite;
+
+class ManagerMenu : public Component {
+public:
+    ManagerMenu() { executionOrder = -100; }  // its first frame runs before ManagerPrefs'
+
+    // [SECTION] References set in the scene
+    Ref<ManagerPrefs> manager_prefs;
+    Ref<ManagerAds> manager_ads;
+    Ref<GameLevel> game_level;
+    Ref<GameStudio> game_studio;
+    Ref<GameObject> manager_audio;
+
+    // [SECTION] Screens (menu state = index into Constants::Menu)
+    Ref<GameObject> canvas_main, canvas_exit, canvas_settings, canvas_credits, canvas_new_game,
+        canvas_map, canvas_achievements, canvas_achievement, canvas_time, canvas_feedback,
+        canvas_game, canvas_help, canvas_menu, canvas_quit, canvas_restart, canvas_defeat,
+        canvas_checkpoint, canvas_congratulations;
+    Ref<GameObject> button_main_start, button_main_new_game, button_main_continue;
+    int state() const { return _state; }
+
+    // [SECTION] Driving screen widgets
+    Ref<GameObject> canvas_game_position;
+    Ref<Text> text_display_distance, text_display_time, text_display_gear;
+    Ref<Image> image_display_auto, image_display_light, image_display_mirror, image_mirror;
+    std::vector<std::shared_ptr<Sprite>> sprites_display_auto;    // by car kind
+    std::vector<std::shared_ptr<Sprite>> sprites_display_light;   // 0 off, 1 on
+    std::vector<std::shared_ptr<Sprite>> sprites_display_mirror;  // 0 off, 1 on
+    Ref<Button> button_game_throttle, button_game_brake, button_game_left, button_game_right,
+        button_game_gear_up, button_game_gear_down;
+
+    // [SECTION] Driving inputs, read by the input bridge
+    float input_throttle = 0.0f;
+    float input_brake = 0.0f;
+    float input_steer_x = 0.0f;
+    float input_steer = 0.0f;
+    bool input_gear_up = false;
+    bool input_gear_down = false;
+    float input_stop = 1.0f;  // handbrake on until the throttle is first pressed
+    AnimationCurve curve_steer;
+
+    // [SECTION] Lifecycle
+    void SetLevel();
+    void PlayGame();
+    void PauseGame();
+    void ClearLevel();
+    void SetUnitAuto(UnitAuto* unit);
+    void SetSoundValue();
+    bool isPausePending() const { return _is_pause; }
+
+    // [SECTION] Navigation
+    void InitMenu();
+    void SetStart();
+    void OnClickGameMenu();
+    void OnClickGameHelp();
+    void OnClickMenuResume();
+    void SetStateCheckpoint(bool unlock);
+    void SetStateCongratulations();
+    void SetStateDefeat();
+
+    // [SECTION] Driving controls
+    void OnPointerDownGameThrottle();
+    void OnPointerUpGameThrottle();
+    void OnPointerDownGameBrake();
+    void OnPointerUpGameBrake();
+    void OnPointerDownGameLeft();
+    void OnPointerUpGameLeft();
+    void OnPointerDownGameRight();
+    void OnPointerUpGameRight();
+    void OnPointerDownGameGearUp();
+    void OnPointerUpGameGearUp();
+    void OnPointerDownGameGearDown();
+    void OnPointerUpGameGearDown();
+    void UpdateInput(float accelerationX);  // per frame in state GAME
+    void SetInput();                        // layout of the controls by steering mode
+
+    // [SECTION] Display
+    void SetDistance(int value);
+    void SetPosition(float value);
+    void SetDisplayTime(float value);
+    void SetGear(int index);
+    void SetLight();
+    void SetMirror();
+    void OnClickGameLight();
+    void OnClickGameMirror();
+
+    // [SECTION] Achievements
+    void AddAchievement(int index);
+    void SetStateAchievement(int index, bool background);
+    void ShowAchievement();
+
+    // [SECTION] Texts
+    void SetLanguage();
+
+    // Engine callbacks
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+private:
+    // Navigation
+    int _state = 0;
+    bool _is_pause = false;
+
+    // Lifecycle: the car of the running level and its sound base volumes
+    Ref<UnitAuto> _unitAuto;
+    Ref<CarSound> _sound_controller;
+    float _engine_throttle_volume = 0, _engine_no_throttle_volume = 0, _start_engine_volume = 0,
+          _transmission_volume = 0, _transmission_volume_reverse = 0, _brake_noise_volume = 0,
+          _skid_volume = 0, _crash_high_volume = 0, _crash_low_volume = 0,
+          _scrape_noise_volume = 0, _abs_trigger_volume = 0, _shift_trigger_volume = 0,
+          _wind_volume = 0;
+
+    // Driving controls
+    bool _is_throttle = false, _is_brake = false, _is_left = false, _is_right = false;
+    float _filter_value = 0.0f;
+    static constexpr float ACCELEROMETER_UPDATE_INTERVAL_ = 0.2f;
+    static constexpr float LOWPASS_KERNEL_WIDTH_IN_SECONDS_ = 1.0f;
+    static constexpr float FILTER_FACTOR_ =
+        ACCELEROMETER_UPDATE_INTERVAL_ / LOWPASS_KERNEL_WIDTH_IN_SECONDS_;
+    static constexpr float STEER_FACTOR_ = 0.5f;
+    static constexpr float STEER_INPUT_ = 0.05f;
+    static constexpr float STEER_IDLE_ = 0.1f;
+    static constexpr float STEER_PRECISION_ = 0.11f;
+
+    // Display
+    int _distance = 0;
+    float _distance_display = 0.0f;
+    float _image_auto_x = 0.0f;
+    std::string _string_km = " km";
+    bool _is_light = false, _is_mirror = false;
+    float _screen_width = 0, _screen_height = 0, _screen_scale = 0, _mirror_x = 0, _mirror_y = 0,
+          _mirror_width = 0, _mirror_height = 0;
+    static constexpr float IMAGE_AUTO_X_MIN_ = -133.0f;
+    static constexpr float IMAGE_AUTO_X_MAX_ = 133.0f;
+    static constexpr float IMAGE_AUTO_DISTANCE_ = 266.0f;
+    static constexpr float IMAGE_AUTO_Y_ = -22.0f;
+    static constexpr float MIRROR_X_ = 0.0f;
+    static constexpr float MIRROR_Y_ = 75.0f;
+    static constexpr float MIRROR_WIDTH_ = 174.0f;
+    static constexpr float MIRROR_HEIGHT_ = 54.0f;
+
+    // Layout handles cached on the first frame
+    Ref<RectTransform> _rect_transform_canvas_game, _rect_transform_display_auto,
+        _rect_transform_button_game_brake, _rect_transform_button_gear_up,
+        _rect_transform_button_gear_down;
+
+    // Achievements waiting to be announced
+    std::deque<int> _achievements;
+};
+
+}  // namespace tt

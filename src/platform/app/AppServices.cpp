@@ -1,0 +1,223 @@
+#include "platform/app/AppServices.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "platform/engine/Scene.h"
+
+extern char** environ;
+
+namespace tt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxUrlLength = 2048;
+constexpr std::size_t kAdsKeyLength = 48;
+constexpr const char* kEnvPrefix = "TENTOWNS_";
+
+struct ConfigKey {
+    const char* name;
+    std::string AppConfig::*field;
+    bool (*valid)(std::string_view);
+};
+const ConfigKey kConfigKeys[] = {
+    {"URL_MORE", &AppConfig::urlMore, IsWebUrl},
+    {"URL_RATE", &AppConfig::urlRate, IsWebUrl},
+    {"URL_VK", &AppConfig::urlVk, IsWebUrl},
+    {"ADS_APPLICATION_KEY", &AppConfig::adsApplicationKey, IsAdsApplicationKey},
+};
+
+EnvLookup ProcessEnv() {
+    return [](const char* name) { return static_cast<const char*>(std::getenv(name)); };
+}
+
+std::string_view Get(const EnvLookup& env, const char* name) {
+    const char* v = env(name);
+    return v ? v : "";
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool IsCLocale(std::string_view locale) {
+    return locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.");
+}
+
+const ConfigKey* FindKey(std::string_view name) {
+    for (const ConfigKey& k : kConfigKeys)
+        if (EqualNoCase(name, k.name)) return &k;
+    return nullptr;
+}
+
+// The value is checked where it is read, so a bad override leaves a good setting in place.
+void Assign(AppConfig& config, const ConfigKey& key, std::string_view value,
+            const std::string& where) {
+    if (!value.empty() && !key.valid(value)) {
+        std::fprintf(stderr, "APP: %s: %s is not a valid %s; ignored\n", where.c_str(), key.name,
+                     key.valid == IsWebUrl ? "http(s) address" : "48-digit lower-case hex key");
+        return;
+    }
+    config.*key.field = std::string(value);
+}
+
+}  // namespace
+
+bool IsWebUrl(std::string_view url) {
+    if (url.size() > kMaxUrlLength) return false;
+    std::string_view rest;
+    if (StartsWithNoCase(url, "https://"))
+        rest = url.substr(8);
+    else if (StartsWithNoCase(url, "http://"))
+        rest = url.substr(7);
+    else
+        return false;
+    for (char ch : url) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == 0x7f || ch == '\\') return false;
+    }
+    std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+    if (host.empty()) return false;
+    for (char ch : host)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '.' && ch != ':' &&
+            ch != '[' && ch != ']')
+            return false;  // no user names in front of the host, nothing a reader would misread
+    return host.front() != '.' && host.front() != '-' && host.front() != ':';
+}
+
+bool IsAdsApplicationKey(std::string_view key) {
+    if (key.size() != kAdsKeyLength) return false;
+    for (char ch : key)
+        if (!(ch >= '0' && ch <= '9') && !(ch >= 'a' && ch <= 'f')) return false;
+    return true;
+}
+
+std::string LanguageFromLocale(const EnvLookup& env) {
+    std::string_view locale = Get(env, "LC_ALL");
+    if (locale.empty()) locale = Get(env, "LC_MESSAGES");
+    if (locale.empty()) locale = Get(env, "LANG");
+    std::string_view chosen;
+    // As gettext does: LANGUAGE is a list of preferences, honoured unless the locale is C.
+    if (!IsCLocale(locale)) {
+        std::string_view list = Get(env, "LANGUAGE");
+        while (!list.empty() && chosen.empty()) {
+            std::size_t colon = list.find(':');
+            chosen = list.substr(0, colon);
+            list = colon == std::string_view::npos ? std::string_view{} : list.substr(colon + 1);
+        }
+    }
+    if (chosen.empty()) chosen = locale;
+    if (IsCLocale(chosen)) return "en";
+    std::string code;
+    for (char ch : chosen) {
+        if (!std::isalpha(static_cast<unsigned char>(ch))) break;
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    return (code.size() == 2 || code.size() == 3) ? code : "en";
+}
+
+fs::path DefaultConfigPath(const EnvLookup& env) {
+    std::string_view xdg = Get(env, "XDG_CONFIG_HOME");
+    if (xdg.starts_with('/')) return fs::path(xdg) / "tentowns" / "config.ini";
+    std::string_view home = Get(env, "HOME");
+    if (home.empty()) return {};
+    return fs::path(home) / ".config" / "tentowns" / "config.ini";
+}
+
+AppConfig LoadConfig(const fs::path& file, const EnvLookup& env) {
+    AppConfig config;
+    if (std::ifstream in{file}; in && !file.empty()) {
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            std::string_view text = Trim(line);
+            if (text.empty() || text.front() == '#' || text.front() == ';' || text.front() == '[')
+                continue;
+            std::string where = file.filename().string() + " line " + std::to_string(number);
+            std::size_t eq = text.find('=');
+            const ConfigKey* key =
+                eq == std::string_view::npos ? nullptr : FindKey(Trim(text.substr(0, eq)));
+            if (!key) {
+                std::fprintf(stderr, "APP: %s: not a known KEY=value line; ignored\n",
+                             where.c_str());
+                continue;
+            }
+            std::string_view value = Trim(text.substr(eq + 1));
+            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                value.back() == value.front())
+                value = value.substr(1, value.size() - 2);
+            Assign(config, *key, value, where);
+        }
+    }
+    for (const ConfigKey& key : kConfigKeys) {
+        std::string name = std::string(kEnvPrefix) + key.name;
+        if (const char* value = env(name.c_str())) Assign(config, key, Trim(value), name);
+    }
+    return config;
+}
+
+AppServices::AppServices(Scene& scene, Options options)
+    : scene_(scene), options_(std::move(options)) {
+    if (!options_.env) options_.env = ProcessEnv();
+    language_ = LanguageFromLocale(options_.env);
+    fs::path file =
+        options_.configFile.empty() ? DefaultConfigPath(options_.env) : options_.configFile;
+    config_ = LoadConfig(file, options_.env);
+}
+
+void AppServices::Quit() {
+    scene_.RequestQuit();
+}
+
+bool AppServices::OpenURL(std::string_view url) {
+    if (!IsWebUrl(url)) {
+        std::fprintf(stderr, "APP: refusing to open \"%.*s\": only http and https addresses\n",
+                     static_cast<int>(std::min<std::size_t>(url.size(), 200)), url.data());
+        return false;
+    }
+    if (options_.opener.empty()) return false;
+    std::string program = options_.opener;
+    std::string address(url);
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (err != 0) {
+        std::fprintf(stderr, "APP: cannot start %s: %s\n", program.c_str(), std::strerror(err));
+        return false;
+    }
+    // The opener may outlive a frame or two; reap it off the main thread.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+}  // namespace tt

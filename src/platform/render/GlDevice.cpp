@@ -1,0 +1,490 @@
+#include "platform/render/GlDevice.h"
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/engine/Transform.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+
+namespace tt {
+
+namespace {
+
+// [SECTION] Shader sources
+// Written for GLSL 330 core; a GLES 3.0 build swaps VERSION for "#version 300 es" plus a
+// default float precision, nothing else.
+constexpr const char* VERSION = "#version 330 core\n";
+
+constexpr const char* MESH_VS = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+uniform mat3 u_normalMat;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = u_normalMat * a_normal;
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+constexpr const char* MESH_FS = R"(
+const int MAX_POINTS = 4;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform sampler2D u_mainTex;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambient;
+uniform int u_pointCount;
+uniform vec4 u_pointPosRange[MAX_POINTS];
+uniform vec3 u_pointColor[MAX_POINTS];
+uniform vec3 u_cameraPos;
+uniform vec4 u_fog;  // mode (0 off, 1 linear, 2 exponential), start, end, density
+uniform vec3 u_fogColor;
+out vec4 o_color;
+void main() {
+    vec4 albedo = u_color * v_color;
+#ifdef TEXTURED
+    albedo *= texture(u_mainTex, v_uv);
+#endif
+#ifdef TRANSPARENT
+    if (albedo.a <= 0.0) discard;
+#endif
+#ifdef LIT
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDir), 0.0);
+    for (int i = 0; i < MAX_POINTS; ++i) {
+        if (i >= u_pointCount) break;
+        vec3 d = u_pointPosRange[i].xyz - v_world;
+        float dist = length(d);
+        float k = clamp(1.0 - dist / u_pointPosRange[i].w, 0.0, 1.0);
+        float facing = dist > 0.0 ? max(dot(n, d / dist), 0.0) * 0.75 + 0.25 : 1.0;
+        light += u_pointColor[i] * (k * k * facing);
+    }
+#ifdef SELF_ILLUMIN
+    light = max(light, vec3(1.0));
+#endif
+#else
+    vec3 light = vec3(1.0);
+#endif
+    vec3 rgb = albedo.rgb * light + u_emission;
+    if (u_fog.x > 0.5) {
+        float dist = length(v_world - u_cameraPos);
+        float f = u_fog.x < 1.5 ? clamp((u_fog.z - dist) / max(u_fog.z - u_fog.y, 1e-3), 0.0, 1.0)
+                                : exp(-u_fog.w * dist);
+        rgb = mix(u_fogColor, rgb, f);
+    }
+#ifdef TRANSPARENT
+    o_color = vec4(rgb, albedo.a);
+#else
+    o_color = vec4(rgb, 1.0);
+#endif
+}
+)";
+
+constexpr const char* SKY_VS = R"(
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing was drawn
+}
+)";
+
+constexpr const char* SKY_FS = R"(
+in vec2 v_ndc;
+uniform mat4 u_invViewProj;
+uniform vec3 u_cameraPos;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform float u_sunSize;
+uniform vec3 u_moonDir;
+uniform vec4 u_moonColor;  // rgb, lit fraction
+uniform float u_stars;
+out vec4 o_color;
+float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 45.164))) * 43758.5453); }
+void main() {
+    vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+    float up = dir.y;
+    vec3 rgb = up >= 0.0 ? mix(u_horizon, u_zenith, sqrt(up))
+                         : mix(u_horizon, u_ground, clamp(-up * 6.0, 0.0, 1.0));
+    float s = dot(dir, u_sunDir);
+    rgb += u_sunColor * pow(max(s, 0.0), 48.0) * 0.35;  // glow around the sun
+    if (s > u_sunSize && up > -0.02) rgb = max(rgb, u_sunColor * 1.4);
+    float m = dot(dir, u_moonDir);
+    if (m > 0.99985 && up > -0.02) rgb = mix(rgb, u_moonColor.rgb, 0.25 + 0.75 * u_moonColor.a);
+    if (u_stars > 0.0 && up > 0.0) {
+        vec3 cell = floor(dir * 260.0);
+        float h = Hash(cell);
+        if (h > 0.9975) rgb += vec3(u_stars * (h - 0.9975) * 400.0 * smoothstep(0.0, 0.15, up));
+    }
+    o_color = vec4(rgb, 1.0);
+}
+)";
+
+GLuint Compile(GLenum type, const std::string& src, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader compile failed: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const std::string& defines, const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, std::string(VERSION) + defines + vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, std::string(VERSION) + defines + fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader link failed: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void Uniform(GLint loc, const Vec3& v) {
+    glUniform3fv(loc, 1, glm::value_ptr(v));
+}
+
+}  // namespace
+
+// [SECTION] Resources
+
+GlDevice::~GlDevice() {
+    for (Program& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
+    if (sky_program_) glDeleteProgram(sky_program_);
+    if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
+    if (white_texture_) glDeleteTextures(1, &white_texture_);
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+}
+
+bool GlDevice::Init(std::string& error) {
+    for (const Shader& s : Shader::All()) {
+        std::string defines;
+        if (s.model() == ShaderModel::Lit) defines += "#define LIT\n";
+        if (s.transparent()) defines += "#define TRANSPARENT\n";
+        if (s.selfIllumin()) defines += "#define SELF_ILLUMIN\n";
+        if (s.textured()) defines += "#define TEXTURED\n";
+        Program& p = programs_.at(s.index());
+        p.id = Link(defines, MESH_VS, MESH_FS, error);
+        if (!p.id) {
+            error = s.name() + ": " + error;
+            return false;
+        }
+        auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+        p.model = loc("u_model");
+        p.viewProj = loc("u_viewProj");
+        p.normalMat = loc("u_normalMat");
+        p.color = loc("u_color");
+        p.emission = loc("u_emission");
+        p.mainTex = loc("u_mainTex");
+        p.sunDir = loc("u_sunDir");
+        p.sunColor = loc("u_sunColor");
+        p.ambient = loc("u_ambient");
+        p.pointCount = loc("u_pointCount");
+        p.pointPosRange = loc("u_pointPosRange");
+        p.pointColor = loc("u_pointColor");
+        p.cameraPos = loc("u_cameraPos");
+        p.fog = loc("u_fog");
+        p.fogColor = loc("u_fogColor");
+        glUseProgram(p.id);
+        glUniform1i(p.mainTex, 0);
+    }
+    sky_program_ = Link("", SKY_VS, SKY_FS, error);
+    if (!sky_program_) {
+        error = "sky: " + error;
+        return false;
+    }
+    auto sloc = [&](const char* n) { return glGetUniformLocation(sky_program_, n); };
+    sky_inv_view_proj_ = sloc("u_invViewProj");
+    sky_camera_pos_ = sloc("u_cameraPos");
+    sky_zenith_ = sloc("u_zenith");
+    sky_horizon_ = sloc("u_horizon");
+    sky_ground_ = sloc("u_ground");
+    sky_sun_dir_ = sloc("u_sunDir");
+    sky_sun_color_ = sloc("u_sunColor");
+    sky_sun_size_ = sloc("u_sunSize");
+    sky_moon_dir_ = sloc("u_moonDir");
+    sky_moon_color_ = sloc("u_moonColor");
+    sky_stars_ = sloc("u_stars");
+    glGenVertexArrays(1, &empty_vao_);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_texture_);
+    glBindTexture(GL_TEXTURE_2D, white_texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        error = "GL error " + std::to_string(err) + " while setting up";
+        return false;
+    }
+    return true;
+}
+
+void GlDevice::Upload(const Mesh& mesh) {
+    MeshFor(mesh);
+}
+
+void GlDevice::Upload(const Texture& texture) {
+    TextureFor(&texture);
+}
+
+const GlDevice::GpuMesh& GlDevice::MeshFor(const Mesh& mesh) {
+    auto it = meshes_.find(mesh.id());
+    if (it != meshes_.end()) return it->second;
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(Vertex)),
+                 mesh.vertices().data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
+                 mesh.indices().data(), GL_STATIC_DRAW);
+    auto attrib = [](GLuint i, GLint n, std::size_t offset) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attrib(0, 3, offsetof(Vertex, position));
+    attrib(1, 3, offsetof(Vertex, normal));
+    attrib(2, 2, offsetof(Vertex, uv));
+    attrib(3, 4, offsetof(Vertex, color));
+    glBindVertexArray(0);
+    return meshes_.emplace(mesh.id(), g).first->second;
+}
+
+GLuint GlDevice::TextureFor(const Texture* texture) {
+    if (!texture) return white_texture_;
+    GpuTexture& g = textures_[texture->id()];
+    if (g.id && g.version == texture->version()) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    g.version = texture->version();
+    // Rows arrive from the top of the picture; GL's v runs from the bottom.
+    const int w = texture->width(), h = texture->height();
+    std::vector<std::uint8_t> flipped(texture->pixels().size());
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(texture->pixels().data() + (h - 1 - y) * row, row, flipped.data() + y * row);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    const bool mip = texture->filterMode == FilterMode::Trilinear;
+    if (mip) glGenerateMipmap(GL_TEXTURE_2D);
+    GLint mag = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint min = mip ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    GLint wrap = texture->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return g.id;
+}
+
+// [SECTION] Drawing
+
+void GlDevice::BeginFrame(Size drawable) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawable.width, drawable.height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Meshes are wound counter-clockwise about their outward normals in engine space; the
+    // z mirror of the view turns that into clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+}
+
+void GlDevice::DrawCamera(const Camera& camera, const Rect& px, const FrameLighting& lighting,
+                          const std::vector<DrawItem>& opaque,
+                          const std::vector<DrawItem>& transparent, RenderStats& stats) {
+    const GLint x = static_cast<GLint>(px.x + 0.5f), y = static_cast<GLint>(px.y + 0.5f);
+    const GLsizei w = static_cast<GLsizei>(px.x + px.width + 0.5f) - x;
+    const GLsizei h = static_cast<GLsizei>(px.y + px.height + 0.5f) - y;
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    switch (camera.clearFlags) {
+        case ClearFlags::SolidColor:
+            glClearColor(camera.backgroundColor.r, camera.backgroundColor.g,
+                         camera.backgroundColor.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearFlags::Skybox:  // the backdrop follows the opaque geometry
+        case ClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearFlags::Nothing:
+            break;
+    }
+    const Mat4 viewProj = camera.viewProjectionMatrix();
+    const Vec3 cameraPos = camera.transform().position();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    DrawItems(opaque, viewProj, cameraPos, lighting, stats);
+    // The sky after the opaque surfaces, so that the pixels they cover are not shaded twice.
+    if (camera.clearFlags == ClearFlags::Skybox) DrawBackdrop(camera, *lighting.sky);
+    // Transparent surfaces: blended, both sides, not writing depth.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    DrawItems(transparent, viewProj, cameraPos, lighting, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    ++stats.cameras;
+}
+
+void GlDevice::DrawBackdrop(const Camera& camera, const SkyBackdrop& sky) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_program_);
+    Mat4 inv = glm::inverse(camera.viewProjectionMatrix());
+    glUniformMatrix4fv(sky_inv_view_proj_, 1, GL_FALSE, glm::value_ptr(inv));
+    Uniform(sky_camera_pos_, camera.transform().position());
+    Uniform(sky_zenith_, Vec3(sky.zenith));
+    Uniform(sky_horizon_, Vec3(sky.horizon));
+    Uniform(sky_ground_, Vec3(sky.ground));
+    Uniform(sky_sun_dir_, glm::normalize(sky.sunDirection));
+    Uniform(sky_sun_color_, Vec3(sky.sunColor));
+    glUniform1f(sky_sun_size_, sky.sunSize);
+    Uniform(sky_moon_dir_, glm::normalize(sky.moonDirection));
+    glUniform4f(sky_moon_color_, sky.moonColor.r, sky.moonColor.g, sky.moonColor.b, sky.moonPhase);
+    glUniform1f(sky_stars_, sky.stars);
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void GlDevice::DrawItems(const std::vector<DrawItem>& items, const Mat4& viewProj,
+                         const Vec3& cameraPos, const FrameLighting& lighting, RenderStats& stats) {
+    const RenderSettings& rs = *lighting.settings;
+    const Program* current = nullptr;
+    const Mesh* boundMesh = nullptr;
+    for (const DrawItem& item : items) {
+        const Material& mat = *item.material;
+        const Program& p = programs_.at(mat.shader()->index());
+        if (&p != current) {
+            current = &p;
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            Uniform(p.cameraPos, cameraPos);
+            Uniform(p.sunDir, lighting.sunDirection);
+            Uniform(p.sunColor, lighting.sunColor);
+            Uniform(p.ambient, Vec3(rs.ambientLight));
+            float mode = rs.fogMode == FogMode::Off      ? 0.0f
+                         : rs.fogMode == FogMode::Linear ? 1.0f
+                                                         : 2.0f;
+            glUniform4f(p.fog, mode, rs.fogStart, rs.fogEnd, rs.fogDensity);
+            Uniform(p.fogColor, Vec3(rs.fogColor));
+        }
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+        glUniform4fv(p.color, 1, glm::value_ptr(mat.color));
+        Uniform(p.emission, Vec3(mat.emission));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(mat.mainTextureRaw()));
+        if (mat.shader()->model() == ShaderModel::Lit) {
+            Vec4 posRange[Light::MAX_POINT_LIGHTS];
+            Vec3 colors[Light::MAX_POINT_LIGHTS];
+            int n = 0;
+            for (int li : item.lights) {
+                if (li < 0) break;
+                const PointLightData& pl = lighting.points[li];
+                posRange[n] = Vec4(pl.position, pl.range);
+                colors[n] = pl.color;
+                ++n;
+            }
+            glUniform1i(p.pointCount, n);
+            if (n > 0) {
+                glUniform4fv(p.pointPosRange, n, glm::value_ptr(posRange[0]));
+                glUniform3fv(p.pointColor, n, glm::value_ptr(colors[0]));
+            }
+        }
+        if (item.mesh != boundMesh) {
+            glBindVertexArray(MeshFor(*item.mesh).vao);
+            boundMesh = item.mesh;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(item.firstIndex * sizeof(std::uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(item.indexCount / 3);
+    }
+}
+
+void GlDevice::EndCameras(Size drawable) {
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glViewport(0, 0, drawable.width, drawable.height);
+    glUseProgram(0);
+    glBindVertexArray(0);
+}
+
+}  // namespace tt

@@ -1,0 +1,44 @@
+// Material: a shader with its colour, textures and emission. Shared between renderers and
+// changed in place (a fading marker changes its colour's alpha every step).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/render/Color.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
+
+namespace tt {
+
+inline constexpr std::string_view MAIN_TEX = "_MainTex";
+
+class Material {
+  public:
+    explicit Material(const Shader* shader = Shader::Find("Diffuse"), Color color = WHITE);
+    static std::shared_ptr<Material> Create(std::string_view shaderName, Color color = WHITE);
+
+    const Shader* shader() const { return shader_; }
+    void SetShader(const Shader* shader);  // nullptr keeps the current one
+
+    Color color = WHITE;         // alpha is not clamped: a transparent shader fades by it
+    Color emission{0, 0, 0, 1};  // extra light of its own (rgb), added by every lit shader
+
+    // Textures by property name; "_MainTex" is the main texture.
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
+    std::shared_ptr<Texture> GetTexture(std::string_view name) const;
+    std::shared_ptr<Texture> mainTexture() const { return GetTexture(MAIN_TEX); }
+    void SetMainTexture(std::shared_ptr<Texture> texture) {
+        SetTexture(MAIN_TEX, std::move(texture));
+    }
+    const Texture* mainTextureRaw() const { return main_; }  // cached pointer for drawing
+
+  private:
+    const Shader* shader_;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    const Texture* main_ = nullptr;
+};
+
+}  // namespace tt

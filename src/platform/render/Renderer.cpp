@@ -1,0 +1,356 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/GlDevice.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace tt {
+
+namespace {
+
+// Six planes (a, b, c, d) with the inside where a x + b y + c z + d >= 0.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        planes[0] = row(3) + row(0);
+        planes[1] = row(3) - row(0);
+        planes[2] = row(3) + row(1);
+        planes[3] = row(3) - row(1);
+        planes[4] = row(3) + row(2);
+        planes[5] = row(3) - row(2);
+    }
+    bool Intersects(const Bounds& b) const {
+        const Vec3 c = b.center(), e = b.extents();
+        for (const Vec4& p : planes) {
+            float r = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
+        }
+        return true;
+    }
+};
+
+template <class T>
+void AddTo(std::vector<T*>& list, T& item) {
+    if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
+}
+template <class T>
+void RemoveFrom(std::vector<T*>& list, T& item) {
+    list.erase(std::remove(list.begin(), list.end(), &item), list.end());
+}
+
+float DistanceToBounds(const Vec3& p, const Bounds& b) {
+    return glm::length(p - glm::clamp(p, b.min, b.max));
+}
+
+}  // namespace
+
+// [SECTION] Set-up
+
+Renderer::Renderer(Scene& scene, Window* window) : scene_(scene), window_(window) {
+    if (!window_) return;
+    window_->MakeCurrent();
+    gl_ = std::make_unique<GlDevice>();
+    if (!gl_->Init(error_)) {
+        ok_ = false;
+        std::fprintf(stderr, "RENDER: %s\n", error_.c_str());
+        gl_.reset();
+    }
+}
+
+Renderer::~Renderer() {
+    for (MeshRenderer* r : renderers_) {
+        r->renderer_ = nullptr;
+        r->slot_ = -1;
+    }
+    for (Camera* c : cameras_) c->renderer_ = nullptr;
+    for (Light* l : lights_) l->renderer_ = nullptr;
+    if (window_ && gl_) window_->MakeCurrent();
+    gl_.reset();
+}
+
+Size Renderer::screenSize() const {
+    return window_ ? window_->drawableSize() : headless_size_;
+}
+
+void Renderer::Upload(const Mesh& mesh) {
+    if (gl_) gl_->Upload(mesh);
+}
+
+void Renderer::Upload(const Texture& texture) {
+    if (gl_) gl_->Upload(texture);
+}
+
+// [SECTION] Registration
+
+void Renderer::Add(MeshRenderer& r) {
+    r.renderer_ = this;
+    if (r.slot_ < 0) {
+        r.slot_ = static_cast<int>(renderers_.size());
+        renderers_.push_back(&r);
+    }
+    // Upload now, when the object is made, not when it first comes into view.
+    if (gl_) {
+        if (r.mesh) gl_->Upload(*r.mesh);
+        for (const auto& m : r.materials)
+            if (m && m->mainTextureRaw()) gl_->Upload(*m->mainTextureRaw());
+    }
+}
+
+void Renderer::Remove(MeshRenderer& r) {
+    if (r.slot_ >= 0) {
+        MeshRenderer* last = renderers_.back();
+        renderers_[r.slot_] = last;
+        last->slot_ = r.slot_;
+        renderers_.pop_back();
+        r.slot_ = -1;
+        // A renderer switched off while seen turns invisible at the next visibility pass.
+        if (r.visible_ && !r.IsDestroyed()) dropped_.emplace_back(&r);
+    }
+    r.renderer_ = nullptr;
+}
+
+void Renderer::Add(Camera& c) {
+    c.renderer_ = this;
+    AddTo(cameras_, c);
+}
+void Renderer::Remove(Camera& c) {
+    RemoveFrom(cameras_, c);
+    c.renderer_ = nullptr;
+}
+void Renderer::Add(Light& l) {
+    l.renderer_ = this;
+    AddTo(lights_, l);
+}
+void Renderer::Remove(Light& l) {
+    RemoveFrom(lights_, l);
+    l.renderer_ = nullptr;
+}
+
+Camera* Renderer::mainCamera() const {
+    Camera* tagged = nullptr;
+    Camera* any = nullptr;
+    for (Camera* c : cameras_) {
+        if (c->IsDestroyed()) continue;
+        if (c->gameObject().CompareTag(MAIN_CAMERA_TAG) && (!tagged || c->depth < tagged->depth))
+            tagged = c;
+        if (!any || c->depth < any->depth) any = c;
+    }
+    return tagged ? tagged : any;
+}
+
+Light* Renderer::sun() const {
+    Light* best = nullptr;
+    for (Light* l : lights_)
+        if (l->type == LightType::Directional && !l->IsDestroyed() &&
+            (!best || l->intensity > best->intensity))
+            best = l;
+    return best;
+}
+
+// [SECTION] Visibility
+
+void Renderer::OnAfterUpdate() {
+    UpdateVisibility();
+}
+
+void Renderer::UpdateVisibility() {
+    std::vector<Frustum> frusta;
+    if (headless()) {
+        if (Camera* m = mainCamera()) frusta.emplace_back(m->viewProjectionMatrix());
+    } else {
+        for (Camera* c : cameras_)
+            if (!c->IsDestroyed()) frusta.emplace_back(c->viewProjectionMatrix());
+    }
+    std::vector<std::pair<Ref<MeshRenderer>, bool>> changes;
+    for (MeshRenderer* r : renderers_) {
+        bool visible = false;
+        if (r->mesh && !r->mesh->vertices().empty()) {
+            Bounds b = r->worldBounds();
+            for (const Frustum& f : frusta)
+                if (f.Intersects(b)) {
+                    visible = true;
+                    break;
+                }
+        }
+        if (visible != r->visible_) {
+            r->visible_ = visible;
+            changes.emplace_back(r, visible);
+        }
+    }
+    for (Ref<MeshRenderer>& d : dropped_)
+        if (d && d->slot_ < 0 && d->visible_) {
+            d->visible_ = false;
+            changes.emplace_back(d, false);
+        }
+    dropped_.clear();
+    // Callbacks may create or destroy objects; the lists above are not walked any more.
+    for (auto& [ref, visible] : changes) {
+        if (!ref) continue;
+        GameObject& go = ref->gameObject();
+        for (std::size_t i = 0; i < go.components().size(); ++i) {
+            Component* c = go.components()[i].get();
+            if (c->IsDestroyed()) continue;
+            if (visible)
+                c->OnBecameVisible();
+            else
+                c->OnBecameInvisible();
+            if (go.IsDestroyed()) break;
+        }
+    }
+    int count = 0;
+    for (MeshRenderer* r : renderers_) count += r->visible_ ? 1 : 0;
+    stats_.visibleRenderers = count;
+}
+
+// [SECTION] Drawing
+
+void Renderer::OnDraw() {
+    DrawFrame();
+}
+
+void Renderer::DrawFrame() {
+    if (!gl_) return;
+    const Size size = screenSize();
+    stats_.cameras = stats_.drawCalls = stats_.triangles = 0;
+    gl_->BeginFrame(size);
+
+    FrameLighting lighting;
+    lighting.settings = &settings;
+    lighting.sky = &sky;
+    if (Light* s = sun()) {
+        lighting.sunDirection = -s->transform().forward();
+        lighting.sunColor = Vec3(s->color) * s->intensity;
+    }
+    for (Light* l : lights_)
+        if (l->type == LightType::Point && !l->IsDestroyed() && l->intensity > 0.0f &&
+            l->range > 0.0f)
+            lighting.points.push_back(
+                {l->transform().position(), l->range, Vec3(l->color) * l->intensity});
+
+    struct Entry {
+        MeshRenderer* renderer;
+        Mat4 model;
+        Bounds bounds;
+        bool lightsChosen = false;
+        std::array<int, Light::MAX_POINT_LIGHTS> lights{};
+    };
+    std::vector<Entry> entries;
+    entries.reserve(renderers_.size());
+    for (MeshRenderer* r : renderers_) {
+        if (!r->mesh || r->materials.empty() || r->mesh->indices().empty()) continue;
+        Mat4 m = r->transform().localToWorldMatrix();
+        entries.push_back({r, m, r->mesh->bounds().Transformed(m)});
+    }
+    auto chooseLights = [&](Entry& e) {
+        e.lights.fill(-1);
+        std::vector<std::pair<float, int>> near;
+        for (int i = 0; i < static_cast<int>(lighting.points.size()); ++i) {
+            float d = DistanceToBounds(lighting.points[i].position, e.bounds);
+            if (d < lighting.points[i].range) near.emplace_back(d, i);
+        }
+        std::size_t n = std::min<std::size_t>(near.size(), Light::MAX_POINT_LIGHTS);
+        std::partial_sort(near.begin(), near.begin() + static_cast<long>(n), near.end());
+        for (std::size_t i = 0; i < n; ++i) e.lights[i] = near[i].second;
+        e.lightsChosen = true;
+    };
+
+    std::vector<Camera*> order;
+    for (Camera* c : cameras_)
+        if (!c->IsDestroyed()) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::vector<DrawItem> opaque, transparent;
+    for (Camera* cam : order) {
+        Frustum f(cam->viewProjectionMatrix());
+        const Vec3 eye = cam->transform().position();
+        opaque.clear();
+        transparent.clear();
+        for (Entry& e : entries) {
+            if (!f.Intersects(e.bounds)) continue;
+            if (!e.lightsChosen) chooseLights(e);
+            const auto& subs = e.renderer->mesh->subMeshes();
+            for (std::size_t i = 0; i < subs.size(); ++i) {
+                const auto& mats = e.renderer->materials;
+                const Material* mat = mats[std::min(i, mats.size() - 1)].get();
+                if (!mat || subs[i].indexCount == 0) continue;
+                DrawItem item{e.renderer->mesh.get(),
+                              subs[i].firstIndex,
+                              subs[i].indexCount,
+                              mat,
+                              e.model,
+                              glm::length(e.bounds.center() - eye),
+                              e.lights};
+                (mat->shader()->transparent() ? transparent : opaque).push_back(item);
+            }
+        }
+        std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            int sa = a.material->shader()->index(), sb = b.material->shader()->index();
+            return sa != sb ? sa < sb : a.mesh < b.mesh;
+        });
+        std::stable_sort(
+            transparent.begin(), transparent.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+        gl_->DrawCamera(*cam, cam->pixelRect(), lighting, opaque, transparent, stats_);
+    }
+    gl_->EndCameras(size);
+    for (auto& [id, draw] : overlays_)
+        if (draw) draw();
+}
+
+void Renderer::OnFrameEnd() {
+    if (!gl_) return;
+    if (!screenshot_path_.empty()) {
+        Size s = screenSize();
+        if (!WritePng(screenshot_path_, s.width, s.height, ReadPixels()))
+            std::fprintf(stderr, "RENDER: could not write screenshot %s\n",
+                         screenshot_path_.c_str());
+        screenshot_path_.clear();
+    }
+    window_->Swap();
+}
+
+// [SECTION] Overlays and screenshots
+
+int Renderer::AddOverlay(std::function<void()> draw) {
+    overlays_.emplace_back(next_overlay_, std::move(draw));
+    return next_overlay_++;
+}
+
+void Renderer::RemoveOverlay(int id) {
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(),
+                                   [id](const auto& o) { return o.first == id; }),
+                    overlays_.end());
+}
+
+void Renderer::RequestScreenshot(std::string path) {
+    screenshot_path_ = std::move(path);
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    if (!gl_) return false;
+    DrawFrame();
+    Size s = screenSize();
+    bool ok = WritePng(path, s.width, s.height, ReadPixels());
+    if (!ok) std::fprintf(stderr, "RENDER: could not write screenshot %s\n", path.c_str());
+    return ok;
+}
+
+std::vector<std::uint8_t> Renderer::ReadPixels() const {
+    if (!gl_) return {};
+    Size s = screenSize();
+    const std::size_t row = static_cast<std::size_t>(s.width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * s.height), out(row * s.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    for (int y = 0; y < s.height; ++y)
+        std::copy_n(bottomUp.data() + (s.height - 1 - y) * row, row, out.data() + y * row);
+    return out;
+}
+
+}  // namespace tt

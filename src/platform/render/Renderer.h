@@ -1,0 +1,147 @@
+// Renderer: the drawing service. After Update it computes every MeshRenderer's visibility on
+// the CPU against the frusta of all live cameras (headless: the main camera's) and sends
+// OnBecameVisible / OnBecameInvisible to all components of the renderer's object. In OnDraw
+// it draws the cameras by depth, then the overlays (the UI), and swaps at the frame's end.
+//
+// Headless (no window): the same components and visibility, no GL at all.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Service.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Color.h"
+#include "platform/render/Window.h"
+
+namespace tt {
+
+class Scene;
+class Mesh;
+class Texture;
+class MeshRenderer;
+class Light;
+class GlDevice;
+
+enum class FogMode { Off, Linear, Exponential };
+
+// Scene-wide lighting, set by the sky every frame.
+struct RenderSettings {
+    Color ambientLight{0.35f, 0.38f, 0.42f, 1.0f};
+    FogMode fogMode = FogMode::Linear;
+    Color fogColor{0.65f, 0.75f, 0.85f, 1.0f};
+    float fogStart = 150.0f;  // Linear: metres
+    float fogEnd = 600.0f;
+    float fogDensity = 0.003f;  // Exponential
+};
+
+// The sky behind everything, drawn by cameras that clear to the skybox.
+struct SkyBackdrop {
+    Color zenith{0.25f, 0.45f, 0.85f, 1.0f};
+    Color horizon{0.70f, 0.82f, 0.95f, 1.0f};
+    Color ground{0.35f, 0.35f, 0.33f, 1.0f};
+    Vec3 sunDirection{0.0f, 1.0f, 0.0f};  // towards the sun, world space
+    Color sunColor{1.0f, 0.95f, 0.85f, 1.0f};
+    float sunSize = 0.9996f;                // cosine of the disc's angular radius
+    Vec3 moonDirection{0.0f, -1.0f, 0.0f};  // towards the moon
+    Color moonColor{0.85f, 0.87f, 0.92f, 1.0f};
+    float moonPhase = 1.0f;  // lit fraction 0..1
+    float stars = 0.0f;      // star visibility 0..1
+};
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+    int visibleRenderers = 0;
+};
+
+class Renderer : public Service {
+  public:
+    // Windowed when window is given (it must outlive the scene), headless otherwise.
+    // Compiles every shader at once; check ok() before running.
+    Renderer(Scene& scene, Window* window);
+    ~Renderer() override;
+
+    bool headless() const { return window_ == nullptr; }
+    bool ok() const { return ok_; }  // GL set up (always true headless)
+    const std::string& error() const { return error_; }
+    Scene& scene() const { return scene_; }
+    Window* window() const { return window_; }
+
+    // The drawable size in pixels (HiDPI); headless, the size given by SetHeadlessSize.
+    Size screenSize() const;
+    void SetHeadlessSize(Size size) { headless_size_ = size; }
+
+    RenderSettings settings;
+    SkyBackdrop sky;
+
+    Camera* mainCamera() const;
+    const std::vector<Camera*>& cameras() const { return cameras_; }  // live, unordered
+    const std::vector<Light*>& lights() const { return lights_; }
+    // The directional light that lights the world: the brightest live one.
+    Light* sun() const;
+
+    // Uploads now so that the first frame that shows them does not stall; no-op headless.
+    void Upload(const Mesh& mesh);
+    void Upload(const Texture& texture);
+
+    // Overlay drawn after all cameras, in order of registration (the UI). Returns an id.
+    int AddOverlay(std::function<void()> draw);
+    void RemoveOverlay(int id);
+
+    // Writes the frame being drawn as PNG when it is complete (before the swap).
+    void RequestScreenshot(std::string path);
+    // Draws the scene now and writes it as PNG. False headless or on failure.
+    bool SaveScreenshot(const std::string& path);
+    // The current back buffer, RGBA rows from the top; empty headless.
+    std::vector<std::uint8_t> ReadPixels() const;
+
+    // Draws every camera and overlay into the back buffer (what OnDraw does).
+    void DrawFrame();
+    // Visibility pass (what OnAfterUpdate does).
+    void UpdateVisibility();
+
+    const RenderStats& stats() const { return stats_; }
+
+    void OnAfterUpdate() override;
+    void OnDraw() override;
+    void OnFrameEnd() override;
+
+  private:
+    friend class MeshRenderer;
+    friend class Camera;
+    friend class Light;
+    void Add(MeshRenderer& r);
+    void Remove(MeshRenderer& r);
+    void Add(Camera& c);
+    void Remove(Camera& c);
+    void Add(Light& l);
+    void Remove(Light& l);
+
+    Scene& scene_;
+    Window* window_;
+    bool ok_ = true;
+    std::string error_;
+    Size headless_size_{1280, 720};
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<std::pair<int, std::function<void()>>> overlays_;
+    int next_overlay_ = 1;
+    std::string screenshot_path_;
+    std::vector<Ref<MeshRenderer>> dropped_;  // switched off while visible
+    RenderStats stats_;
+    std::unique_ptr<GlDevice> gl_;
+};
+
+// Writes RGBA rows (from the top) as PNG. False on failure.
+bool WritePng(const std::string& path, int width, int height,
+              const std::vector<std::uint8_t>& rgba);
+
+}  // namespace tt

@@ -1,0 +1,217 @@
+#include "platform/sky/Sky.h"
+
+#include <libnova/julian_day.h>
+#include <libnova/lunar.h>
+#include <libnova/solar.h>
+#include <libnova/transform.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Light.h"
+#include "platform/render/Renderer.h"
+
+namespace tt {
+
+namespace {
+
+float Smooth(float a, float b, float x) {
+    float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+Color Mix(const Color& a, const Color& b, float t) {
+    return a + (b - a) * t;
+}
+
+// Towards an object at libnova's horizontal position (azimuth from the south, westwards).
+Vec3 Direction(const ln_hrz_posn& h) {
+    double compass = glm::radians(h.az + 180.0);  // from the north, eastwards
+    double alt = glm::radians(h.alt);
+    return Vec3(static_cast<float>(std::sin(compass) * std::cos(alt)),
+                static_cast<float>(std::sin(alt)),
+                static_cast<float>(std::cos(compass) * std::cos(alt)));
+}
+
+// Palette of the sky.
+constexpr Color ZENITH_DAY{0.20f, 0.42f, 0.82f, 1}, ZENITH_NIGHT{0.008f, 0.012f, 0.04f, 1};
+constexpr Color HORIZON_DAY{0.68f, 0.80f, 0.93f, 1}, HORIZON_NIGHT{0.03f, 0.04f, 0.08f, 1};
+constexpr Color HORIZON_GOLD{0.98f, 0.58f, 0.28f, 1}, ZENITH_GOLD{0.32f, 0.33f, 0.58f, 1};
+constexpr Color SUN_WARM{1.0f, 0.55f, 0.25f, 1}, SUN_HIGH{1.0f, 0.96f, 0.90f, 1};
+constexpr Color AMBIENT_DAY{0.42f, 0.45f, 0.50f, 1}, AMBIENT_NIGHT{0.04f, 0.05f, 0.09f, 1};
+constexpr Color AMBIENT_GOLD{0.45f, 0.32f, 0.25f, 1};
+constexpr Color MOON_LIGHT{0.16f, 0.19f, 0.30f, 1};
+
+}  // namespace
+
+int DaysInMonth(int year, int month) {
+    static constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : DAYS[std::clamp(month, 1, 12) - 1];
+}
+
+ClockSettings Normalized(ClockSettings c) {
+    c.month = std::clamp(c.month, 1, 12);
+    c.day = std::clamp(c.day, 1, DaysInMonth(c.year, c.month));
+    if (!std::isfinite(c.hour)) c.hour = 0.0f;
+    int days = static_cast<int>(std::floor(c.hour / 24.0f));
+    c.hour -= days * 24.0f;
+    if (c.hour >= 24.0f) {  // float rounding just below a whole day
+        c.hour -= 24.0f;
+        ++days;
+    }
+    if (c.hour < 0.0f) c.hour = 0.0f;
+    for (; days > 0; --days)
+        if (++c.day > DaysInMonth(c.year, c.month)) {
+            c.day = 1;
+            if (++c.month > 12) {
+                c.month = 1;
+                ++c.year;
+            }
+        }
+    for (; days < 0; ++days)
+        if (--c.day < 1) {
+            if (--c.month < 1) {
+                c.month = 12;
+                --c.year;
+            }
+            c.day = DaysInMonth(c.year, c.month);
+        }
+    return c;
+}
+
+SkyColors SkyColorsForElevation(float e) {
+    SkyColors s;
+    const float day = Smooth(-10.0f, 8.0f, e);
+    const float golden = Smooth(-8.0f, 0.0f, e) * (1.0f - Smooth(4.0f, 16.0f, e));
+    s.zenith = Mix(Mix(ZENITH_NIGHT, ZENITH_DAY, day), ZENITH_GOLD, golden * 0.5f);
+    s.horizon = Mix(Mix(HORIZON_NIGHT, HORIZON_DAY, day), HORIZON_GOLD, golden * 0.8f);
+    const float intensity = Smooth(-3.0f, 10.0f, e);
+    s.sunLight = Mix(SUN_WARM, SUN_HIGH, Smooth(0.0f, 25.0f, e)) * intensity;
+    s.ambient =
+        Mix(Mix(AMBIENT_NIGHT, AMBIENT_DAY, Smooth(-10.0f, 10.0f, e)), AMBIENT_GOLD, golden * 0.4f);
+    s.fog = s.horizon;
+    s.stars = 1.0f - Smooth(-14.0f, -4.0f, e);
+    s.zenith.a = s.horizon.a = s.sunLight.a = s.ambient.a = s.fog.a = 1.0f;
+    return s;
+}
+
+// [SECTION] Sky
+
+DateTime Sky::now() const {
+    ClockSettings c = Normalized(clock);
+    // Float hours carry a few milliseconds of error; whole seconds read true (10.0833 is 10:05).
+    long secs = std::lround(static_cast<double>(c.hour) * 3600.0);
+    if (secs >= 24 * 3600) {
+        c.hour = 24.0f;
+        c = Normalized(c);
+        secs = 0;
+    }
+    DateTime t;
+    t.year = c.year;
+    t.month = c.month;
+    t.day = c.day;
+    t.hour = static_cast<int>(secs / 3600);
+    t.minute = static_cast<int>(secs / 60 % 60);
+    t.second = static_cast<int>(secs % 60);
+    return t;
+}
+
+void Sky::NormalizeClock() {
+    clock = Normalized(clock);
+}
+
+void Sky::Awake() {
+    if (!sunLight) {
+        GameObject& o = scene().CreateObject("Sun", &transform());
+        sunLight = &o.AddComponent<Light>(LightType::Directional);
+    }
+    Refresh();
+}
+
+void Sky::Update() {
+    Refresh();
+}
+
+void Sky::Refresh() {
+    ClockSettings c = Normalized(clock);
+    ln_date date{c.year, c.month, c.day, 0, 0, 0.0};
+    const double jd = ln_get_julian_day(&date) + (c.hour - world.utcOffset) / 24.0;
+    ln_lnlat_posn observer{world.longitude, world.latitude};
+    // Right ascension and declination change slowly (the moon's by about half a degree an
+    // hour) and cost milliseconds to compute, so they are refreshed every few game minutes;
+    // the turn of the sky with the hour is applied every time.
+    if (std::abs(jd - equ_jd_) > EQU_REFRESH_DAYS) {
+        ln_get_solar_equ_coords(jd, &sun_equ_);
+        ln_get_lunar_equ_coords(jd, &moon_equ_);
+        moon_phase_ = static_cast<float>(ln_get_lunar_disk(jd));
+        equ_jd_ = jd;
+    }
+    ln_hrz_posn hrz{};
+    ln_get_hrz_from_equ(&sun_equ_, &observer, jd, &hrz);
+    sun_dir_ = Direction(hrz);
+    sun_elevation_ = static_cast<float>(hrz.alt);
+    ln_get_hrz_from_equ(&moon_equ_, &observer, jd, &hrz);
+    moon_dir_ = Direction(hrz);
+    moon_elevation_ = static_cast<float>(hrz.alt);
+    colors_ = SkyColorsForElevation(sun_elevation_);
+
+    // By day the light comes from the sun; once it has set, dimly from the moon if it is up.
+    if (Light* light = sunLight.Get()) {
+        Vec3 towards = sun_dir_;
+        Color col = colors_.sunLight;
+        if (sun_elevation_ < -3.0f) {
+            float up = Smooth(-2.0f, 8.0f, moon_elevation_);
+            towards = moon_dir_;
+            col = MOON_LIGHT * (up * (0.3f + 0.7f * moon_phase_));
+        }
+        if (towards.y < 0.05f) towards = glm::normalize(Vec3(towards.x, 0.05f, towards.z));
+        light->transform().SetRotation(LookRotation(-towards));
+        light->color = Color(Vec3(col), 1.0f);
+        light->intensity = 1.0f;
+    }
+    if (auto* r = scene().GetService<Renderer>()) {
+        r->settings.ambientLight = colors_.ambient;
+        r->settings.fogColor = colors_.fog;
+        SkyBackdrop& b = r->sky;
+        b.zenith = colors_.zenith;
+        b.horizon = colors_.horizon;
+        b.ground = Mix(colors_.horizon, BLACK, 0.5f);
+        b.sunDirection = sun_dir_;
+        b.sunColor = Mix(SUN_WARM, SUN_HIGH, Smooth(0.0f, 25.0f, sun_elevation_));
+        b.moonDirection = moon_dir_;
+        b.moonPhase = moon_phase_;
+        b.stars = colors_.stars;
+    }
+}
+
+// [SECTION] SkyTime
+
+void SkyTime::Awake() {
+    sky_ = gameObject().GetComponent<Sky>();
+}
+
+void SkyTime::Update() {
+    Advance(scene().time.deltaTime);
+}
+
+void SkyTime::Advance(float seconds) {
+    if (!sky_) sky_ = gameObject().GetComponent<Sky>();
+    if (!sky_ || dayLengthMinutes <= 0.0f || seconds <= 0.0f) return;
+    sky_->NormalizeClock();
+    if (sky_->clock.hour != written_hour_) exact_hour_ = sky_->clock.hour;
+    exact_hour_ += static_cast<double>(seconds) * 24.0 / (dayLengthMinutes * 60.0);
+    double days = std::floor(exact_hour_ / 24.0);
+    exact_hour_ -= days * 24.0;
+    if (static_cast<float>(exact_hour_) >= 24.0f) {  // a hair below 24 is the next midnight
+        exact_hour_ = 0.0;
+        days += 1.0;
+    }
+    sky_->clock.hour = static_cast<float>(days * 24.0);
+    sky_->NormalizeClock();  // moves the date by the whole days
+    sky_->clock.hour = static_cast<float>(exact_hour_);
+    written_hour_ = sky_->clock.hour;
+}
+
+}  // namespace tt

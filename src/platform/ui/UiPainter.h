@@ -1,0 +1,36 @@
+// UiPainter: what a UiElement draws with during one frame: the frame's ImGui draw list, the
+// canvas scale and the font at crisp pixel sizes.
+#pragma once
+
+#include <string_view>
+
+#include "platform/engine/Math.h"
+#include "platform/ui/RectTransform.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace tt {
+
+class FontCache;
+
+class UiPainter {
+  public:
+    UiPainter(ImDrawList& list, FontCache& fonts, float scale)
+        : list_(list), fonts_(fonts), scale_(scale) {}
+
+    ImDrawList& list() { return list_; }
+    float scale() const { return scale_; }  // pixels per reference unit
+    // The font baked nearest to a pixel size (asks for that size to be baked for next frames).
+    ImFont* Font(float pixelSize);
+
+  private:
+    ImDrawList& list_;
+    FontCache& fonts_;
+    float scale_;
+};
+
+// ImGui packs colours as 0xAABBGGRR.
+unsigned PackColor(Vec4 c);
+
+}  // namespace tt

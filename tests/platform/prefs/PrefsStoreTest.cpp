@@ -1,0 +1,353 @@
+// The settings store: round trips, types, crash safety, damaged and unwritable files.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/prefs/PrefsStore.h"
+
+namespace fs = std::filesystem;
+using tt::PrefsStore;
+
+namespace {
+
+class PrefsStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tt-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        file = dir / "prefs.sqlite3";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<fs::path> Aside() const {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().starts_with("prefs.sqlite3.damaged-"))
+                out.push_back(e.path());
+        return out;
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int CountTag(const std::string& text) {
+    int n = 0;
+    for (size_t at = text.find("PREFS:"); at != std::string::npos; at = text.find("PREFS:", at + 1))
+        ++n;
+    return n;
+}
+
+// Runs fn in a child whose stderr goes to a pipe; returns the child's exit code and stderr.
+template <class Fn>
+std::pair<int, std::string> RunChild(Fn fn) {
+    int err[2];
+    if (pipe(err) != 0) return {-1, ""};
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(err[0]);
+        dup2(err[1], STDERR_FILENO);
+        _exit(fn());
+    }
+    close(err[1]);
+    std::string out;
+    char buf[512];
+    for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) out.append(buf, n);
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST_F(PrefsStoreTest, ValuesRoundTripThroughTheFileWithTheirTypes) {
+    {
+        PrefsStore s(file);
+        ASSERT_TRUE(s.persistent());
+        s.SetInt("level_1", 7);
+        s.SetFloat("music", 0.25f);
+        s.SetInt("negative", -1);
+        s.SetInt("music_then_int", 3);
+        s.SetFloat("music_then_int", 0.75f);  // the last write decides the type
+        ASSERT_TRUE(s.Flush());
+    }
+    PrefsStore s(file);
+    EXPECT_TRUE(s.HasKey("level_1"));
+    EXPECT_FALSE(s.HasKey("level_"));
+    EXPECT_EQ(s.GetInt("level_1", 99), 7);
+    EXPECT_EQ(s.GetInt("negative", 99), -1);
+    EXPECT_FLOAT_EQ(s.GetFloat("music", 9.f), 0.25f);
+    EXPECT_FLOAT_EQ(s.GetFloat("music_then_int", 9.f), 0.75f);
+    // Read with the other type, or missing: the read's own default, never the bits.
+    EXPECT_EQ(s.GetInt("music", 42), 42);
+    EXPECT_FLOAT_EQ(s.GetFloat("level_1", 0.5f), 0.5f);
+    EXPECT_EQ(s.GetInt("missing", -3), -3);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(PrefsStoreTest, DeleteAllEmptiesMemoryAndFileOnceFlushed) {
+    {
+        PrefsStore s(file);
+        s.SetInt("a", 1);
+        s.SetInt("b", 2);
+        s.Flush();
+        s.DeleteAll();
+        EXPECT_FALSE(s.HasKey("a"));
+        s.SetInt("b", 3);  // a write after the wipe survives it
+        s.Flush();
+    }
+    PrefsStore s(file);
+    EXPECT_FALSE(s.HasKey("a"));
+    EXPECT_EQ(s.GetInt("b"), 3);
+    EXPECT_EQ(s.size(), 1u);
+}
+
+TEST_F(PrefsStoreTest, InMemoryStoreKeepsValuesAndWritesNothing) {
+    PrefsStore s;
+    EXPECT_FALSE(s.persistent());
+    s.SetInt("x", 5);
+    EXPECT_TRUE(s.Flush());
+    EXPECT_EQ(s.GetInt("x"), 5);
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(PrefsStoreTest, DefaultPathFollowsDataDirThenXdgThenHome) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+
+    setenv("XDG_DATA_HOME", "/xdg/data", 1);
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(PrefsStore::DefaultPath("saves"), fs::path("saves/prefs.sqlite3"));
+    EXPECT_EQ(PrefsStore::DefaultPath(), fs::path("/xdg/data/tentowns/prefs.sqlite3"));
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(PrefsStore::DefaultPath(),
+              fs::path("/home/someone/.local/share/tentowns/prefs.sqlite3"));
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(PrefsStore::DefaultPath(),
+              fs::path("/home/someone/.local/share/tentowns/prefs.sqlite3"));
+
+    oldXdg ? setenv("XDG_DATA_HOME", savedXdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+}
+
+TEST_F(PrefsStoreTest, CreatesMissingFolderPrivately) {
+    fs::path nested = dir / "a" / "tentowns" / "prefs.sqlite3";
+    {
+        PrefsStore s(nested);
+        s.SetInt("k", 1);
+        EXPECT_TRUE(s.Flush());
+    }
+    EXPECT_EQ(fs::status(nested.parent_path()).permissions() & fs::perms::all,
+              fs::perms::owner_all);
+    EXPECT_EQ(PrefsStore(nested).GetInt("k"), 1);
+}
+
+// A child writes and flushes in a loop and reports every acknowledged value through a pipe;
+// it is killed with SIGKILL at several moments. Every acknowledged value must be on disk, and
+// the two keys of one flush must agree (one transaction).
+TEST_F(PrefsStoreTest, KillDuringFlushedWritesLosesNoAcknowledgedValue) {
+    for (int round = 0; round < 4; ++round) {
+        int ack[2];
+        ASSERT_EQ(pipe(ack), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(ack[0]);
+            PrefsStore s(file);
+            for (int i = s.GetInt("counter", 0) + 1;; ++i) {
+                s.SetInt("counter", i);
+                s.SetFloat("half", static_cast<float>(i) / 2.0f);
+                if (s.Flush() && write(ack[1], &i, sizeof i) != sizeof i) _exit(3);
+            }
+        }
+        close(ack[1]);
+        // Wait for some acknowledgements, then kill at a moment that varies by round.
+        int last = 0, value = 0, seen = 0;
+        while (seen < 20 + round * 15 && read(ack[0], &value, sizeof value) == sizeof value) {
+            last = value;
+            ++seen;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(300 * round));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        while (read(ack[0], &value, sizeof value) == sizeof value) last = value;
+        close(ack[0]);
+
+        ASSERT_GT(last, 0);
+        PrefsStore s(file);
+        int counter = s.GetInt("counter", -1);
+        EXPECT_GE(counter, last) << "round " << round;
+        EXPECT_LE(counter, last + 1) << "round " << round;  // at most the one not yet reported
+        EXPECT_FLOAT_EQ(s.GetFloat("half", -1.f), static_cast<float>(counter) / 2.0f);
+        EXPECT_TRUE(Aside().empty());
+    }
+}
+
+struct DamageCase {
+    const char* name;
+    void (*make)(const fs::path&);
+};
+
+void WriteGarbage(const fs::path& p) {
+    std::ofstream(p) << "this is not a settings database\n";
+}
+
+void WriteCorruptPages(const fs::path& p) {
+    sqlite3* db = nullptr;
+    sqlite3_open(p.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < 2000; ++i) {
+        std::string sql = "INSERT INTO prefs VALUES('key_" + std::to_string(i) + "', 1)";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096 * 2 + 100);
+    f << std::string(500, '\xA5');
+}
+
+void WriteForeignTable(const fs::path& p) {
+    sqlite3* db = nullptr;
+    sqlite3_open(p.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, data BLOB)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndDefaultsLoad) {
+    const DamageCase cases[] = {
+        {"not a database", WriteGarbage},
+        {"corrupt pages", WriteCorruptPages},
+        {"someone else's table", WriteForeignTable},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(file);
+        std::string original = ReadAll(file);
+
+        testing::internal::CaptureStderr();
+        {
+            PrefsStore s(file);
+            EXPECT_TRUE(s.persistent());
+            EXPECT_EQ(s.size(), 0u);
+            s.SetInt("start", 1);
+            EXPECT_TRUE(s.Flush());
+        }
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountTag(err), 1) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+
+        auto aside = Aside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadAll(aside[0]) == original);  // kept as it was, byte for byte
+        EXPECT_NE(err.find(aside[0].filename().string()), std::string::npos) << err;
+
+        // The fresh file opens cleanly from then on.
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(PrefsStore(file).GetInt("start"), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+    }
+}
+
+TEST_F(PrefsStoreTest, EmptyFileIsANewStoreNotDamage) {
+    std::ofstream{file};
+    testing::internal::CaptureStderr();
+    PrefsStore s(file);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(Aside().empty());
+    EXPECT_TRUE(s.persistent());
+}
+
+// The two ways a write fails: the file is read-only, or the disk is full (a file size limit
+// makes every write past the current end fail). Both keep what is stored, say so once, and
+// run on with the values in memory.
+TEST_F(PrefsStoreTest, FailedWritesKeepStoredValuesAndWarnOnce) {
+    struct Case {
+        const char* name;
+        void (*beforeOpen)(const fs::path& dir, const fs::path& file);  // in the child
+        void (*afterOpen)();
+    };
+    const Case cases[] = {
+        {"read-only file",
+         [](const fs::path& d, const fs::path& f) {
+             if (geteuid() == 0) {  // root writes anything: become nobody
+                 if (chown(d.c_str(), 65534, 65534) || chown(f.c_str(), 65534, 65534) ||
+                     setgid(65534) || setuid(65534))
+                     _exit(90);
+             }
+             chmod(f.c_str(), 0400);
+         },
+         [] {}},
+        {"disk full", [](const fs::path&, const fs::path&) {},
+         [] {
+             signal(SIGXFSZ, SIG_IGN);
+             rlimit limit{1, 1};
+             if (setrlimit(RLIMIT_FSIZE, &limit)) _exit(91);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            PrefsStore s(file);
+            s.SetInt("level_0", 4);
+            s.SetFloat("music", 0.5f);
+            ASSERT_TRUE(s.Flush());
+        }
+        auto [code, err] = RunChild([&] {
+            c.beforeOpen(dir, file);
+            PrefsStore s(file);
+            c.afterOpen();
+            if (s.GetInt("level_0") != 4) return 10;  // stored values still load
+            s.SetInt("level_0", 5);
+            s.SetFloat("music", 0.9f);
+            s.SetInt("new_key", 1);
+            if (s.Flush()) return 11;
+            s.SetInt("level_0", 6);
+            if (s.Flush()) return 12;
+            s.DeleteAll();
+            s.SetInt("level_0", 7);
+            if (s.Flush()) return 13;
+            if (s.GetInt("level_0") != 7 || s.HasKey("music")) return 14;  // memory rules
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << err;
+        EXPECT_EQ(CountTag(err), 1) << err;
+
+        chmod(file.c_str(), 0600);
+        PrefsStore s(file);
+        EXPECT_EQ(s.GetInt("level_0"), 4);
+        EXPECT_FLOAT_EQ(s.GetFloat("music"), 0.5f);
+        EXPECT_FALSE(s.HasKey("new_key"));
+        EXPECT_TRUE(Aside().empty());
+    }
+}
+
+}  // namespace
