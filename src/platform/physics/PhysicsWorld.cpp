@@ -166,10 +166,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Add(PhysicsProxy& p, int group, int mask, bool moves) {
-        if (p.kind == PhysicsProxy::BODY)
-            world.addRigidBody(p.rigid(), group, mask);
-        else
-            world.addCollisionObject(p.object.get(), group, mask);
+        world.addRigidBody(p.rigid(), group, mask);
         p.inWorld = true;
         if (moves) moving.push_back(&p);
     }
@@ -396,7 +393,9 @@ void PhysicsWorld::Impl::EnterCollider(Collider& c) {
     if (!c.proxy_) {
         PhysicsProxy& p = NewProxy(c.isTrigger ? PhysicsProxy::TRIGGER : PhysicsProxy::STATIC);
         p.collider = &c;
-        p.object = std::make_unique<btCollisionObject>();
+        // A rigid body of no mass: the car's wheel rays need a body to stand on.
+        p.object = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, nullptr));
         p.object->setUserPointer(&p);
         c.proxy_ = &p;
     }

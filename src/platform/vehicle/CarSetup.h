@@ -35,16 +35,16 @@ struct TorquePoint {
 struct CarSetup {
     // [SECTION] Body
     float mass = 1050.0f;                  // kg
-    Vec3 centerOfMass{0.0f, 0.45f, 0.1f};  // car frame
+    Vec3 centerOfMass{0.0f, 0.50f, 0.1f};  // car frame
     float dragArea = 0.51f;                // ½·ρ·Cd·A, N per (m/s)²
     float rollingResistance = 0.015f;      // fraction of weight
 
     // [SECTION] Wheels and suspension (Bullet raycast vehicle)
     std::array<WheelSetup, 4> wheels{{
-        {{-0.70f, 0.45f, 1.25f}, true, false, false, true},   // front left
-        {{0.70f, 0.45f, 1.25f}, true, false, false, true},    // front right
-        {{-0.70f, 0.45f, -1.20f}, false, true, true, false},  // rear left
-        {{0.70f, 0.45f, -1.20f}, false, true, true, false},   // rear right
+        {{-0.70f, 0.50f, 1.25f}, true, false, false, true},   // front left
+        {{0.70f, 0.50f, 1.25f}, true, false, false, true},    // front right
+        {{-0.70f, 0.50f, -1.20f}, false, true, true, false},  // rear left
+        {{0.70f, 0.50f, -1.20f}, false, true, true, false},   // rear right
     }};
     float wheelRadius = 0.29f;
     float suspensionRestLength = 0.30f;
@@ -60,8 +60,8 @@ struct CarSetup {
     float idleRpm = 850.0f;
     float redLineRpm = 5800.0f;  // fuel cut
     float launchRpm = 2400.0f;   // clutch slip holds the engine here at full throttle
-    std::vector<TorquePoint> torqueCurve{{800, 80},   {1500, 100}, {2500, 112}, {3400, 116},
-                                         {4500, 110}, {5400, 100}, {6000, 88}};
+    std::vector<TorquePoint> torqueCurve{{800, 70},  {1500, 88}, {2500, 98}, {3400, 103},
+                                         {4500, 98}, {5400, 88}, {6000, 76}};
     float engineBrakeTorque = 35.0f;  // N·m dragged at the red line with the throttle shut
     float engineLag = 0.12f;          // seconds for free revs to follow the pedal
 
@@ -75,8 +75,8 @@ struct CarSetup {
     int startGear = Gear::FIRST;
 
     // [SECTION] Brakes and steering
-    float brakeTorqueFront = 1500.0f;  // N·m per wheel
-    float brakeTorqueRear = 700.0f;
+    float brakeTorqueFront = 1100.0f;  // N·m per wheel
+    float brakeTorqueRear = 500.0f;
     float handbrakeTorque = 1800.0f;  // per handbraked wheel
     bool abs = true;
     float steerLock = 35.0f;       // degrees at standstill

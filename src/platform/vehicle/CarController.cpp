@@ -1,0 +1,39 @@
+#include "platform/vehicle/CarController.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/vehicle/Drivetrain.h"
+
+namespace tt {
+
+namespace {
+// Clamped, and a NaN from a broken axis counts as no input.
+float Clean(float v, float lo, float hi) {
+    return v == v ? std::clamp(v, lo, hi) : 0.0f;
+}
+}  // namespace
+
+void CarController::GetInput(float& throttleInput, float& brakeInput, float& steerInput,
+                             float& handbrakeInput, float& clutchInput, bool& startEngineInput,
+                             int& /*targetGear*/) {
+    throttleInput = brakeInput = steerInput = handbrakeInput = clutchInput = 0.0f;
+    startEngineInput = false;
+}
+
+void CarController::Update() {
+    Drivetrain* drivetrain = gameObject().GetComponent<Drivetrain>();
+    CarInput in;
+    in.targetGear = drivetrain ? drivetrain->gear() : Gear::NEUTRAL;
+    GetInput(in.throttle, in.brake, in.steer, in.handbrake, in.clutch, in.startEngine,
+             in.targetGear);
+    in.throttle = Clean(in.throttle, 0.0f, 1.0f);
+    in.brake = Clean(in.brake, 0.0f, 1.0f);
+    in.steer = Clean(in.steer, -1.0f, 1.0f);
+    in.handbrake = Clean(in.handbrake, 0.0f, 1.0f);
+    in.clutch = Clean(in.clutch, 0.0f, 1.0f);
+    input_ = in;
+    if (drivetrain && in.targetGear != drivetrain->gear()) drivetrain->ShiftTo(in.targetGear);
+}
+
+}  // namespace tt
