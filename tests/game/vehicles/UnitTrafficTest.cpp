@@ -19,7 +19,9 @@ constexpr int BACKWARD = Constants::Direction::BACKWARD;
 constexpr float SLOW = Constants::Speed::SLOW;
 constexpr float FAST = Constants::Speed::FAST;
 
-bool Shown(const Ref<GameObject>& o) { return o && o->activeSelf(); }
+bool Shown(const Ref<GameObject>& o) {
+    return o && o->activeSelf();
+}
 
 // [SECTION] Set-up
 
@@ -38,8 +40,8 @@ TEST(TrafficSetup, LaneGivesDirectionAndCruisingSpeed) {
         TrafficWorld w(level);
         for (const Case& c : cases) {
             UnitTraffic& car = w.Spawn(UnitTraffic::Kind::A, c.lanes, c.lane, 1000.0f);
-            SCOPED_TRACE(::testing::Message() << "level " << level << ", " << c.lanes
-                                              << " lanes, lane " << c.lane);
+            SCOPED_TRACE(::testing::Message()
+                         << "level " << level << ", " << c.lanes << " lanes, lane " << c.lane);
             EXPECT_EQ(car.direction(), c.direction);
             EXPECT_FLOAT_EQ(car.speedData(), Constants::Speed::FACTOR[level] * c.base);
             EXPECT_FLOAT_EQ(car.positionLane(), LaneX(c.lanes, c.lane));
@@ -148,11 +150,11 @@ TEST(TrafficForms, FullFormWithin200StandByBeyond220AndNoFlickerBetween) {
         float player_z;
         int state;
     };
-    for (Step s : {Step{5.0f, UnitTraffic::State::DATA},    // 205
-                   Step{10.5f, UnitTraffic::State::UNIT},   // 199.5: full form
-                   Step{-9.0f, UnitTraffic::State::UNIT},   // 219: keeps it
-                   Step{-10.0f, UnitTraffic::State::UNIT},  // exactly 220: keeps it
-                   Step{-10.5f, UnitTraffic::State::DATA},  // 220.5: stand-by
+    for (Step s : {Step{5.0f, UnitTraffic::State::DATA},      // 205
+                   Step{10.5f, UnitTraffic::State::UNIT},     // 199.5: full form
+                   Step{-9.0f, UnitTraffic::State::UNIT},     // 219: keeps it
+                   Step{-10.0f, UnitTraffic::State::UNIT},    // exactly 220: keeps it
+                   Step{-10.5f, UnitTraffic::State::DATA},    // 220.5: stand-by
                    Step{-5.0f, UnitTraffic::State::DATA}}) {  // 215: keeps it
         w.PlacePlayer(Vec3(LaneX(2, 0), TrafficWorld::CAR_Y, s.player_z));
         car.SetState();
@@ -213,8 +215,7 @@ TEST(TrafficMotion, FullFormLerpsTowardItsTargetTurnsWheelsAndDriftsOnlyAboveTen
         const float omega = 0.02f * c.speed / UnitTraffic::RADIUS_[UnitTraffic::Kind::D] * 6.0f;
         for (const auto& wheel : car.wheels()) {
             EXPECT_NEAR(wheel.rotation, c.wheels_turn ? omega : 0.0f, 1e-4f);
-            EXPECT_NEAR(wheel.transform->localEulerAngles().x,
-                        c.wheels_turn ? omega : 0.0f, 1e-3f);
+            EXPECT_NEAR(wheel.transform->localEulerAngles().x, c.wheels_turn ? omega : 0.0f, 1e-3f);
         }
     }
 }
@@ -276,10 +277,9 @@ TEST(TrafficLights, DuskAndDawnFollowEachCarsOwnMinute) {
             saw_before |= !passed;
             saw_after |= passed;
             EXPECT_EQ(Shown(car.light_head), passed ? c.on_when_passed : !c.on_when_passed);
-            EXPECT_EQ(car.taskLight(),
-                      passed ? UnitTraffic::TaskLight::IDLE
-                             : (c.on_when_passed ? UnitTraffic::TaskLight::ON
-                                                 : UnitTraffic::TaskLight::OFF));
+            EXPECT_EQ(car.taskLight(), passed ? UnitTraffic::TaskLight::IDLE
+                                              : (c.on_when_passed ? UnitTraffic::TaskLight::ON
+                                                                  : UnitTraffic::TaskLight::OFF));
             if (passed) continue;
             // The clock reaching the minute changes nothing; passing it switches.
             w.studio->time = static_cast<float>(minute);
