@@ -1,5 +1,9 @@
-// Autopilot: a driver that plays a level through the phone path's controls, pressing and
-// releasing the on-screen pedals, steering and gear buttons as a player's fingers would.
+// Autopilot: a driver that plays a level through the phone path's controls. It presses and
+// releases the on-screen pedals and gear buttons as fingers would (through the UI when the
+// buttons are laid out, else through the same handlers the buttons call), and steers by
+// tilting: it hands the input service an accelerometer reading, as the phone's sensor would.
+// It starts in first gear, shifts by engine speed, keeps its lane, follows or brakes for the
+// traffic ahead and overtakes where the road allows.
 #pragma once
 
 #include <cstdint>
@@ -11,39 +15,76 @@ namespace tt {
 
 class ManagerMenu;
 class GameLevel;
+class Button;
 
 struct AutopilotSummary {
     int level = 0;
     bool finished = false;
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
-    int contacts = 0;        // contacts of the player's car above 5 m/s
-    float topSpeed = 0.0f;   // km/h
-    int helpOffers = 0;
+    int contacts = 0;            // contacts of the player's car above 5 m/s of relative speed
+    float topSpeed = 0.0f;       // km/h
+    int helpOffers = 0;          // times the help screen opened
     std::string ToJson() const;  // one line
 };
 
 struct AutopilotOptions {
     int level = 0;
+    int driver = 0;
+    int car = 0;
     std::uint64_t seed = 1;
     double timeLimit = 3600.0;  // simulated seconds before giving up
 };
 
-// Drives the running level of the scene; put on any object once the level is set.
 class Autopilot : public Component {
-public:
+  public:
     Ref<ManagerMenu> manager_menu;
     Ref<GameLevel> game_level;
+
     const AutopilotSummary& summary() const { return summary_; }
+    bool done() const { return done_; }
 
     void Update() override;
 
-private:
+    // Driving targets, public for tests and tools.
+    float cruiseSpeed = 30.0f;        // m/s on a free road
+    float shiftUpFraction = 0.88f;    // of the red line
+    float shiftDownFraction = 0.42f;  // of the red line
+    int targetLane() const { return target_lane_; }
+    bool overtaking() const { return overtaking_; }
+
+    // A finger on one button: pressed through the UI when it routes there, else through the
+    // button's own handlers.
+    struct Finger {
+        std::int64_t id = 0;
+        bool down = false;
+        bool via_ui = false;
+        float x = 0, y = 0;
+    };
+
+  private:
+    void Drive();
+    void Hold(Finger& finger, Button* button, void (ManagerMenu::*press)(),
+              void (ManagerMenu::*release)(), bool hold);
+    void Tap(Finger& finger, Button* button, void (ManagerMenu::*press)(),
+             void (ManagerMenu::*release)());
+    void Steer(float steer);
+    void ReleaseAll();
+
     AutopilotSummary summary_;
+    bool done_ = false;
+    int last_state_ = -1;
+    int target_lane_ = 0;
+    bool overtaking_ = false;
+    float overtaken_front_z_ = 0.0f;
+    double last_shift_time_ = -10.0;
+    double stuck_since_ = -1.0;
+    Finger throttle_{1}, brake_{2}, gear_up_{3}, gear_down_{4}, left_{5}, right_{6};
+    int tap_gear_ = 0;  // +1 or -1 while a gear button is held for a tap
 };
 
-// Starts level options.level in a scene built by the content (headless) and drives it to the
-// finish or the time limit.
+// Starts level options.level in a scene built by the content and drives it until the finish
+// or the time limit, frame by frame as a headless run does.
 AutopilotSummary RunAutopilot(Scene& scene, const AutopilotOptions& options);
 
 }  // namespace tt

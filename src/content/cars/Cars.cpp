@@ -12,10 +12,6 @@
 #include "content/cars/Cars.h"
 #include "game/data/Constants.h"
 #include "game/vehicles/UnitTraffic.h"
-// Collider.h holds its Bullet shape by unique_ptr with an inline constructor, so the shape
-// type must be complete where colliders are created.
-#include <btBulletCollisionCommon.h>
-
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"

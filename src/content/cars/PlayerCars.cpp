@@ -15,10 +15,6 @@
 #include "game/vehicles/AxisCarController.h"
 #include "game/vehicles/UnitAuto.h"
 #include "game/world/GameLevel.h"
-// Collider.h holds its Bullet shape by unique_ptr with an inline constructor, so the shape
-// type must be complete where colliders are created.
-#include <btBulletCollisionCommon.h>
-
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"

@@ -1,0 +1,410 @@
+// Autopilot: reads the road as a player sees it and answers with fingers and tilt.
+//
+// Index
+//   [SECTION] Seeing the road
+//   [SECTION] Frame
+//   [SECTION] Fingers and tilt
+//   [SECTION] Run and summary
+#include "autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "game/data/Constants.h"
+#include "game/data/ManagerPrefs.h"
+#include "game/ui/ManagerMenu.h"
+#include "game/vehicles/UnitTraffic.h"
+#include "game/world/GameLevel.h"
+#include "platform/engine/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/vehicle/Drivetrain.h"
+
+namespace tt {
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+constexpr float KMH = 3.6f;
+constexpr float CONTACT_SPEED = 5.0f;  // m/s of relative speed that counts as a contact
+constexpr float LANE_BAND = 1.9f;      // an obstacle this close to a lane centre is in it
+constexpr float WHEELBASE = 2.5f;      // of the steering model
+constexpr float MAX_TILT = 1.0f;       // gravity units: the phone held on its side
+constexpr float SHIFT_PAUSE = 0.6f;    // seconds between two shifts
+constexpr float STUCK_SECONDS = 8.0f;  // standing with the throttle down before asking help
+constexpr float HALF_CAR = 2.2f;
+
+// Counts the player car's contacts; put on the car when the autopilot first sees it.
+class ContactCounter : public Component {
+  public:
+    int contacts = 0;
+    void OnCollisionEnter(const Collision& c) override {
+        if (glm::length(c.relativeVelocity) > CONTACT_SPEED) ++contacts;
+    }
+};
+
+// [SECTION] Seeing the road
+
+struct Obstacle {
+    float x, z;  // centre
+    float half;  // half its length
+    float vz;    // velocity along the road, m/s
+};
+
+std::vector<Obstacle> SeeTraffic(const GameLevel& level) {
+    std::vector<Obstacle> seen;
+    for (const Ref<UnitTraffic>& ref : level.traffic()) {
+        const UnitTraffic* car = ref.Get();
+        if (!car) continue;
+        const Vec3 p = car->transform().position();
+        const float speed =
+            car->stateUnit() == UnitTraffic::State::UNIT ? car->speed_unit : car->speedData();
+        const float sign = car->direction() == Constants::Direction::FORWARD ? 1.0f : -1.0f;
+        seen.push_back({p.x, p.z, car->size * 0.5f, sign * speed * UnitTraffic::FACTOR_LERP_});
+    }
+    return seen;
+}
+
+float LaneX(int lanes, int lane) {
+    return Constants::Level::WIDTH_LANE * (lanes * 0.5f - lane) - Constants::Level::HALF_LANE;
+}
+
+struct LaneView {
+    float gap = 1e9f;         // from my front bumper to the nearest thing ahead in the lane
+    float lead_vz = 0.0f;     // its velocity along the road
+    float lead_front = 0.0f;  // z of its front
+    bool beside = false;      // something alongside me in the lane
+};
+
+LaneView Look(const std::vector<Obstacle>& traffic, float lane_x, float z) {
+    LaneView v;
+    for (const Obstacle& o : traffic) {
+        if (std::fabs(o.x - lane_x) > LANE_BAND) continue;
+        const float rear = o.z - o.half, front = o.z + o.half;
+        if (front > z - HALF_CAR - 4.0f && rear < z + HALF_CAR + 4.0f) v.beside = true;
+        if (o.z > z) {
+            const float gap = rear - (z + HALF_CAR);
+            if (gap < v.gap) {
+                v.gap = gap;
+                v.lead_vz = o.vz;
+                v.lead_front = front;
+            }
+        }
+    }
+    return v;
+}
+
+// The distance a lane must be clear ahead for a pass of `seconds` at speed v: standing or
+// oncoming things come toward me while I pass.
+bool ClearFor(const std::vector<Obstacle>& traffic, float lane_x, float z, float v, float seconds) {
+    for (const Obstacle& o : traffic) {
+        if (std::fabs(o.x - lane_x) > LANE_BAND || o.z + o.half < z - HALF_CAR - 6.0f) continue;
+        const float closing = v - std::min(o.vz, v);  // at least my own speed toward a stander
+        if (o.z - o.half - z < seconds * (closing + std::max(0.0f, -o.vz)) + 40.0f) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// [SECTION] Frame
+
+void Autopilot::Update() {
+    ManagerMenu* menu = manager_menu.Get();
+    GameLevel* level = game_level.Get();
+    if (!menu || !level || done_) return;
+    const int state = menu->state();
+    if (state == Constants::Menu::HELP && last_state_ != Constants::Menu::HELP)
+        ++summary_.helpOffers;
+    last_state_ = state;
+    if (level->is_finish) {
+        summary_.finished = true;
+        done_ = true;
+        ReleaseAll();
+        return;
+    }
+    if (state != Constants::Menu::GAME) {
+        ReleaseAll();
+        return;
+    }
+    Drive();
+}
+
+void Autopilot::Drive() {
+    ManagerMenu& menu = *manager_menu;
+    GameLevel& level = *game_level;
+    GameObject* car = level.unit_auto.Get();
+    if (!car) return;
+    Drivetrain* drivetrain = car->GetComponent<Drivetrain>();
+    Rigidbody* body = car->GetComponent<Rigidbody>();
+    if (!drivetrain || !body) return;
+    if (!car->GetComponent<ContactCounter>()) car->AddComponent<ContactCounter>();
+    summary_.contacts = car->GetComponent<ContactCounter>()->contacts;
+
+    const double now = scene().time.time;
+    const Transform& t = car->transform();
+    const Vec3 p = t.position();
+    const float v = drivetrain->forwardSpeed();
+    summary_.topSpeed = std::max(summary_.topSpeed, std::fabs(v) * KMH);
+
+    // Lanes: those below half carry my direction; on a two-lane road the other one is for
+    // overtaking only.
+    const int lanes =
+        Constants::Level::LANES[std::clamp(level.level, 0, Constants::Level::COUNT - 1)];
+    const int my_lanes = lanes == 2 ? 1 : 2;
+    const std::vector<Obstacle> traffic = SeeTraffic(level);
+
+    // Lane choice.
+    const int home = 0;
+    LaneView here = Look(traffic, LaneX(lanes, target_lane_), p.z);
+    if (my_lanes >= 2) {
+        // Two lanes my way: take the other one when it is clearly freer and nobody is beside.
+        const int other = target_lane_ == 0 ? 1 : 0;
+        const LaneView there = Look(traffic, LaneX(lanes, other), p.z);
+        const float mine = here.gap + (here.lead_vz - v) * 4.0f;
+        const float theirs = there.gap + (there.lead_vz - v) * 4.0f;
+        if (!there.beside && theirs > mine + 25.0f && here.gap < 120.0f) target_lane_ = other;
+    } else if (!overtaking_) {
+        target_lane_ = home;
+        const bool slow_lead = here.gap < 60.0f && here.lead_vz < cruiseSpeed - 3.0f;
+        const float pass_speed = cruiseSpeed + 3.0f;
+        const float pass_length = here.gap + 2.0f * HALF_CAR + 20.0f;
+        const float seconds = pass_length / std::max(pass_speed - here.lead_vz, 2.0f);
+        if (slow_lead && v > 8.0f && ClearFor(traffic, LaneX(lanes, 1), p.z, pass_speed, seconds)) {
+            overtaking_ = true;
+            target_lane_ = 1;
+            overtaken_front_z_ = here.lead_front;
+        }
+    } else {
+        // Back home once past, or at once when the oncoming lane closes.
+        overtaken_front_z_ += std::max(here.lead_vz, 0.0f) * scene().time.deltaTime;
+        const LaneView homeView = Look(traffic, LaneX(lanes, home), p.z);
+        const bool past = p.z - HALF_CAR > overtaken_front_z_ + 8.0f && !homeView.beside;
+        const bool danger = !ClearFor(traffic, LaneX(lanes, 1), p.z, std::max(v, 5.0f), 2.5f);
+        if (past || (danger && !homeView.beside)) {
+            overtaking_ = false;
+            target_lane_ = home;
+        }
+    }
+    here = Look(traffic, LaneX(lanes, target_lane_), p.z);
+    // Also mind whatever is in the lane my car is actually in while changing lanes.
+    const LaneView under = Look(traffic, p.x, p.z);
+    const LaneView& ahead = under.gap < here.gap ? under : here;
+
+    // Speed: cruise, or follow the car ahead with a gap that grows with its speed.
+    float wanted = cruiseSpeed;
+    if (overtaking_) wanted = cruiseSpeed + 3.0f;
+    if (ahead.gap < 150.0f) {
+        const float lead = std::max(ahead.lead_vz, 0.0f);
+        const float safe = 7.0f + 0.7f * lead;
+        wanted = std::min(wanted, lead + std::max(ahead.gap - safe, 0.0f) * 0.35f);
+        if (ahead.gap < 4.0f) wanted = 0.0f;
+    }
+    const bool throttle = v < wanted - 0.3f;
+    const bool brake = v > wanted + 1.5f || (ahead.gap < 6.0f && v > 1.0f);
+    Hold(throttle_, menu.button_game_throttle.Get(), &ManagerMenu::OnPointerDownGameThrottle,
+         &ManagerMenu::OnPointerUpGameThrottle, throttle && !brake);
+    Hold(brake_, menu.button_game_brake.Get(), &ManagerMenu::OnPointerDownGameBrake,
+         &ManagerMenu::OnPointerUpGameBrake, brake);
+
+    // Gears by engine speed; first gear from neutral at the start.
+    const int gear = drivetrain->gear();
+    const CarSetup& setup = drivetrain->setup;
+    if (tap_gear_ != 0) {
+        Tap(tap_gear_ > 0 ? gear_up_ : gear_down_,
+            tap_gear_ > 0 ? menu.button_game_gear_up.Get() : menu.button_game_gear_down.Get(),
+            tap_gear_ > 0 ? &ManagerMenu::OnPointerDownGameGearUp
+                          : &ManagerMenu::OnPointerDownGameGearDown,
+            tap_gear_ > 0 ? &ManagerMenu::OnPointerUpGameGearUp
+                          : &ManagerMenu::OnPointerUpGameGearDown);
+        if (!gear_up_.down && !gear_down_.down) tap_gear_ = 0;
+    } else if (now - last_shift_time_ > SHIFT_PAUSE && !drivetrain->shifting()) {
+        const float rpm = drivetrain->rpm();
+        int shift = 0;
+        if (gear < Gear::FIRST)
+            shift = +1;
+        else if (gear > Gear::FIRST && gear <= setup.topGear() && v < 4.0f)
+            shift = -1;
+        else if (rpm > setup.redLineRpm * shiftUpFraction && gear < setup.topGear())
+            shift = +1;
+        else if (rpm < setup.redLineRpm * shiftDownFraction && gear > Gear::FIRST)
+            shift = -1;
+        if (shift != 0) {
+            tap_gear_ = shift;
+            last_shift_time_ = now;
+            Tap(shift > 0 ? gear_up_ : gear_down_,
+                shift > 0 ? menu.button_game_gear_up.Get() : menu.button_game_gear_down.Get(),
+                shift > 0 ? &ManagerMenu::OnPointerDownGameGearUp
+                          : &ManagerMenu::OnPointerDownGameGearDown,
+                shift > 0 ? &ManagerMenu::OnPointerUpGameGearUp
+                          : &ManagerMenu::OnPointerUpGameGearDown);
+        }
+    }
+
+    // Steering: pure pursuit of a point ahead on the target lane's centre line.
+    const Vec3 f = t.forward();
+    const float heading = std::atan2(f.x, f.z);
+    const float look = std::clamp(std::fabs(v) * 0.9f, 7.0f, 30.0f);
+    const float alpha = std::atan2(LaneX(lanes, target_lane_) - p.x, look) - heading;
+    const float delta = std::atan(2.0f * WHEELBASE * std::sin(alpha) / look) * 180.0f / PI;
+    const float lock = std::max(drivetrain->SteerLock(std::fabs(v)), 1.0f);
+    Steer(std::clamp(delta / lock, -1.0f, 1.0f));
+
+    // A car that stands with the throttle down for long is stuck: ask for help, as the
+    // driving screen's help button would.
+    if (throttle && std::fabs(v) < 0.5f) {
+        if (stuck_since_ < 0) stuck_since_ = now;
+        if (now - stuck_since_ > STUCK_SECONDS) {
+            stuck_since_ = -1.0;
+            menu.OnClickGameHelp();
+        }
+    } else {
+        stuck_since_ = -1.0;
+    }
+}
+
+// [SECTION] Fingers and tilt
+
+void Autopilot::Hold(Finger& finger, Button* button, void (ManagerMenu::*press)(),
+                     void (ManagerMenu::*release)(), bool hold) {
+    ManagerMenu& menu = *manager_menu;
+    UiSystem* ui = scene().GetService<UiSystem>();
+    if (hold && !finger.down) {
+        finger.via_ui = false;
+        if (ui && button) {
+            if (RectTransform* rect = button->gameObject().GetComponent<RectTransform>()) {
+                const UiRect r = rect->PixelRect(static_cast<float>(ui->screenWidth()),
+                                                 static_cast<float>(ui->screenHeight()));
+                const Vec2 c = r.center();
+                if (ui->WidgetAt(c.x, c.y) == button) {
+                    finger.x = c.x;
+                    finger.y = c.y;
+                    ui->PointerDown(finger.id, c.x, c.y);
+                    finger.via_ui = true;
+                }
+            }
+        }
+        if (!finger.via_ui) (menu.*press)();
+        finger.down = true;
+    } else if (!hold && finger.down) {
+        if (finger.via_ui && ui)
+            ui->PointerUp(finger.id, finger.x, finger.y);
+        else
+            (menu.*release)();
+        finger.down = false;
+    }
+}
+
+// Down in one frame, up in the next: gear buttons act on release.
+void Autopilot::Tap(Finger& finger, Button* button, void (ManagerMenu::*press)(),
+                    void (ManagerMenu::*release)()) {
+    Hold(finger, button, press, release, !finger.down);
+}
+
+// Tilt the phone so that the menu's filter settles on the shaped steering asked for.
+void Autopilot::Steer(float steer) {
+    ManagerMenu& menu = *manager_menu;
+    const bool tilt =
+        !menu.manager_prefs || menu.manager_prefs->input == Constants::Input::ACCELEROMETER;
+    // The unshaped value whose shaped value is |steer|: the curve rises, so bisect.
+    float lo = 0.0f, hi = 1.0f;
+    for (int i = 0; i < 24; ++i) {
+        const float mid = (lo + hi) * 0.5f;
+        (menu.curve_steer.Evaluate(mid) < std::fabs(steer) ? lo : hi) = mid;
+    }
+    const float x = std::copysign(lo, steer);
+    if (tilt) {
+        Input* input = scene().GetService<Input>();
+        if (!input) return;
+        const float filtered = menu.input_steer_x / 0.5f;
+        const float target = x / 0.5f;
+        // A quick turn of the wrists leads the filter; a phone tilts no further than on its side.
+        const float a = std::clamp(target + (target - filtered) * 1.5f, -MAX_TILT, MAX_TILT);
+        input->InjectAcceleration(Vec3(-a, 0.0f, 0.0f));
+        return;
+    }
+    const float have = menu.input_steer_x;
+    const bool right = have<x - 0.03f, left = have> x + 0.03f;
+    Hold(right_, menu.button_game_right.Get(), &ManagerMenu::OnPointerDownGameRight,
+         &ManagerMenu::OnPointerUpGameRight, right);
+    Hold(left_, menu.button_game_left.Get(), &ManagerMenu::OnPointerDownGameLeft,
+         &ManagerMenu::OnPointerUpGameLeft, left);
+}
+
+void Autopilot::ReleaseAll() {
+    if (!manager_menu) return;
+    ManagerMenu& m = *manager_menu;
+    Hold(throttle_, m.button_game_throttle.Get(), &ManagerMenu::OnPointerDownGameThrottle,
+         &ManagerMenu::OnPointerUpGameThrottle, false);
+    Hold(brake_, m.button_game_brake.Get(), &ManagerMenu::OnPointerDownGameBrake,
+         &ManagerMenu::OnPointerUpGameBrake, false);
+    Hold(left_, m.button_game_left.Get(), &ManagerMenu::OnPointerDownGameLeft,
+         &ManagerMenu::OnPointerUpGameLeft, false);
+    Hold(right_, m.button_game_right.Get(), &ManagerMenu::OnPointerDownGameRight,
+         &ManagerMenu::OnPointerUpGameRight, false);
+    if (Input* input = scene().GetService<Input>()) input->InjectAcceleration(Vec3(0.0f));
+}
+
+// [SECTION] Run and summary
+
+std::string AutopilotSummary::ToJson() const {
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "{\"level\":%d,\"finished\":%s,\"simulated_seconds\":%.2f,"
+                  "\"wall_seconds\":%.3f,\"contacts\":%d,\"top_speed_kmh\":%.1f,"
+                  "\"help_offers\":%d}",
+                  level, finished ? "true" : "false", simulatedSeconds, wallSeconds, contacts,
+                  topSpeed, helpOffers);
+    return line;
+}
+
+AutopilotSummary RunAutopilot(Scene& scene, const AutopilotOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    const auto wall_start = Clock::now();
+    scene.random.Seed(options.seed);
+    if (Input* input = scene.GetService<Input>()) input->SetMobile(true);
+    const float dt = Time::FIXED_DELTA_TIME;
+    scene.Frame(dt);  // start-up: managers on, settings read, menus set
+
+    AutopilotSummary failed;
+    failed.level = options.level;
+    ManagerMenu* menu = scene.FindObjectOfType<ManagerMenu>();
+    ManagerPrefs* prefs = scene.FindObjectOfType<ManagerPrefs>();
+    GameLevel* level = scene.FindObjectOfType<GameLevel>();
+    if (!menu || !prefs || !level) {
+        std::fprintf(stderr, "AUTOPILOT: the scene has no menu, settings or level\n");
+        return failed;
+    }
+    prefs->SetAuto(options.car, options.driver);
+    prefs->SetLevel(options.level);
+    menu->OnClickTimeOk();
+
+    GameObject& driver = scene.CreateObject("autopilot");
+    Autopilot& pilot = driver.AddComponent<Autopilot>();
+    pilot.manager_menu = menu;
+    pilot.game_level = level;
+    const std::int64_t first_step = scene.time.fixedStepCount;
+    const auto limit = static_cast<std::int64_t>(options.timeLimit / dt);
+    // A game paused for this long (a help that cannot be given) makes no progress.
+    constexpr int PAUSED_FRAMES = 500;
+    int paused = 0;
+    while (!pilot.done() && scene.time.fixedStepCount - first_step < limit &&
+           !scene.quitRequested() && paused < PAUSED_FRAMES) {
+        scene.Frame(dt);
+        paused = scene.time.timeScale == 0.0f ? paused + 1 : 0;
+    }
+    AutopilotSummary summary = pilot.summary();
+    summary.level = options.level;
+    summary.simulatedSeconds = (scene.time.fixedStepCount - first_step) * dt;
+    summary.wallSeconds = std::chrono::duration<double>(Clock::now() - wall_start).count();
+    return summary;
+}
+
+}  // namespace tt
