@@ -112,8 +112,9 @@ TEST_P(GameScreenDrawing, ControlsAndFrameAreDrawnAndTheMirrorShowsThrough) {
 
     d.renderer.DrawFrame();
     const std::vector<std::uint8_t> with = d.renderer.ReadPixels();
-    if (const char* dir = std::getenv("TT_SCREENSHOTS"))
+    if (const char* dir = std::getenv("TT_SCREENSHOTS")) {
         EXPECT_TRUE(WritePng(std::string(dir) + "/" + Name(shot), size.width, size.height, with));
+    }
     d.canvas.SetActive(false);
     d.renderer.DrawFrame();
     const std::vector<std::uint8_t> without = d.renderer.ReadPixels();
