@@ -87,14 +87,17 @@ TEST(GameScreen, ControlsSitWhereTheSteeringModePutsThemWithoutOverlapping) {
             for (const Ref<Image>* i :
                  {&m.image_display_light, &m.image_display_mirror, &m.image_mirror})
                 shown.emplace_back((*i)->gameObject().name(), d.PixelRect(*i));
+            const GameObject* pause = d.scene.Find("button_game_menu");
+            ASSERT_NE(pause, nullptr);
+            shown.emplace_back(pause->name(),
+                               pause->GetComponent<RectTransform>()->PixelRect(w, h));
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 const UiRect& r = shown[i].second;
                 EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= w && r.yMax() <= h)
                     << shown[i].first << " leaves the screen";
                 for (std::size_t j = i + 1; j < shown.size(); ++j)
                     EXPECT_FALSE(Overlap(r, shown[j].second))
-                        << shown[i].first << " overlaps " << shown[j].second.x << " "
-                        << shown[j].first;
+                        << shown[i].first << " overlaps " << shown[j].first;
             }
         }
     }
@@ -165,7 +168,8 @@ TEST(GameScreen, DisplayButtonsClickTheLightMirrorAndPause) {
     DrivingScreen d;
     ManagerMenu& m = d.menu;
     auto click = [&](const GameObject& object) {
-        const UiRect r = object.GetComponent<RectTransform>()->PixelRect(1280, 720);
+        const UiRect r = object.GetComponent<RectTransform>()->PixelRect(float(d.size().width),
+                                                                         float(d.size().height));
         d.ui.PointerDown(UiSystem::MOUSE_POINTER, r.center().x, r.center().y);
         d.ui.PointerUp(UiSystem::MOUSE_POINTER, r.center().x, r.center().y);
     };
