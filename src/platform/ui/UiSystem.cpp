@@ -16,6 +16,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontCache.h"
 #include "platform/ui/Selectable.h"
@@ -58,6 +59,9 @@ UiSystem::UiSystem(Scene& scene) : scene_(scene) {
 }
 
 UiSystem::~UiSystem() {
+    // The renderer may already be gone with the scene's other services: its overlay list is
+    // not touched here.
+    overlay_ = 0;
     if (graphics_ && graphics_->context) {
         if (gl_ready_) ShutdownGraphics();
         ImGui::DestroyContext(graphics_->context);
@@ -223,6 +227,10 @@ void UiSystem::PointerUp(std::int64_t id, float x, float y) {
 }
 
 void UiSystem::OnFrameBegin() {
+    if (const Renderer* r = scene_.GetService<Renderer>()) {
+        const Size size = r->screenSize();
+        SetScreenSize(size.width, size.height);
+    }
     ReleaseGone();
 }
 
@@ -295,11 +303,23 @@ void UiSystem::InitGraphics() {
     EnsureContext();
     ContextScope scope(graphics_->context);
     gl_ready_ = ImGui_ImplOpenGL3_Init("#version 330 core");
-    if (!gl_ready_) std::fprintf(stderr, "UI: the OpenGL3 backend did not start\n");
+    if (!gl_ready_) {
+        std::fprintf(stderr, "UI: the OpenGL3 backend did not start\n");
+        return;
+    }
+    // With a renderer the UI is one of its overlays: after the cameras, before later overlays.
+    if (Renderer* r = scene_.GetService<Renderer>())
+        overlay_ = r->AddOverlay([this, r] {
+            const Size size = r->screenSize();
+            Draw(size.width, size.height);
+        });
 }
 
 void UiSystem::ShutdownGraphics() {
     if (!gl_ready_) return;
+    if (overlay_)
+        if (Renderer* r = scene_.GetService<Renderer>()) r->RemoveOverlay(overlay_);
+    overlay_ = 0;
     ContextScope scope(graphics_->context);
     ImGui_ImplOpenGL3_Shutdown();
     gl_ready_ = false;
@@ -358,7 +378,7 @@ void UiSystem::Draw(int width, int height) {
 }
 
 void UiSystem::OnDraw() {
-    if (gl_ready_) Draw(width_, height_);
+    if (gl_ready_ && !overlay_) Draw(width_, height_);
 }
 
 }  // namespace tt

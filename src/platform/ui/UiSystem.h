@@ -6,9 +6,12 @@
 // order; each finger presses its own widget.
 //
 // Headless the system lays out and routes without drawing. InitGraphics (with a GL context
-// current) turns on drawing: OnDraw then draws every shown canvas over the cameras through
-// Dear ImGui's draw lists and its OpenGL3 backend. BuildDrawData fills the draw lists alone,
-// without GL.
+// current) turns on drawing: every shown canvas is drawn over the cameras through Dear ImGui's
+// draw lists and its OpenGL3 backend, as one of the Renderer's overlays when the scene has a
+// Renderer (else in OnDraw). BuildDrawData fills the draw lists alone, without GL.
+//
+// With a Renderer the screen size follows its drawable size at every frame's start, so the UI
+// and the cameras share one screen.
 #pragma once
 
 #include <cstdint>
@@ -65,7 +68,7 @@ class UiSystem : public Service {
     // BuildDrawData, then renders through GL when graphics are on.
     void Draw(int width, int height);
     void OnDraw() override;
-    void OnFrameBegin() override;  // releases presses whose widget went away
+    void OnFrameBegin() override;  // follows the Renderer's size; releases presses of gone widgets
 
     // The font file for a family through fontconfig; empty when none is found.
     static std::string FindFontFile(const char* family);
@@ -103,6 +106,7 @@ class UiSystem : public Service {
     std::vector<Press> presses_;
     std::unique_ptr<Graphics> graphics_;
     bool gl_ready_ = false;
+    int overlay_ = 0;  // the Renderer's overlay id while drawing through it
 };
 
 }  // namespace tt

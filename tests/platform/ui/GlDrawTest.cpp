@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Scene.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -62,6 +64,51 @@ TEST(GlDrawing, ImagesAndTextReachTheFramebuffer) {
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
+}
+
+// In the game the renderer owns the frame: the UI must come out of its drawing (and so its
+// screenshots), at the renderer's size.
+TEST(GlDrawing, WithARendererTheUiIsItsOverlayAtItsSize) {
+    WindowOptions options;
+    options.width = 320;
+    options.height = 240;
+    std::string error;
+    auto window = Window::Create(options, &error);
+    ASSERT_NE(window, nullptr) << error;
+    const Size size = window->drawableSize();
+    {
+        Scene scene;
+        auto& renderer = scene.AddService<Renderer>(scene, window.get());
+        ASSERT_TRUE(renderer.ok()) << renderer.error();
+        auto& ui = scene.AddService<UiSystem>(scene);
+        GameObject& canvas = scene.CreateObject("canvas");
+        canvas.AddComponent<Canvas>();
+        GameObject& left = scene.CreateObject("left", &canvas.transform());
+        auto& rt = left.AddComponent<RectTransform>();
+        rt.anchorMin = {0, 0};
+        rt.anchorMax = {0.5f, 1};
+        rt.sizeDelta = {0, 0};
+        left.AddComponent<Image>().color = {1, 0, 0, 1};
+        ui.InitGraphics();
+        ASSERT_TRUE(ui.graphicsReady());
+
+        scene.Frame(1.0f / 60.0f);
+        EXPECT_EQ(ui.screenWidth(), size.width);
+        EXPECT_EQ(ui.screenHeight(), size.height);
+
+        renderer.DrawFrame();
+        const std::vector<std::uint8_t> px = renderer.ReadPixels();
+        ASSERT_EQ(px.size(), std::size_t(size.width) * size.height * 4);
+        auto at = [&](int x, int y) { return &px[(std::size_t(y) * size.width + x) * 4]; };
+        EXPECT_GT(at(size.width / 4, size.height / 2)[0], 250);  // left half: the image
+        EXPECT_LT(at(size.width * 3 / 4, size.height / 2)[0], 250);
+        ui.ShutdownGraphics();
+        renderer.DrawFrame();  // the overlay is gone with the graphics
+        EXPECT_LT(renderer.ReadPixels()[(std::size_t(size.height / 2) * size.width +
+                                         std::size_t(size.width / 4)) *
+                                        4],
+                  250);
+    }
 }
 
 }  // namespace
