@@ -55,8 +55,9 @@ class GameObject : public Object {
             if (auto* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
+    // Appends every match, depth first; same rule for inactive objects as above.
     template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !active_in_hierarchy_ && built_) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroyed()) out.push_back(t);
@@ -78,7 +79,8 @@ class GameObject : public Object {
     bool built_ = true;  // false while its template is still being built
     int scene_index_ = -1;
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<GameObject>> owned_children_;  // order is the transform's
+    // Ownership only; the order of children is the transform's.
+    std::vector<std::unique_ptr<GameObject>> owned_children_;
 };
 
 }  // namespace tt

@@ -13,9 +13,12 @@ std::int64_t RunLoop(Scene& scene, const LoopOptions& options) {
     std::int64_t frames = 0;
     double elapsed = 0.0;
     auto last = Clock::now();
+    float lastDt = options.headless ? options.headlessFrameTime : 0.0f;
     while (!scene.quitRequested()) {
         if (options.frames >= 0 && frames >= options.frames) break;
-        if (options.seconds >= 0.0 && elapsed >= options.seconds - 1e-9) break;
+        // Stop at the frame boundary nearest the budget: 0.02 s frames add up to a hair under
+        // 2 s after 100 frames, and a 101st frame would overshoot by almost a whole frame.
+        if (options.seconds >= 0.0 && elapsed + 0.5 * lastDt >= options.seconds) break;
         float dt;
         if (options.headless) {
             dt = options.headlessFrameTime;
@@ -27,6 +30,7 @@ std::int64_t RunLoop(Scene& scene, const LoopOptions& options) {
         }
         scene.Frame(dt);
         elapsed += dt;
+        lastDt = dt;
         ++frames;
         if (options.keepRunning && !options.keepRunning()) break;
     }

@@ -1,5 +1,7 @@
 #include "platform/engine/Random.h"
 
+#include <cmath>
+
 namespace tt {
 
 Random::Random() : engine_(std::random_device{}()) {}
@@ -15,11 +17,14 @@ int Random::Range(int a, int b) {
 }
 
 float Random::Range(float a, float b) {
-    // 2^24 + 1 equally likely steps from 0 to 1 inclusive, so both ends can come up.
-    constexpr std::uint32_t STEPS = 1u << 24;
-    std::uniform_int_distribution<std::uint32_t> d(0, STEPS);
-    float u = static_cast<float>(d(engine_)) / static_cast<float>(STEPS);
-    return a + (b - a) * u;
+    std::uniform_int_distribution<std::uint32_t> d(0, UNIT_STEPS);
+    return MapStep(a, b, d(engine_));
+}
+
+float Random::MapStep(float a, float b, std::uint32_t step) {
+    // std::lerp is exact at both ends; a + (b - a) * 1 can miss b by rounding.
+    float u = static_cast<float>(step) / static_cast<float>(UNIT_STEPS);
+    return std::lerp(a, b, u);
 }
 
 }  // namespace tt

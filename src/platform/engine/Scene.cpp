@@ -122,40 +122,56 @@ void Scene::Load(const std::function<void()>& fn) {
 void Scene::EndBuild() {
     std::vector<GameObject*> built;
     built.swap(building_);
-    for (GameObject* o : built) o->built_ = true;
-    // Wake each built subtree from its top, parents before children.
+    // A top is an object whose parent is not part of this build (every object still building
+    // belongs to it). Waking each top wakes its subtree, parents before children.
+    std::vector<GameObject*> tops;
     for (GameObject* o : built) {
+        Transform* p = o->transform_.parent();
+        if (!p || p->gameObject().built_) tops.push_back(o);
+    }
+    for (GameObject* o : built) o->built_ = true;
+    for (GameObject* o : tops) {
         if (o->destroyed_) continue;
         Transform* p = o->transform_.parent();
-        bool top = !p || std::find(built.begin(), built.end(), &p->gameObject()) == built.end();
-        if (top) RefreshActive(*o, p ? p->gameObject().activeInHierarchy() : true);
+        RefreshActive(*o, p ? p->gameObject().activeInHierarchy() : true);
     }
 }
 
 void Scene::RefreshActive(GameObject& object, bool parentActive) {
+    // Every flag of the subtree changes first, so that a callback sees the whole tree in its
+    // new state (a parent's Awake finds its children active); then callbacks run, parents
+    // before children.
+    std::vector<GameObject*> touched;
+    MarkActive(object, parentActive, touched);
+    for (GameObject* o : touched) RunActivation(*o);
+}
+
+void Scene::MarkActive(GameObject& object, bool parentActive, std::vector<GameObject*>& touched) {
     if (object.destroyed_ || !object.built_) return;
     bool now = parentActive && object.active_self_;
-    bool changed = now != object.active_in_hierarchy_;
+    if (!now && !object.active_in_hierarchy_) return;  // an inactive subtree stays inactive
     object.active_in_hierarchy_ = now;
-    if (changed || now) {
-        // Components are walked by index: a callback may add more to this object.
-        for (std::size_t i = 0; i < object.components_.size(); ++i) {
-            Component& c = *object.components_[i];
-            if (c.destroyed_) continue;
-            if (now) {
-                if (!c.awoken_) {
-                    c.awoken_ = true;
-                    c.Awake();
-                }
-                if (c.enabled_ && !c.destroyed_ && object.active_in_hierarchy_) SetLive(c, true);
-            } else {
-                SetLive(c, false);
+    touched.push_back(&object);
+    for (Transform* t : object.transform_.children_) MarkActive(t->gameObject(), now, touched);
+}
+
+void Scene::RunActivation(GameObject& object) {
+    // By index: a callback may add components to this object. A callback may also switch the
+    // object off or destroy it, so its state is read afresh for every component.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        if (object.destroyed_) return;
+        Component& c = *object.components_[i];
+        if (c.destroyed_) continue;
+        if (object.active_in_hierarchy_) {
+            if (!c.awoken_) {
+                c.awoken_ = true;
+                c.Awake();
             }
+            if (c.enabled_ && !c.destroyed_ && object.active_in_hierarchy_) SetLive(c, true);
+        } else {
+            SetLive(c, false);
         }
     }
-    if (!changed && !now) return;  // an inactive subtree stays inactive
-    std::vector<Transform*> children = object.transform_.children_;
-    for (Transform* t : children) RefreshActive(t->gameObject(), object.active_in_hierarchy_);
 }
 
 void Scene::SetLive(Component& c, bool live) {
@@ -230,9 +246,13 @@ void Scene::Destroy(GameObject* object) {
 }
 
 void Scene::DestroyTree(GameObject& object) {
-    for (auto& c : object.components_) DestroyComponent(*c);
+    // Marked first so that callbacks below see it missing; walked by index because OnDisable
+    // or OnDestroy may add components or children, which are destroyed with it.
     object.destroyed_ = true;
-    for (Transform* t : object.transform_.children_) DestroyTree(t->gameObject());
+    for (std::size_t i = 0; i < object.components_.size(); ++i)
+        DestroyComponent(*object.components_[i]);
+    for (std::size_t i = 0; i < object.transform_.children_.size(); ++i)
+        DestroyTree(object.transform_.children_[i]->gameObject());
 }
 
 void Scene::Destroy(Component* component) {
@@ -309,6 +329,8 @@ void Scene::RunStarts() {
     while (!pending_start_.empty()) {
         std::vector<Ref<Component>> batch;
         batch.swap(pending_start_);
+        // A component destroyed since it was queued may be freed: drop it before sorting reads it.
+        std::erase_if(batch, [](const Ref<Component>& r) { return !r; });
         std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) {
             return a.Raw()->executionOrder < b.Raw()->executionOrder;
         });

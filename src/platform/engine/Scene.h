@@ -106,6 +106,8 @@ class Scene {
     void Register(GameObject& object);
     void Register(Component& component);
     void RefreshActive(GameObject& object, bool parentActive);
+    void MarkActive(GameObject& object, bool parentActive, std::vector<GameObject*>& touched);
+    void RunActivation(GameObject& object);
     void SetLive(Component& c, bool live);
     void DestroyTree(GameObject& object);
     void DestroyComponent(Component& c);

@@ -64,6 +64,9 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
+    // A destroyed object is freed with its old tree; one put under a destroyed parent would be
+    // freed without its callbacks.
+    if (owner_.IsDestroyed() || (parent && parent->gameObject().IsDestroyed())) return;
     for (Transform* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
     Vec3 pos = position();

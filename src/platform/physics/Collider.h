@@ -21,6 +21,12 @@ class PhysicsWorld;
 class Rigidbody;
 struct PhysicsProxy;
 
+// Owns a Bullet shape without the game's code seeing Bullet.
+struct ShapeDeleter {
+    void operator()(btCollisionShape* s) const;
+};
+using ShapePtr = std::unique_ptr<btCollisionShape, ShapeDeleter>;
+
 class Collider : public Component {
   public:
     ~Collider() override;
@@ -42,13 +48,14 @@ class Collider : public Component {
     virtual bool isConcave() const { return false; }
 
   protected:
-    std::unique_ptr<btCollisionShape> shape_;
+    ShapePtr shape_;
 
   private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     PhysicsProxy* proxy_ = nullptr;  // own proxy when static or a trigger; owned by the world
     Rigidbody* body_ = nullptr;      // set while part of a body's compound
+    bool live_ = false;              // between OnEnable and OnDisable
 };
 
 class BoxCollider : public Collider {
@@ -78,7 +85,7 @@ class CompoundCollider : public Collider {
     btCollisionShape* BuildShape(const Vec3& scale) override;
 
   private:
-    std::vector<std::unique_ptr<btCollisionShape>> children_;
+    std::vector<ShapePtr> children_;
 };
 
 // A triangle mesh, built once (per template) and shared by every collider that uses it.

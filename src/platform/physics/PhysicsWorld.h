@@ -62,12 +62,15 @@ class PhysicsWorld : public Service {
     void Flush();
 
     // [SECTION] For Rigidbody and Collider
+    void Attach(Rigidbody& body);  // creates its Bullet body (out of the world)
     void MarkDirty(Rigidbody& body);
     void MarkDirty(Collider& collider);
     void Leave(Rigidbody& body);     // out of the world at once
     void Leave(Collider& collider);  // out of the world (or its body's compound) at once
     void Forget(Rigidbody& body);    // destroyed: frees its proxy
     void Forget(Collider& collider);
+    void Release(Rigidbody& body);  // freed: like Forget, without walking the hierarchy
+    void Release(Collider& collider);
 
   private:
     struct Impl;

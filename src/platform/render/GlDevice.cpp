@@ -105,7 +105,7 @@ out vec2 v_ndc;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
     v_ndc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing was drawn
 }
 )";
 
@@ -368,10 +368,7 @@ void GlDevice::DrawCamera(const Camera& camera, const Rect& px, const FrameLight
                          camera.backgroundColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case ClearFlags::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            DrawBackdrop(camera, *lighting.sky);
-            break;
+        case ClearFlags::Skybox:  // the backdrop follows the opaque geometry
         case ClearFlags::Depth:
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
@@ -385,6 +382,8 @@ void GlDevice::DrawCamera(const Camera& camera, const Rect& px, const FrameLight
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     DrawItems(opaque, viewProj, cameraPos, lighting, stats);
+    // The sky after the opaque surfaces, so that the pixels they cover are not shaded twice.
+    if (camera.clearFlags == ClearFlags::Skybox) DrawBackdrop(camera, *lighting.sky);
     // Transparent surfaces: blended, both sides, not writing depth.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -398,7 +397,8 @@ void GlDevice::DrawCamera(const Camera& camera, const Rect& px, const FrameLight
 }
 
 void GlDevice::DrawBackdrop(const Camera& camera, const SkyBackdrop& sky) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -418,6 +418,7 @@ void GlDevice::DrawBackdrop(const Camera& camera, const SkyBackdrop& sky) {
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 void GlDevice::DrawItems(const std::vector<DrawItem>& items, const Mat4& viewProj,
