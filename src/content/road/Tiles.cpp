@@ -187,6 +187,7 @@ constexpr float NEAR_COLLISION = 40.0f;  // collision ground reaches this far be
 constexpr float SEA_LEVEL = -11.0f;
 constexpr float QUAY_DEPTH = 24.0f;
 constexpr float WATER_AT_QUAY = -2.0f;
+constexpr float LAMP_BEYOND_SHOULDER = 0.8f;
 
 // Builds one side: s is +1 for the right, -1 for the left.
 class SideBuilder {
@@ -403,9 +404,10 @@ class SideBuilder {
         Shrubs();
     }
 
-    // Street lamps stand on the road's edge of this side, arms over the road.
+    // Street lamps stand just beyond the shoulder, arms over the road, so that the start
+    // column beside the road's edge stays clear.
     void Lamps(float firstZ, float spacing, int count) {
-        t_.lights.push_back({s_ * (edge_ - SHOULDER_WIDTH + 0.9f), firstZ, spacing, count});
+        t_.lights.push_back({X(LAMP_BEYOND_SHOULDER), firstZ, spacing, count});
     }
     // Windows on the wall of a building that faces the road, lit at night.
     void Windows(float wallD, float z0, float length, float floorHeight, int floors, int bays) {
