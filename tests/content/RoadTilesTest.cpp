@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/road/RoadTemplates.h"
 #include "content/road/Tiles.h"
@@ -58,6 +59,11 @@ TEST(RoadTilesTest, TilesSpanHundredMetresWithTheRoadCentredOnTheLevelsLanes) {
             int lines = xs.empty() ? 0 : 1;
             for (std::size_t i = 1; i < xs.size(); ++i) lines += xs[i] - xs[i - 1] > 0.3f;
             EXPECT_EQ(lines, Level::LANES[level] + 1);
+            // Nothing stands on the road or its shoulders, where the car starts and is set back.
+            const float edge = half + road::SHOULDER_WIDTH;
+            for (const auto& l : tile.lights) EXPECT_GT(std::fabs(l.x), edge);
+            for (const auto& b : tile.solids)
+                EXPECT_GE(std::fabs(b.center.x) - b.size.x / 2, edge - 0.01f);
             // Scenery within what a window of seven tiles can poll cheaply.
             int lamps = 0;
             for (const auto& l : tile.lights) lamps += l.count;
