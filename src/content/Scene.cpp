@@ -33,11 +33,10 @@ void SetTemplates(Scene& scene, GameLevel& level) {
     level.prefab_background = MakeBackgroundTemplate();
 
     auto roads = MakeRoadTemplates(MakeSceneryAssets());
-    std::vector<Template>* lists[] = {&level.prefabs_road_1, &level.prefabs_road_2,
-                                      &level.prefabs_road_3, &level.prefabs_road_4,
-                                      &level.prefabs_road_5, &level.prefabs_road_6,
-                                      &level.prefabs_road_7, &level.prefabs_road_8,
-                                      &level.prefabs_road_9};
+    std::vector<Template>* lists[] = {
+        &level.prefabs_road_1, &level.prefabs_road_2, &level.prefabs_road_3,
+        &level.prefabs_road_4, &level.prefabs_road_5, &level.prefabs_road_6,
+        &level.prefabs_road_7, &level.prefabs_road_8, &level.prefabs_road_9};
     for (std::size_t i = 0; i < roads.size(); ++i) *lists[i] = std::move(roads[i]);
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
+#include <cmath>
 
 #include "content/road/RoadTemplates.h"
 #include "content/road/Tiles.h"
@@ -51,11 +51,19 @@ TEST(RoadTilesTest, TilesSpanHundredMetresWithTheRoadCentredOnTheLevelsLanes) {
                     ASSERT_LE(p.z, road::TILE_LENGTH);
                 }
             EXPECT_EQ(RangeX(tile[Look::ASPHALT]), Vec2(-half, half));
-            // Paint: both edge lines and one line between each pair of lanes.
-            std::set<int> lines;
-            for (const Vec3& p : tile[Look::PAINT].positions)
-                lines.insert(static_cast<int>(std::lround(p.x * 2.0f)));  // half-metre bins
-            EXPECT_GE(lines.size() / 2, static_cast<std::size_t>(Level::LANES[level] + 1));
+            // Paint: both edge lines and one line (or a double one) between each pair of
+            // lanes. Vertices within 0.3 m of each other across the road are one line.
+            std::vector<float> xs;
+            for (const Vec3& p : tile[Look::PAINT].positions) xs.push_back(p.x);
+            std::sort(xs.begin(), xs.end());
+            int lines = xs.empty() ? 0 : 1;
+            for (std::size_t i = 1; i < xs.size(); ++i) lines += xs[i] - xs[i - 1] > 0.3f;
+            EXPECT_EQ(lines, Level::LANES[level] + 1);
+            // Nothing stands on the road or its shoulders, where the car starts and is set back.
+            const float edge = half + road::SHOULDER_WIDTH;
+            for (const auto& l : tile.lights) EXPECT_GT(std::fabs(l.x), edge);
+            for (const auto& b : tile.solids)
+                EXPECT_GE(std::fabs(b.center.x) - b.size.x / 2, edge - 0.01f);
             // Scenery within what a window of seven tiles can poll cheaply.
             int lamps = 0;
             for (const auto& l : tile.lights) lamps += l.count;
@@ -81,8 +89,9 @@ TEST(RoadTilesTest, ScenerySuitsTheStretchOfRoute) {
         road::TileLayout tile = road::BuildTileLayout(c.level, c.index);
         EXPECT_FALSE(tile[c.look].empty()) << c.what;
     }
-    // The coast road's sea lies well below the road, the port's just below the quay.
-    for (const Vec3& p : road::BuildTileLayout(5, 0)[Look::WATER].positions) EXPECT_LT(p.y, -5.0f);
+    // The coast road's sea lies well below the road.
+    road::TileLayout coast = road::BuildTileLayout(5, 0);
+    for (const Vec3& p : coast[Look::WATER].positions) EXPECT_LT(p.y, -5.0f);
     // Towns carry lit windows and street lights.
     const road::TileLayout town = road::BuildTileLayout(8, 3);
     EXPECT_GE(town.windows.size(), 20u);
@@ -90,7 +99,7 @@ TEST(RoadTilesTest, ScenerySuitsTheStretchOfRoute) {
 }
 
 class RoadTilesScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { scene.AddService<PhysicsWorld>(scene); }
     Scene scene;
 };
@@ -102,14 +111,14 @@ TEST_F(RoadTilesScene, GroundUnderTheRoadAndShouldersOfEveryTemplate) {
         const int n = Level::LANES[level];
         const float startX = Level::WIDTH_SIDE + Level::WIDTH_LANE * n * 0.5f;
         for (int index = 0; index < static_cast<int>(templates[level].size()); ++index) {
-            const float z0 = 1000.0f * level + 120.0f * index;
-            GameObject& tile = scene.Instantiate(templates[level][index], Vec3(0, 0, z0),
-                                                 IDENTITY_ROTATION);
+            const float z0 = 2000.0f * level + 120.0f * index;  // apart: 15 tiles at most
+            GameObject& tile =
+                scene.Instantiate(templates[level][index], Vec3(0, 0, z0), IDENTITY_ROTATION);
             for (float x : {-startX, -Level::HALF_LANE, 0.0f, Level::HALF_LANE, startX})
                 for (float z : {0.5f, 50.0f, 99.5f}) {
                     RaycastHit hit;
-                    ASSERT_TRUE(Physics::Raycast(scene, Vec3(x, 5.0f, z0 + z), Vec3(0, -1, 0),
-                                                 10.0f, hit))
+                    ASSERT_TRUE(
+                        Physics::Raycast(scene, Vec3(x, 5.0f, z0 + z), Vec3(0, -1, 0), 10.0f, hit))
                         << "level " << level << " template " << index << " x " << x;
                     EXPECT_NEAR(hit.point.y, 0.0f, 0.01f);
                     EXPECT_EQ(hit.gameObject, &tile);

@@ -15,8 +15,8 @@ void Geometry::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& 
 
 void Geometry::AddGround(float x0, float x1, float z0, float z1, float y, Vec2 uvPerMetre) {
     // Counter-clockwise seen from above: +x then +z turns to face +y with a-d-c-b order.
-    const Vec2 scale = uvPerMetre == Vec2(0.0f) ? Vec2(1.0f / (x1 - x0), 1.0f / (z1 - z0))
-                                                : uvPerMetre;
+    const Vec2 scale =
+        uvPerMetre == Vec2(0.0f) ? Vec2(1.0f / (x1 - x0), 1.0f / (z1 - z0)) : uvPerMetre;
     AddQuad(Vec3(x0, y, z0), Vec3(x0, y, z1), Vec3(x1, y, z1), Vec3(x1, y, z0),
             Vec2(scale.y, scale.x));
 }

@@ -42,12 +42,12 @@ struct Geometry {
 // A cheap deterministic spread for laying out scenery: the same template always looks the
 // same. Not the game's random generator; nothing of the game's play depends on it.
 class Spread {
-public:
+  public:
     explicit Spread(std::uint32_t seed) : state_(seed * 2654435761u + 1013904223u) {}
     float Next(float a, float b);  // [a, b)
     int Next(int a, int b);        // [a, b)
 
-private:
+  private:
     std::uint32_t state_;
 };
 

@@ -69,8 +69,8 @@ std::array<std::shared_ptr<Material>, road::LOOK_COUNT> MakeMaterials() {
     for (int i = 0; i < road::LOOK_COUNT; ++i) {
         materials[i] = Material::Create("Diffuse", STYLES[i].color);
         if (STYLES[i].speckle > 0)
-            materials[i]->SetMainTexture(MakeSpeckle(static_cast<std::uint32_t>(i + 1),
-                                                     STYLES[i].speckle));
+            materials[i]->SetMainTexture(
+                MakeSpeckle(static_cast<std::uint32_t>(i + 1), STYLES[i].speckle));
     }
     return materials;
 }
@@ -109,8 +109,8 @@ Template MakeTileTemplate(int level, int index,
                           const std::shared_ptr<const SceneryAssets>& scenery) {
     auto layout = std::make_shared<const TileLayout>(road::BuildTileLayout(level, index));
     const TileMesh visible = MakeTileMesh(*layout, materials);
-    auto ground = std::make_shared<const CollisionMesh>(layout->ground.positions,
-                                                        layout->ground.indices);
+    auto ground =
+        std::make_shared<const CollisionMesh>(layout->ground.positions, layout->ground.indices);
     std::string name = "road-" + std::to_string(level + 1) + "-" + std::to_string(index);
     return Template{std::move(name), [layout, visible, ground, scenery](GameObject& root) {
                         root.AddComponent<MeshRenderer>(visible.mesh, visible.materials);

@@ -180,17 +180,18 @@ const std::array<const std::vector<TileSpec>*, 9> LEVELS = {
 
 // Sizes of the scenery, metres.
 constexpr float LINE_WIDTH = 0.15f;
-constexpr float DASH = 4.0f;         // dash and gap repeat every 10 m: seamless from tile to tile
+constexpr float DASH = 4.0f;  // dash and gap repeat every 10 m: seamless from tile to tile
 constexpr float DASH_PERIOD = 10.0f;
-constexpr float FAR = 300.0f;        // ground reaches this far from the road
+constexpr float FAR = 300.0f;            // ground reaches this far from the road
 constexpr float NEAR_COLLISION = 40.0f;  // collision ground reaches this far beyond the shoulder
 constexpr float SEA_LEVEL = -11.0f;
 constexpr float QUAY_DEPTH = 24.0f;
 constexpr float WATER_AT_QUAY = -2.0f;
+constexpr float LAMP_BEYOND_SHOULDER = 0.8f;
 
 // Builds one side: s is +1 for the right, -1 for the left.
 class SideBuilder {
-public:
+  public:
     SideBuilder(TileLayout& tile, float edge, float s, Spread& spread)
         : t_(tile), edge_(edge), s_(s), r_(spread) {}
 
@@ -201,23 +202,41 @@ public:
     void LayTerrain(enum Terrain terrain) {
         terrain_ = terrain;
         switch (terrain) {
-            case T::GRASS: Flat(Look::GRASS); break;
-            case T::STEPPE: Flat(Look::STEPPE); break;
-            case T::FIELDS: Fields(); break;
-            case T::HILL: Hill(Look::GRASS, 25.0f, 10.0f); break;
-            case T::ROCK_FACE: Hill(Look::ROCK, 6.0f, 16.0f); break;
-            case T::SEA_BELOW: SeaBelow(); break;
-            case T::QUAY: Quay(); break;
+            case T::GRASS:
+                Flat(Look::GRASS);
+                break;
+            case T::STEPPE:
+                Flat(Look::STEPPE);
+                break;
+            case T::FIELDS:
+                Fields();
+                break;
+            case T::HILL:
+                Hill(Look::GRASS, 25.0f, 10.0f);
+                break;
+            case T::ROCK_FACE:
+                Hill(Look::ROCK, 6.0f, 16.0f);
+                break;
+            case T::SEA_BELOW:
+                SeaBelow();
+                break;
+            case T::QUAY:
+                Quay();
+                break;
         }
     }
 
     // Height of the ground at distance d beyond the edge.
     float Height(float d) const {
         switch (terrain_) {
-            case T::HILL: return d < 25.0f ? d / 25.0f * 10.0f : 10.0f;
-            case T::ROCK_FACE: return d < 6.0f ? d / 6.0f * 16.0f : 16.0f + (d - 6.0f) * 0.3f;
-            case T::SEA_BELOW: return d < 2.0f ? 0.0f : SEA_LEVEL;
-            default: return 0.0f;
+            case T::HILL:
+                return d < 25.0f ? d / 25.0f * 10.0f : 10.0f;
+            case T::ROCK_FACE:
+                return d < 6.0f ? d / 6.0f * 16.0f : 16.0f + (d - 6.0f) * 0.3f;
+            case T::SEA_BELOW:
+                return d < 2.0f ? 0.0f : SEA_LEVEL;
+            default:
+                return 0.0f;
         }
     }
     bool FlatNear() const { return terrain_ != T::HILL && terrain_ != T::ROCK_FACE; }
@@ -225,25 +244,54 @@ public:
     // [SECTION] Features
     void LayFeature(enum Feature feature) {
         switch (feature) {
-            case F::NONE: break;
-            case F::SHRUBS: Shrubs(); break;
-            case F::TREES: TreeRow(); break;
-            case F::PINES: Pines(); break;
-            case F::POWER_LINE: PowerLine(); break;
-            case F::VILLAGE: Village(); break;
-            case F::TOWN: Town(); break;
-            case F::PARK: Park(); break;
-            case F::VINEYARD: Vineyard(); break;
-            case F::CONTAINERS: Containers(); break;
-            case F::CRANES: Cranes(); break;
-            case F::TERMINAL: Terminal(); break;
-            case F::FERRY: Ferry(); break;
-            case F::WAREHOUSES: Warehouses(); break;
-            case F::PETROL: Petrol(); break;
+            case F::NONE:
+                break;
+            case F::SHRUBS:
+                Shrubs();
+                break;
+            case F::TREES:
+                TreeRow();
+                break;
+            case F::PINES:
+                Pines();
+                break;
+            case F::POWER_LINE:
+                PowerLine();
+                break;
+            case F::VILLAGE:
+                Village();
+                break;
+            case F::TOWN:
+                Town();
+                break;
+            case F::PARK:
+                Park();
+                break;
+            case F::VINEYARD:
+                Vineyard();
+                break;
+            case F::CONTAINERS:
+                Containers();
+                break;
+            case F::CRANES:
+                Cranes();
+                break;
+            case F::TERMINAL:
+                Terminal();
+                break;
+            case F::FERRY:
+                Ferry();
+                break;
+            case F::WAREHOUSES:
+                Warehouses();
+                break;
+            case F::PETROL:
+                Petrol();
+                break;
         }
     }
 
-private:
+  private:
     // Ground quad between distances d0 and d1 beyond the edge, at height y.
     void Ground(Look look, float d0, float d1, float y, bool collide) {
         const float a = X(d0), b = X(d1);
@@ -323,8 +371,7 @@ private:
         z = Inside(z);
         const Vec3 base(X(d), Height(d), z);
         t_[Look::TRUNK].AddBox(base + Vec3(0, 0.8f * scale, 0), Vec3(0.3f, 1.6f, 0.3f) * scale);
-        t_[Look::CROWN].AddTaper(base + Vec3(0, 1.4f * scale, 0), 1.6f * scale, 0.0f,
-                                 6.5f * scale);
+        t_[Look::CROWN].AddTaper(base + Vec3(0, 1.4f * scale, 0), 1.6f * scale, 0.0f, 6.5f * scale);
     }
 
     void Shrubs() {
@@ -357,9 +404,10 @@ private:
         Shrubs();
     }
 
-    // Street lamps stand on the road's edge of this side, arms over the road.
+    // Street lamps stand just beyond the shoulder, arms over the road, so that the start
+    // column beside the road's edge stays clear.
     void Lamps(float firstZ, float spacing, int count) {
-        t_.lights.push_back({s_ * (edge_ - SHOULDER_WIDTH + 0.9f), firstZ, spacing, count});
+        t_.lights.push_back({X(LAMP_BEYOND_SHOULDER), firstZ, spacing, count});
     }
     // Windows on the wall of a building that faces the road, lit at night.
     void Windows(float wallD, float z0, float length, float floorHeight, int floors, int bays) {
@@ -380,7 +428,8 @@ private:
         Windows(d, z - size.y / 2, size.y, height, 1, 2);
     }
     void Village() {
-        for (float z : {15.0f, 50.0f, 82.0f}) House(r_.Next(7.0f, 11.0f), z, Vec2(8.0f, 9.0f), 3.6f);
+        for (float z : {15.0f, 50.0f, 82.0f})
+            House(r_.Next(7.0f, 11.0f), z, Vec2(8.0f, 9.0f), 3.6f);
         for (int i = 0; i < 5; ++i) Tree(r_.Next(22.0f, 40.0f), r_.Next(0.0f, 100.0f), 1.1f);
         Lamps(10.0f, 30.0f, 3);
     }
@@ -425,7 +474,8 @@ private:
                 for (int k = 0; k < high; ++k) {
                     const Vec3 c(X(6.0f + row * 3.0f), 1.3f + 2.6f * k, 6.0f + i * 12.0f);
                     const Vec3 size(2.5f, 2.6f, 6.1f);
-                    const Look look = (row + i + k) % 3 ? Look::CONTAINER_BLUE : Look::CONTAINER_RED;
+                    const Look look =
+                        (row + i + k) % 3 ? Look::CONTAINER_BLUE : Look::CONTAINER_RED;
                     if (row == 0 && k == 0)
                         Solid(look, c, size);
                     else
@@ -438,10 +488,12 @@ private:
         for (float z : {25.0f, 70.0f}) {
             for (float dz : {-4.0f, 4.0f})
                 for (float d : {QUAY_DEPTH - 14.0f, QUAY_DEPTH - 2.0f})
-                    t_[Look::CONTAINER_RED].AddBox(Vec3(X(d), 9.0f, z + dz), Vec3(0.8f, 18.0f, 0.8f));
+                    t_[Look::CONTAINER_RED].AddBox(Vec3(X(d), 9.0f, z + dz),
+                                                   Vec3(0.8f, 18.0f, 0.8f));
             t_[Look::CONTAINER_RED].AddBox(Vec3(X(QUAY_DEPTH + 6.0f), 18.5f, z),
                                            Vec3(44.0f, 1.4f, 2.0f));
-            t_[Look::WALL_LIGHT].AddBox(Vec3(X(QUAY_DEPTH - 8.0f), 20.5f, z), Vec3(5.0f, 3.0f, 4.0f));
+            t_[Look::WALL_LIGHT].AddBox(Vec3(X(QUAY_DEPTH - 8.0f), 20.5f, z),
+                                        Vec3(5.0f, 3.0f, 4.0f));
         }
         Lamps(10.0f, 40.0f, 3);
     }

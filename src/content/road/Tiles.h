@@ -59,7 +59,7 @@ struct BoxPlace {
 // Everything one tile template holds, in the tile's own frame.
 struct TileLayout {
     std::array<Geometry, LOOK_COUNT> looks;
-    Geometry ground;             // static collision surface: road, shoulders, near terrain
+    Geometry ground;               // static collision surface: road, shoulders, near terrain
     std::vector<BoxPlace> solids;  // static box colliders: buildings, rails, walls near the road
     std::vector<LightsPlace> lights;
     std::vector<WindowPlace> windows;

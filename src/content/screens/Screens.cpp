@@ -16,13 +16,15 @@ namespace {
 // Screens in menu-state order; later ones draw over earlier ones, and the announcement draws
 // over everything (see sortingOrder).
 constexpr const char* SCREEN_NAMES[] = {
-    "canvas_main",     "canvas_exit",  "canvas_settings",   "canvas_credits", "canvas_new_game",
-    "canvas_map",      "canvas_achievements", "canvas_achievement", "canvas_time",
-    "canvas_feedback", "canvas_game",  "canvas_help",       "canvas_menu",    "canvas_quit",
-    "canvas_restart",  "canvas_defeat", "canvas_checkpoint", "canvas_congratulations",
+    "canvas_main",         "canvas_exit",        "canvas_settings",
+    "canvas_credits",      "canvas_new_game",    "canvas_map",
+    "canvas_achievements", "canvas_achievement", "canvas_time",
+    "canvas_feedback",     "canvas_game",        "canvas_help",
+    "canvas_menu",         "canvas_quit",        "canvas_restart",
+    "canvas_defeat",       "canvas_checkpoint",  "canvas_congratulations",
 };
-constexpr int SORTING_GAME = -10;        // the driving screen stays beneath everything
-constexpr int SORTING_ANNOUNCEMENT = 10; // the achievement window above everything
+constexpr int SORTING_GAME = -10;         // the driving screen stays beneath everything
+constexpr int SORTING_ANNOUNCEMENT = 10;  // the achievement window above everything
 
 const Vec4 PANEL{0.08f, 0.10f, 0.14f, 0.85f};
 const Vec4 BUTTON{0.22f, 0.45f, 0.75f, 1.0f};
@@ -54,12 +56,12 @@ Button& ClickButton(Scene& scene, GameObject& parent, const char* name, const ch
 
 void BuildScreens(Scene& scene, Transform& parent, ManagerMenu& menu) {
     Ref<GameObject>* fields[] = {
-        &menu.canvas_main,     &menu.canvas_exit,         &menu.canvas_settings,
-        &menu.canvas_credits,  &menu.canvas_new_game,     &menu.canvas_map,
+        &menu.canvas_main,         &menu.canvas_exit,        &menu.canvas_settings,
+        &menu.canvas_credits,      &menu.canvas_new_game,    &menu.canvas_map,
         &menu.canvas_achievements, &menu.canvas_achievement, &menu.canvas_time,
-        &menu.canvas_feedback, &menu.canvas_game,         &menu.canvas_help,
-        &menu.canvas_menu,     &menu.canvas_quit,         &menu.canvas_restart,
-        &menu.canvas_defeat,   &menu.canvas_checkpoint,   &menu.canvas_congratulations,
+        &menu.canvas_feedback,     &menu.canvas_game,        &menu.canvas_help,
+        &menu.canvas_menu,         &menu.canvas_quit,        &menu.canvas_restart,
+        &menu.canvas_defeat,       &menu.canvas_checkpoint,  &menu.canvas_congratulations,
     };
     for (int i = 0; i < static_cast<int>(std::size(SCREEN_NAMES)); ++i) {
         GameObject& screen = scene.CreateObject(SCREEN_NAMES[i], &parent);
@@ -90,10 +92,12 @@ void BuildScreens(Scene& scene, Transform& parent, ManagerMenu& menu) {
 
     // Driving screen: the layout rectangle, the distance bar's car marker, the controls.
     GameObject& game = *menu.canvas_game;
-    GameObject& position = Widget(scene, game, "canvas_game_position", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject& position =
+        Widget(scene, game, "canvas_game_position", {0.5f, 0.5f}, {0, 0}, {0, 0});
     position.GetComponent<RectTransform>()->Stretch();
     menu.canvas_game_position = &position;
-    GameObject& bar = Widget(scene, position, "image_display_bar", {0.5f, 1.0f}, {0, -22}, {280, 6});
+    GameObject& bar =
+        Widget(scene, position, "image_display_bar", {0.5f, 1.0f}, {0, -22}, {280, 6});
     bar.AddComponent<Image>().color = Vec4(1, 1, 1, 0.6f);
     GameObject& marker =
         Widget(scene, position, "image_display_auto", {0.5f, 1.0f}, {-133, -22}, {24, 14});
@@ -104,35 +108,36 @@ void BuildScreens(Scene& scene, Transform& parent, ManagerMenu& menu) {
     GameObject& clock =
         Widget(scene, position, "text_display_time", {1.0f, 1.0f}, {-50, -22}, {80, 24});
     menu.text_display_time = &clock.AddComponent<Text>();
-    GameObject& gear = Widget(scene, position, "text_display_gear", {1.0f, 1.0f}, {-50, -60}, {40, 30});
+    GameObject& gear =
+        Widget(scene, position, "text_display_gear", {1.0f, 1.0f}, {-50, -60}, {40, 30});
     menu.text_display_gear = &gear.AddComponent<Text>();
 
     ManagerMenu* m = &menu;
-    auto pedal = [&](const char* name, const char* label, Vec2 anchor, Vec2 at, void (ManagerMenu::*down)(),
-                     void (ManagerMenu::*up)()) -> Button& {
+    auto pedal = [&](const char* name, const char* label, Vec2 anchor, Vec2 at,
+                     void (ManagerMenu::*down)(), void (ManagerMenu::*up)()) -> Button& {
         Button& b = ClickButton(scene, position, name, label, anchor, at, {90, 60});
         b.onPointerDown.AddListener([m, down] { (m->*down)(); });
         b.onPointerUp.AddListener([m, up] { (m->*up)(); });
         return b;
     };
-    menu.button_game_throttle = &pedal("button_game_throttle", "Gas", {1, 0}, {-60, 50},
-                                       &ManagerMenu::OnPointerDownGameThrottle,
-                                       &ManagerMenu::OnPointerUpGameThrottle);
-    menu.button_game_brake = &pedal("button_game_brake", "Brake", {0, 0}, {30, 20},
-                                    &ManagerMenu::OnPointerDownGameBrake,
-                                    &ManagerMenu::OnPointerUpGameBrake);
-    menu.button_game_left = &pedal("button_game_left", "<", {0, 0}, {60, 50},
-                                   &ManagerMenu::OnPointerDownGameLeft,
-                                   &ManagerMenu::OnPointerUpGameLeft);
-    menu.button_game_right = &pedal("button_game_right", ">", {0, 0}, {170, 50},
-                                    &ManagerMenu::OnPointerDownGameRight,
-                                    &ManagerMenu::OnPointerUpGameRight);
-    menu.button_game_gear_up = &pedal("button_game_gear_up", "+", {0, 0}, {140, 90},
-                                      &ManagerMenu::OnPointerDownGameGearUp,
-                                      &ManagerMenu::OnPointerUpGameGearUp);
-    menu.button_game_gear_down = &pedal("button_game_gear_down", "-", {0, 0}, {140, 20},
-                                        &ManagerMenu::OnPointerDownGameGearDown,
-                                        &ManagerMenu::OnPointerUpGameGearDown);
+    menu.button_game_throttle =
+        &pedal("button_game_throttle", "Gas", {1, 0}, {-60, 50},
+               &ManagerMenu::OnPointerDownGameThrottle, &ManagerMenu::OnPointerUpGameThrottle);
+    menu.button_game_brake =
+        &pedal("button_game_brake", "Brake", {0, 0}, {30, 20}, &ManagerMenu::OnPointerDownGameBrake,
+               &ManagerMenu::OnPointerUpGameBrake);
+    menu.button_game_left =
+        &pedal("button_game_left", "<", {0, 0}, {60, 50}, &ManagerMenu::OnPointerDownGameLeft,
+               &ManagerMenu::OnPointerUpGameLeft);
+    menu.button_game_right =
+        &pedal("button_game_right", ">", {0, 0}, {170, 50}, &ManagerMenu::OnPointerDownGameRight,
+               &ManagerMenu::OnPointerUpGameRight);
+    menu.button_game_gear_up =
+        &pedal("button_game_gear_up", "+", {0, 0}, {140, 90}, &ManagerMenu::OnPointerDownGameGearUp,
+               &ManagerMenu::OnPointerUpGameGearUp);
+    menu.button_game_gear_down =
+        &pedal("button_game_gear_down", "-", {0, 0}, {140, 20},
+               &ManagerMenu::OnPointerDownGameGearDown, &ManagerMenu::OnPointerUpGameGearDown);
     ClickButton(scene, position, "button_game_menu", "II", {0, 1}, {40, -30}, {50, 40})
         .onClick.AddListener([m] { m->OnClickGameMenu(); });
 

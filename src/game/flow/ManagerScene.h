@@ -11,7 +11,7 @@ class ManagerMenu;
 class ManagerAds;
 
 class ManagerScene : public Component {
-public:
+  public:
     ManagerScene() { executionOrder = -1000; }  // first of every first frame
 
     Ref<ManagerPrefs> manager_prefs;

@@ -5,7 +5,9 @@
 namespace tt {
 
 // Called by ManagerPrefs::SetAchievement for announcements that wait for the outcome screen.
-void ManagerMenu::AddAchievement(int index) { _achievements.push_back(index); }
+void ManagerMenu::AddAchievement(int index) {
+    _achievements.push_back(index);
+}
 
 // Announces the first queued achievement, if any (end of the finish, and after each Ok).
 void ManagerMenu::ShowAchievement() {

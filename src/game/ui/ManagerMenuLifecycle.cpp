@@ -17,7 +17,8 @@ namespace {
 // The thirteen volumes of the car's sound component, in the package's order.
 std::array<float*, CarSound::COUNT> Volumes(CarSound& sound) {
     std::array<float*, CarSound::COUNT> volumes{};
-    for (int i = 0; i < CarSound::COUNT; ++i) volumes[i] = &sound.volume(static_cast<CarSound::Id>(i));
+    for (int i = 0; i < CarSound::COUNT; ++i)
+        volumes[i] = &sound.volume(static_cast<CarSound::Id>(i));
     return volumes;
 }
 
@@ -40,12 +41,19 @@ void ManagerMenu::SetLevel() {
 void ManagerMenu::PlayGame() {
     if (_sound_controller) {
         const float sound = manager_prefs ? manager_prefs->sound : 1.0f;
-        const std::array<float, 13> base = {
-            _engine_throttle_volume, _engine_no_throttle_volume, _start_engine_volume,
-            _transmission_volume,    _transmission_volume_reverse, _brake_noise_volume,
-            _skid_volume,            _crash_high_volume,          _crash_low_volume,
-            _scrape_noise_volume,    _abs_trigger_volume,         _shift_trigger_volume,
-            _wind_volume};
+        const std::array<float, 13> base = {_engine_throttle_volume,
+                                            _engine_no_throttle_volume,
+                                            _start_engine_volume,
+                                            _transmission_volume,
+                                            _transmission_volume_reverse,
+                                            _brake_noise_volume,
+                                            _skid_volume,
+                                            _crash_high_volume,
+                                            _crash_low_volume,
+                                            _scrape_noise_volume,
+                                            _abs_trigger_volume,
+                                            _shift_trigger_volume,
+                                            _wind_volume};
         const auto volumes = Volumes(*_sound_controller);
         for (std::size_t i = 0; i < volumes.size(); ++i) *volumes[i] = base[i] * sound;
     }
@@ -75,12 +83,18 @@ void ManagerMenu::SetUnitAuto(UnitAuto* unit) {
 void ManagerMenu::SetSoundValue() {
     if (!_sound_controller) return;
     const auto volumes = Volumes(*_sound_controller);
-    float* fields[] = {&_engine_throttle_volume, &_engine_no_throttle_volume,
-                       &_start_engine_volume,    &_transmission_volume,
-                       &_transmission_volume_reverse, &_brake_noise_volume,
-                       &_skid_volume,            &_crash_high_volume,
-                       &_crash_low_volume,       &_scrape_noise_volume,
-                       &_abs_trigger_volume,     &_shift_trigger_volume,
+    float* fields[] = {&_engine_throttle_volume,
+                       &_engine_no_throttle_volume,
+                       &_start_engine_volume,
+                       &_transmission_volume,
+                       &_transmission_volume_reverse,
+                       &_brake_noise_volume,
+                       &_skid_volume,
+                       &_crash_high_volume,
+                       &_crash_low_volume,
+                       &_scrape_noise_volume,
+                       &_abs_trigger_volume,
+                       &_shift_trigger_volume,
                        &_wind_volume};
     for (std::size_t i = 0; i < volumes.size(); ++i) *fields[i] = *volumes[i];
 }

@@ -68,8 +68,9 @@ void GameLevel::SetLevel() {
     const Template* prefabs_auto[] = {&prefab_unit_auto_a, &prefab_unit_auto_b,
                                       &prefab_unit_auto_c, &prefab_unit_auto_d,
                                       &prefab_unit_auto_e, &prefab_unit_auto_f};
-    const Vec3 start(Constants::Level::WIDTH_SIDE + Constants::Level::WIDTH_LANE * _lanes_count * 0.5f,
-                     POSITION_START_Y_[kind], POSITION_START_Z_);
+    const Vec3 start(
+        Constants::Level::WIDTH_SIDE + Constants::Level::WIDTH_LANE * _lanes_count * 0.5f,
+        POSITION_START_Y_[kind], POSITION_START_Z_);
     if (*prefabs_auto[kind]) {
         GameObject& car =
             scene().Instantiate(*prefabs_auto[kind], start, IDENTITY_ROTATION, _transform);
@@ -218,7 +219,8 @@ void GameLevel::Finish() {
     is_finish = true;
 
     using A = Constants::Achievements;
-    if (_unit_auto && _unit_auto->is_achievement_stunt) prefs.SetAchievement(A::INDEX_STUNT, 1, true);
+    if (_unit_auto && _unit_auto->is_achievement_stunt)
+        prefs.SetAchievement(A::INDEX_STUNT, 1, true);
     if (_unit_auto && _unit_auto->is_achievement_precise)
         prefs.SetAchievement(A::INDEX_PRECISE, 1, true);
     if (game_studio && game_studio->state == Constants::Time::STATE_NIGHT)

@@ -130,6 +130,8 @@ void GameLevel::HelpAReplaceUnitAuto() {
 }
 
 // Help, step 3: a new batch of traffic ahead of the rescued car.
-void GameLevel::HelpAddTraffic() { AddRoadTraffic(_index_current + HELP_TILE_AHEAD); }
+void GameLevel::HelpAddTraffic() {
+    AddRoadTraffic(_index_current + HELP_TILE_AHEAD);
+}
 
 }  // namespace tt

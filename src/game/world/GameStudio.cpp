@@ -28,7 +28,8 @@ void GameStudio::Start() {
 void GameStudio::SetStudio() {
     _sky_time = sky ? sky->gameObject().GetComponent<SkyTime>() : nullptr;
     if (_sky_time) _sky_time->dayLengthMinutes = Constants::Time::CYCLE_MINUTES;
-    time = (manager_prefs ? manager_prefs->time : Constants::Init::TIME) * Constants::Time::DAY_MINUTS;
+    time =
+        (manager_prefs ? manager_prefs->time : Constants::Init::TIME) * Constants::Time::DAY_MINUTS;
     SetState();
     if (sky) sky->clock.hour = time / 60.0f;
     time_light_delta =

@@ -7,7 +7,7 @@ namespace tt::testing {
 namespace {
 
 class LifecycleTest : public WorldFixture {
-protected:
+  protected:
     float timeScale() const { return scene.time.timeScale; }
 };
 
@@ -92,11 +92,11 @@ TEST_F(LifecycleTest, OutcomeScreensOpenOverTheDrivingScreenAndPause) {
         Ref<GameObject> ManagerMenu::*screen;
         int state;
     };
-    for (const Case& c : {Case{&ManagerMenu::SetStateCongratulations,
-                               &ManagerMenu::canvas_congratulations,
-                               Constants::Menu::CONGRATULATIONS},
-                          Case{&ManagerMenu::SetStateDefeat, &ManagerMenu::canvas_defeat,
-                               Constants::Menu::DEFEAT}}) {
+    for (const Case& c :
+         {Case{&ManagerMenu::SetStateCongratulations, &ManagerMenu::canvas_congratulations,
+               Constants::Menu::CONGRATULATIONS},
+          Case{&ManagerMenu::SetStateDefeat, &ManagerMenu::canvas_defeat,
+               Constants::Menu::DEFEAT}}) {
         StartLevel(0);
         studio().time = 1000.0f;
         (menu().*c.open)();

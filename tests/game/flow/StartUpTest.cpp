@@ -18,8 +18,8 @@ TEST(StartUpTest, DebugObjectIsGoneBeforeTheFirstFrame) {
 class StartUp : public WorldFixture {};
 
 TEST_F(StartUp, FirstFrameSwitchesTheManagersOnAndTheWorldOff) {
-    for (const char* name : {"manager-prefs", "manager-menu", "manager-audio", "manager-ads",
-                             "game-menu"}) {
+    for (const char* name :
+         {"manager-prefs", "manager-menu", "manager-audio", "manager-ads", "game-menu"}) {
         GameObject* o = scene.Find(name);
         ASSERT_NE(o, nullptr) << name;
         EXPECT_TRUE(o->activeSelf()) << name;
@@ -48,7 +48,8 @@ TEST_F(StartUp, FirstFrameSwitchesTheManagersOnAndTheWorldOff) {
 // InitMenu's input set-up moves the brake button through the handle that the menu caches on
 // its own first frame; the scene builds the button elsewhere, so the move shows the order.
 TEST_F(StartUp, MenuSetUpRunsBeforeInitMenu) {
-    const RectTransform* brake = menu().button_game_brake->gameObject().GetComponent<RectTransform>();
+    const RectTransform* brake =
+        menu().button_game_brake->gameObject().GetComponent<RectTransform>();
     ASSERT_NE(brake, nullptr);
     EXPECT_EQ(brake->anchoredPosition, Vec2(30.0f, 20.0f));  // tilt steering: bottom left
     EXPECT_EQ(brake->anchorMin, Vec2(0.0f, 0.0f));

@@ -26,8 +26,9 @@ TEST_F(GameLevelTrafficTest, PipeHoldsEachKindByItsWeightInOrder) {
                       GameLevel::PIPE_TRAFFIC_[10 * index + kind]);
         menu().ClearLevel();
     }
-    EXPECT_EQ(std::count(GameLevel::PIPE_TRAFFIC_.begin(), GameLevel::PIPE_TRAFFIC_.begin() + 10, 0),
-              2);  // kinds 8 and 9 never on level 0
+    EXPECT_EQ(
+        std::count(GameLevel::PIPE_TRAFFIC_.begin(), GameLevel::PIPE_TRAFFIC_.begin() + 10, 0),
+        2);  // kinds 8 and 9 never on level 0
 }
 
 // Level 0 (TRAFFIC 2) makes exactly one attempt per new tile, level 7 (TRAFFIC 3) one or

@@ -35,17 +35,15 @@ TEST_P(GameStudioStartTest, StartsAtTheStoredTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clock, GameStudioStartTest,
-    ::testing::Values(StartCase{0.5f, 720.0f, TimeC::STATE_DAY, 720, TimeC::STATE_DAY},
-                      StartCase{0.1875f, 270.0f, TimeC::STATE_SUNRISE, 270, TimeC::STATE_SUNRISE},
-                      // 269.5 minutes is still night; the first frame reads whole minutes.
-                      StartCase{269.5f / 1440.0f, 269.5f, TimeC::STATE_NIGHT, 269,
-                                TimeC::STATE_NIGHT},
-                      StartCase{1259.0f / 1440.0f, 1259.0f, TimeC::STATE_SUNSET, 1259,
-                                TimeC::STATE_SUNSET},
-                      StartCase{1260.0f / 1440.0f, 1260.0f, TimeC::STATE_NIGHT, 1260,
-                                TimeC::STATE_NIGHT},
-                      // 1.0 sets the hour to 24, read as 00:00 of the next day.
-                      StartCase{1.0f, 1440.0f, TimeC::STATE_NIGHT, 0, TimeC::STATE_NIGHT}));
+    ::testing::Values(
+        StartCase{0.5f, 720.0f, TimeC::STATE_DAY, 720, TimeC::STATE_DAY},
+        StartCase{0.1875f, 270.0f, TimeC::STATE_SUNRISE, 270, TimeC::STATE_SUNRISE},
+        // 269.5 minutes is still night; the first frame reads whole minutes.
+        StartCase{269.5f / 1440.0f, 269.5f, TimeC::STATE_NIGHT, 269, TimeC::STATE_NIGHT},
+        StartCase{1259.0f / 1440.0f, 1259.0f, TimeC::STATE_SUNSET, 1259, TimeC::STATE_SUNSET},
+        StartCase{1260.0f / 1440.0f, 1260.0f, TimeC::STATE_NIGHT, 1260, TimeC::STATE_NIGHT},
+        // 1.0 sets the hour to 24, read as 00:00 of the next day.
+        StartCase{1.0f, 1440.0f, TimeC::STATE_NIGHT, 0, TimeC::STATE_NIGHT}));
 
 TEST_F(GameStudioTest, PlaceAndDateAreSetOnTheFirstFrameOnly) {
     StartLevel(0);

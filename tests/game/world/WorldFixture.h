@@ -29,8 +29,8 @@ inline std::vector<Template> TestTiles(int level) {
     for (int entry : Constants::Level::Road(level)) highest = std::max(highest, entry);
     std::vector<Template> tiles;
     for (int i = 0; i <= highest; ++i)
-        tiles.push_back({"tile " + std::to_string(level) + " " + std::to_string(i),
-                         [](GameObject&) {}});
+        tiles.push_back(
+            {"tile " + std::to_string(level) + " " + std::to_string(i), [](GameObject&) {}});
     return tiles;
 }
 
@@ -58,7 +58,7 @@ inline Template TestBackground() {
 }
 
 class WorldFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scene.AddService<PrefsStore>();
         scene.random.Seed(7);
@@ -70,7 +70,8 @@ protected:
         std::vector<Template>* roads[] = {&g.prefabs_road_1, &g.prefabs_road_2, &g.prefabs_road_3,
                                           &g.prefabs_road_4, &g.prefabs_road_5, &g.prefabs_road_6,
                                           &g.prefabs_road_7, &g.prefabs_road_8, &g.prefabs_road_9};
-        for (int level = 0; level < Constants::Level::COUNT; ++level) *roads[level] = TestTiles(level);
+        for (int level = 0; level < Constants::Level::COUNT; ++level)
+            *roads[level] = TestTiles(level);
         g.prefabs_unit_traffic.clear();
         for (int kind = 0; kind < Constants::Auto::COUNT; ++kind)
             g.prefabs_unit_traffic.push_back(StandingTraffic(kind));
