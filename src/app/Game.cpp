@@ -59,9 +59,9 @@ int RunGame(const Options& options) {
         demo.window.height = options.height;
         demo.window.fullscreen = options.fullscreen;
         demo.seconds = options.seconds > 0 ? options.seconds : 0.0;
-        if (!options.screenshot.empty())
-            demo.outputDir = std::filesystem::path(options.screenshot).parent_path().string();
-        if (demo.outputDir.empty()) demo.outputDir = ".";
+        // The three pictures go beside the file named by --screenshot.
+        std::filesystem::path dir = std::filesystem::path(options.screenshot).parent_path();
+        if (!dir.empty()) demo.outputDir = dir.native();
         return RunRenderDemo(demo);
     }
 

@@ -13,7 +13,9 @@ bool ApplyLevelStart(const GameSceneRefs& refs, const Options& options) {
     if (!options.level) return false;
 
     // The route map's choice: the driver profile and its car, then that driver's level.
-    prefs.SetAuto(options.car.value_or(prefs.auto_a), options.driver.value_or(prefs.auto_));
+    const int driver = options.driver.value_or(prefs.auto_);
+    const int car = options.car.value_or(driver == prefs.auto_ ? prefs.auto_a : prefs.auto_b);
+    prefs.SetAuto(car, driver);
     prefs.SetLevel(*options.level);
     if (menu.canvas_main) menu.canvas_main->SetActive(false);
     menu.OnClickTimeOk();
