@@ -11,4 +11,9 @@ using Pair = std::array<std::string_view, 2>;
 
 inline constexpr Pair TEXT_KM = {" km", " км"};  // distance unit of the driving screen
 
+// The gear indicator, one language for both, by the drivetrain's gear index: reverse, neutral,
+// then the forward gears.
+inline constexpr std::array<std::string_view, 9> TEXT_GEAR = {"R", "N", "1", "2", "3",
+                                                              "4", "5", "6", "7"};
+
 }  // namespace tt::Texts
