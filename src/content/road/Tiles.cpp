@@ -39,13 +39,13 @@ enum class Feature {
     PETROL,
 };
 
-struct SideSpec {
+struct SidePlan {
     Terrain terrain;
     Feature feature;
 };
 
-struct TileSpec {
-    SideSpec left, right;
+struct TilePlan {
+    SidePlan left, right;
     bool billboard = false;  // a roadside advert on the right
     bool farHills = false;   // hills on the horizon on both sides
 };
@@ -60,7 +60,7 @@ using F = Feature;
 // hills to Bakhchysarai and Simferopol.
 
 // Level 0, Port to Kerch: ferry terminal and quays, the port's yards, then the town.
-const std::vector<TileSpec> LEVEL_1 = {
+const std::vector<TilePlan> LEVEL_1 = {
     {{T::QUAY, F::FERRY}, {T::GRASS, F::TERMINAL}},
     {{T::QUAY, F::CRANES}, {T::GRASS, F::CONTAINERS}},
     {{T::QUAY, F::CONTAINERS}, {T::GRASS, F::WAREHOUSES}},
@@ -75,14 +75,14 @@ const std::vector<TileSpec> LEVEL_1 = {
 };
 
 // Level 1, Kerch to Leninskoye: the four-lane highway across the steppe.
-const std::vector<TileSpec> LEVEL_2 = {
+const std::vector<TilePlan> LEVEL_2 = {
     {{T::STEPPE, F::SHRUBS}, {T::STEPPE, F::POWER_LINE}},
     {{T::FIELDS, F::NONE}, {T::STEPPE, F::SHRUBS}, true},
     {{T::STEPPE, F::TREES}, {T::GRASS, F::VILLAGE}},
 };
 
 // Level 2, Leninskoye to Feodosia: steppe and villages, then the bay and the town.
-const std::vector<TileSpec> LEVEL_3 = {
+const std::vector<TilePlan> LEVEL_3 = {
     {{T::STEPPE, F::SHRUBS}, {T::STEPPE, F::SHRUBS}},
     {{T::FIELDS, F::NONE}, {T::STEPPE, F::POWER_LINE}},
     {{T::STEPPE, F::TREES}, {T::FIELDS, F::NONE}},
@@ -101,7 +101,7 @@ const std::vector<TileSpec> LEVEL_3 = {
 };
 
 // Level 3, Feodosia to Sudak: vineyards between the hills.
-const std::vector<TileSpec> LEVEL_4 = {
+const std::vector<TilePlan> LEVEL_4 = {
     {{T::HILL, F::SHRUBS}, {T::GRASS, F::VINEYARD}, false, true},
     {{T::GRASS, F::VINEYARD}, {T::GRASS, F::VINEYARD}, false, true},
     {{T::HILL, F::TREES}, {T::GRASS, F::VINEYARD}, true, true},
@@ -113,7 +113,7 @@ const std::vector<TileSpec> LEVEL_4 = {
 };
 
 // Level 4, Sudak to Alushta: the mountain road, then down to the coast.
-const std::vector<TileSpec> LEVEL_5 = {
+const std::vector<TilePlan> LEVEL_5 = {
     {{T::SEA_BELOW, F::NONE}, {T::ROCK_FACE, F::NONE}, false, true},
     {{T::HILL, F::PINES}, {T::ROCK_FACE, F::NONE}, false, true},
     {{T::SEA_BELOW, F::NONE}, {T::HILL, F::PINES}, false, true},
@@ -130,7 +130,7 @@ const std::vector<TileSpec> LEVEL_5 = {
 };
 
 // Level 5, Alushta to Yalta: the south coast, sea below on the left, mountains on the right.
-const std::vector<TileSpec> LEVEL_6 = {
+const std::vector<TilePlan> LEVEL_6 = {
     {{T::SEA_BELOW, F::NONE}, {T::ROCK_FACE, F::NONE}, false, true},
     {{T::SEA_BELOW, F::NONE}, {T::HILL, F::PINES}, false, true},
     {{T::SEA_BELOW, F::NONE}, {T::HILL, F::VINEYARD}, true, true},
@@ -142,7 +142,7 @@ const std::vector<TileSpec> LEVEL_6 = {
 };
 
 // Level 6, Yalta to Sevastopol: the three-lane coast highway.
-const std::vector<TileSpec> LEVEL_7 = {
+const std::vector<TilePlan> LEVEL_7 = {
     {{T::SEA_BELOW, F::NONE}, {T::ROCK_FACE, F::NONE}, false, true},
     {{T::SEA_BELOW, F::NONE}, {T::HILL, F::PINES}, false, true},
     {{T::HILL, F::PINES}, {T::ROCK_FACE, F::NONE}, true, true},
@@ -154,7 +154,7 @@ const std::vector<TileSpec> LEVEL_7 = {
 };
 
 // Level 7, Sevastopol to Bakhchysarai: inland hills, orchards and vineyards.
-const std::vector<TileSpec> LEVEL_8 = {
+const std::vector<TilePlan> LEVEL_8 = {
     {{T::HILL, F::TREES}, {T::GRASS, F::VINEYARD}, false, true},
     {{T::GRASS, F::VINEYARD}, {T::HILL, F::SHRUBS}, false, true},
     {{T::GRASS, F::VILLAGE}, {T::GRASS, F::TREES}, true, true},
@@ -166,7 +166,7 @@ const std::vector<TileSpec> LEVEL_8 = {
 };
 
 // Level 8, Bakhchysarai to Simferopol: three lanes through the fields, then the city.
-const std::vector<TileSpec> LEVEL_9 = {
+const std::vector<TilePlan> LEVEL_9 = {
     {{T::FIELDS, F::NONE}, {T::HILL, F::TREES}, false, true},
     {{T::STEPPE, F::POWER_LINE}, {T::FIELDS, F::NONE}, true, true},
     {{T::GRASS, F::TREES}, {T::GRASS, F::VILLAGE}},
@@ -175,7 +175,7 @@ const std::vector<TileSpec> LEVEL_9 = {
     {{T::GRASS, F::TOWN}, {T::GRASS, F::PARK}},
 };
 
-const std::array<const std::vector<TileSpec>*, 9> LEVELS = {
+const std::array<const std::vector<TilePlan>*, 9> LEVELS = {
     &LEVEL_1, &LEVEL_2, &LEVEL_3, &LEVEL_4, &LEVEL_5, &LEVEL_6, &LEVEL_7, &LEVEL_8, &LEVEL_9};
 
 // Sizes of the scenery, metres.
@@ -594,24 +594,24 @@ int TemplateCount(int level) {
 TileLayout BuildTileLayout(int level, int index) {
     TileLayout tile;
     if (index < 0 || index >= TemplateCount(level)) return tile;
-    const TileSpec& spec = (*LEVELS[level])[index];
+    const TilePlan& plan = (*LEVELS[level])[index];
     const int lanes = Constants::Level::LANES[level];
     const float edge = Constants::Level::WIDTH_LANE * lanes * 0.5f + SHOULDER_WIDTH;
     Spread spread(static_cast<std::uint32_t>(level * 97 + index * 13 + 7));
 
     Road(tile, lanes);
     SideBuilder left(tile, edge, -1.0f, spread), right(tile, edge, 1.0f, spread);
-    left.LayTerrain(spec.left.terrain);
-    right.LayTerrain(spec.right.terrain);
-    left.LayFeature(spec.left.feature);
-    right.LayFeature(spec.right.feature);
-    if (spec.billboard && right.FlatNear())
+    left.LayTerrain(plan.left.terrain);
+    right.LayTerrain(plan.right.terrain);
+    left.LayFeature(plan.left.feature);
+    right.LayFeature(plan.right.feature);
+    if (plan.billboard && right.FlatNear())
         tile.billboards.push_back({Vec3(right.X(5.0f), 0.0f, 50.0f), level + index});
-    else if (spec.billboard && left.FlatNear())
+    else if (plan.billboard && left.FlatNear())
         tile.billboards.push_back({Vec3(left.X(5.0f), 0.0f, 50.0f), level + index});
-    if (spec.farHills) {
+    if (plan.farHills) {
         for (float s : {-1.0f, 1.0f}) {
-            const Terrain side = s < 0 ? spec.left.terrain : spec.right.terrain;
+            const Terrain side = s < 0 ? plan.left.terrain : plan.right.terrain;
             if (side == T::SEA_BELOW || side == T::QUAY) continue;  // open sea to the horizon
             // One hill per tile and side, its foot filling the tile's length, so that the
             // hills of neighbouring tiles join into a ridge.

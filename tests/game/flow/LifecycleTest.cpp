@@ -53,6 +53,44 @@ TEST_F(LifecycleTest, PlayDoesNotCancelAPendingPauseOnlySetLevelDoes) {
     EXPECT_EQ(timeScale(), 1.0f);
 }
 
+// The car's volumes as built, scaled by the sound setting on every resume, silent in pause.
+TEST_F(LifecycleTest, CarSoundsFollowPauseAndTheSoundSetting) {
+    StartLevel(0);
+    CarSound& sound = *level().unit_auto->GetComponent<CarSound>();
+    auto volumes = [&] {
+        std::array<float, CarSound::COUNT> v{};
+        for (int i = 0; i < CarSound::COUNT; ++i) v[i] = sound.volume(static_cast<CarSound::Id>(i));
+        return v;
+    };
+    std::array<float, CarSound::COUNT> built{}, half{};
+    for (int i = 0; i < CarSound::COUNT; ++i) {
+        built[i] = 0.05f * (i + 1);
+        half[i] = built[i] * 0.5f;
+    }
+    EXPECT_EQ(volumes(), half);  // the default sound setting, 0.5
+
+    menu().PauseGame();
+    for (float v : volumes()) EXPECT_EQ(v, 0.0f);
+    prefs().SetSound(0.0f);
+    menu().PlayGame();
+    for (float v : volumes()) EXPECT_EQ(v, 0.0f);
+    // Many pauses later, a setting of 1 gives back exactly the car's own volumes.
+    for (int i = 0; i < 5; ++i) {
+        menu().PauseGame();
+        menu().PlayGame();
+    }
+    prefs().SetSound(1.0f);
+    menu().PauseGame();
+    menu().PlayGame();
+    EXPECT_EQ(volumes(), built);
+
+    // Once the level is cleared, the menu leaves sound alone.
+    menu().ClearLevel();
+    menu().PauseGame();
+    menu().PlayGame();
+    EXPECT_EQ(scene.time.timeScale, 1.0f);
+}
+
 TEST_F(LifecycleTest, PauseMenuSavesTheClockAndResumeDrives) {
     prefs().SetTime(0.25f);
     StartLevel(0);

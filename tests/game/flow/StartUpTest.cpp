@@ -46,11 +46,18 @@ TEST_F(StartUp, FirstFrameSwitchesTheManagersOnAndTheWorldOff) {
 }
 
 // InitMenu's input set-up moves the brake button through the handle that the menu caches on
-// its own first frame; the scene builds the button elsewhere, so the move shows the order.
-TEST_F(StartUp, MenuSetUpRunsBeforeInitMenu) {
-    const RectTransform* brake =
-        menu().button_game_brake->gameObject().GetComponent<RectTransform>();
+// its own first frame: a button put anywhere before the first frame lands where tilt steering
+// wants it only if the menu's set-up ran first.
+TEST(StartUpOrder, MenuSetUpRunsBeforeInitMenu) {
+    Scene scene;
+    scene.AddService<PrefsStore>();
+    const GameSceneRefs refs = BuildGameScene(scene, GameSceneOptions{.templates = false});
+    RectTransform* brake =
+        refs.manager_menu->button_game_brake->gameObject().GetComponent<RectTransform>();
     ASSERT_NE(brake, nullptr);
+    brake->SetAnchor(Vec2(0.5f, 0.5f));
+    brake->anchoredPosition = Vec2(999.0f, 999.0f);
+    scene.Frame(Time::FIXED_DELTA_TIME);
     EXPECT_EQ(brake->anchoredPosition, Vec2(30.0f, 20.0f));  // tilt steering: bottom left
     EXPECT_EQ(brake->anchorMin, Vec2(0.0f, 0.0f));
 }

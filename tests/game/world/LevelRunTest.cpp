@@ -15,6 +15,9 @@ TEST(LevelRunTest, MinuteOfLevelFourWithRealContent) {
     scene.random.Seed(11);
     const GameSceneRefs refs = BuildGameScene(scene);
     scene.Frame(Time::FIXED_DELTA_TIME);
+    // The push moves the car at 90 km/h: with the speed records already held, nothing is
+    // announced and the level keeps running.
+    for (int i : {0, 1, 2}) refs.manager_prefs->achievements[i] = Constants::Achievements::VALUE[i];
     refs.manager_prefs->SetAuto(0, 0);
     refs.manager_prefs->SetLevel(4);
     refs.manager_menu->OnClickTimeOk();
@@ -24,11 +27,10 @@ TEST(LevelRunTest, MinuteOfLevelFourWithRealContent) {
 
     constexpr float SPEED = 25.0f;  // m/s: 1500 m in the minute
     for (int frame = 0; frame < 60 * 50; ++frame) {
-        Transform& car = level.unit_auto->transform();
-        Vec3 p = car.position();
-        p.z += SPEED * Time::FIXED_DELTA_TIME;
-        car.SetPositionAndRotation(Vec3(1.875f, 0.8f, p.z), IDENTITY_ROTATION);
-        if (body) body->SetVelocity(Vec3(0, 0, SPEED));
+        const float z = GameLevel::POSITION_START_Z_ + SPEED * Time::FIXED_DELTA_TIME * frame;
+        level.unit_auto->transform().SetPositionAndRotation(Vec3(1.875f, 0.8f, z),
+                                                            IDENTITY_ROTATION);
+        if (body) body->SetVelocity(Vec3(0.0f, 0.0f, SPEED));
         scene.Frame(Time::FIXED_DELTA_TIME);
         if (frame % 50 != 0) continue;
         // The seven tiles around the car, and every listed traffic car alive and near them.
@@ -47,7 +49,7 @@ TEST(LevelRunTest, MinuteOfLevelFourWithRealContent) {
             EXPECT_LT(z, level.limit_forward + 150.0f);
         }
     }
-    EXPECT_GT(level.position(), 1400.0f);
+    EXPECT_GT(level.position(), 1400.0f);  // the window crossed 14 tile boundaries
     EXPECT_FALSE(level.is_finish);
     EXPECT_EQ(refs.manager_menu->state(), Constants::Menu::GAME);
     // Only the window's objects are alive under the level: the car, 7 tiles, at most one marker

@@ -20,6 +20,7 @@
 #include "game/world/UnitStop.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/vehicle/CarSound.h"
 
 namespace tt::testing {
 
@@ -44,8 +45,14 @@ inline Template StandingTraffic(int kind) {
             }};
 }
 
+// The player's car: its game component and the car package's sound, with volumes of its own.
 inline Template TestCar() {
-    return {"car", [](GameObject& root) { root.AddComponent<UnitAuto>(); }};
+    return {"car", [](GameObject& root) {
+                root.AddComponent<UnitAuto>();
+                auto& sound = root.AddComponent<CarSound>();
+                for (int i = 0; i < CarSound::COUNT; ++i)
+                    sound.volume(static_cast<CarSound::Id>(i)) = 0.05f * (i + 1);
+            }};
 }
 
 inline Template TestStop(int kind) {
