@@ -1,6 +1,5 @@
 #include "content/road/RoadTemplates.h"
 
-#include <btBulletCollisionCommon.h>  // colliders hold Bullet shapes by value of unique_ptr
 
 #include <string>
 
