@@ -1,6 +1,5 @@
 #include "content/road/RoadTemplates.h"
 
-
 #include <string>
 
 #include "content/road/Tiles.h"
