@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/screens/GameScreen.h"
 #include "game/ui/ManagerMenu.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -90,56 +91,9 @@ void BuildScreens(Scene& scene, Transform& parent, ManagerMenu& menu) {
         &ClickButton(scene, main, "button_main_continue", "Continue", centre, {0, -14}, {200, 44})
              .gameObject();
 
-    // Driving screen: the layout rectangle, the distance bar's car marker, the controls.
-    GameObject& game = *menu.canvas_game;
-    GameObject& position =
-        Widget(scene, game, "canvas_game_position", {0.5f, 0.5f}, {0, 0}, {0, 0});
-    position.GetComponent<RectTransform>()->Stretch();
-    menu.canvas_game_position = &position;
-    GameObject& bar =
-        Widget(scene, position, "image_display_bar", {0.5f, 1.0f}, {0, -22}, {280, 6});
-    bar.AddComponent<Image>().color = Vec4(1, 1, 1, 0.6f);
-    GameObject& marker =
-        Widget(scene, position, "image_display_auto", {0.5f, 1.0f}, {-133, -22}, {24, 14});
-    menu.image_display_auto = &marker.AddComponent<Image>();
-    GameObject& distance =
-        Widget(scene, position, "text_display_distance", {0.5f, 1.0f}, {190, -22}, {90, 24});
-    menu.text_display_distance = &distance.AddComponent<Text>();
-    GameObject& clock =
-        Widget(scene, position, "text_display_time", {1.0f, 1.0f}, {-50, -22}, {80, 24});
-    menu.text_display_time = &clock.AddComponent<Text>();
-    GameObject& gear =
-        Widget(scene, position, "text_display_gear", {1.0f, 1.0f}, {-50, -60}, {40, 30});
-    menu.text_display_gear = &gear.AddComponent<Text>();
-
+    // Driving screen: display, mirror frame and controls.
+    BuildGameScreen(scene, *menu.canvas_game, menu);
     ManagerMenu* m = &menu;
-    auto pedal = [&](const char* name, const char* label, Vec2 anchor, Vec2 at,
-                     void (ManagerMenu::*down)(), void (ManagerMenu::*up)()) -> Button& {
-        Button& b = ClickButton(scene, position, name, label, anchor, at, {90, 60});
-        b.onPointerDown.AddListener([m, down] { (m->*down)(); });
-        b.onPointerUp.AddListener([m, up] { (m->*up)(); });
-        return b;
-    };
-    menu.button_game_throttle =
-        &pedal("button_game_throttle", "Gas", {1, 0}, {-60, 50},
-               &ManagerMenu::OnPointerDownGameThrottle, &ManagerMenu::OnPointerUpGameThrottle);
-    menu.button_game_brake =
-        &pedal("button_game_brake", "Brake", {0, 0}, {30, 20}, &ManagerMenu::OnPointerDownGameBrake,
-               &ManagerMenu::OnPointerUpGameBrake);
-    menu.button_game_left =
-        &pedal("button_game_left", "<", {0, 0}, {60, 50}, &ManagerMenu::OnPointerDownGameLeft,
-               &ManagerMenu::OnPointerUpGameLeft);
-    menu.button_game_right =
-        &pedal("button_game_right", ">", {0, 0}, {170, 50}, &ManagerMenu::OnPointerDownGameRight,
-               &ManagerMenu::OnPointerUpGameRight);
-    menu.button_game_gear_up =
-        &pedal("button_game_gear_up", "+", {0, 0}, {140, 90}, &ManagerMenu::OnPointerDownGameGearUp,
-               &ManagerMenu::OnPointerUpGameGearUp);
-    menu.button_game_gear_down =
-        &pedal("button_game_gear_down", "-", {0, 0}, {140, 20},
-               &ManagerMenu::OnPointerDownGameGearDown, &ManagerMenu::OnPointerUpGameGearDown);
-    ClickButton(scene, position, "button_game_menu", "II", {0, 1}, {40, -30}, {50, 40})
-        .onClick.AddListener([m] { m->OnClickGameMenu(); });
 
     // Pause menu: resume for now; the rest of its controls come with the settings.
     ClickButton(scene, *menu.canvas_menu, "button_menu_resume", "Resume", centre, {0, -60},
