@@ -122,9 +122,10 @@ TEST(LevelCar, TheCarPackageDrivesTheNeedlesAndTheGearDisplay) {
                                             (a.angle_z - a.rpm_angle_max) / a.rpm_value_max;
         const float off = WrapDegrees(unit->transform_arrow_rpm->localEulerAngles().z - rpm_z);
         EXPECT_LT(std::min(off, 360.0f - off), 3.0f) << "kind " << kind;
-        if (kind == 1)
+        if (kind == 1) {
             EXPECT_EQ(unit->object_digit->GetComponent<MeshRenderer>()->material()->mainTexture(),
                       unit->texture[2]);
+        }
     }
 }
 

@@ -122,7 +122,9 @@ TEST(TrafficSetup, EveryTemplateHasTheObjectsTheCarNeeds) {
                     u->transform_wheel_rear_left && u->transform_wheel_rear_right)
             << kind;
         const bool reverse_required = kind <= UnitTraffic::Kind::E || kind == UnitTraffic::Kind::H;
-        if (reverse_required) EXPECT_TRUE(u->light_reverse) << kind;
+        if (reverse_required) {
+            EXPECT_TRUE(u->light_reverse) << kind;
+        }
         EXPECT_EQ(static_cast<bool>(u->sign), kind == UnitTraffic::Kind::D);
         EXPECT_GE(u->texture.size(), 2u);
         Rigidbody* body = car.GetComponent<Rigidbody>();
