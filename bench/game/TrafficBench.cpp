@@ -50,10 +50,10 @@ struct Road {
             const bool near = i < CARS / 2;
             // Near cars spread over 180 m ahead; far ones 300 m and more away.
             const float z = near ? 10.0f + (i / lanes) * 24.0f : 300.0f + i * 20.0f;
-            const float x = Constants::Level::WIDTH_LANE * (lanes * 0.5f - lane) -
-                            Constants::Level::HALF_LANE;
-            GameObject& car = scene.Instantiate(templates[i % templates.size()],
-                                                Vec3(x, 0.74f, z), IDENTITY_ROTATION, nullptr);
+            const float x =
+                Constants::Level::WIDTH_LANE * (lanes * 0.5f - lane) - Constants::Level::HALF_LANE;
+            GameObject& car = scene.Instantiate(templates[i % templates.size()], Vec3(x, 0.74f, z),
+                                                IDENTITY_ROTATION, nullptr);
             UnitTraffic* unit = car.GetComponent<UnitTraffic>();
             unit->Setup(lanes, lane, &level);
             cars.push_back(unit);

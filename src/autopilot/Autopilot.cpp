@@ -18,6 +18,7 @@
 #include "game/ui/ManagerMenu.h"
 #include "game/vehicles/UnitTraffic.h"
 #include "game/world/GameLevel.h"
+#include "game/world/GameStudio.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collision.h"
@@ -40,6 +41,16 @@ constexpr float MAX_TILT = 1.0f;       // gravity units: the phone held on its s
 constexpr float SHIFT_PAUSE = 0.6f;    // seconds between two shifts
 constexpr float STUCK_SECONDS = 8.0f;  // standing with the throttle down before asking help
 constexpr float HALF_CAR = 2.2f;
+constexpr double HELP_WAIT = 5.0;         // seconds for the help's video before declining
+constexpr float ONCOMING_SPEED = 28.0f;   // m/s of a car that may come into view
+constexpr float SOFT_BRAKE = 2.0f;        // m/s² wanted before the brake is dabbed
+constexpr float HARD_BRAKE = 6.0f;        // and before it is held
+constexpr double BLOCKED_SECONDS = 2.0;   // standing against something before backing off
+constexpr float BACK_OFF = 8.0f;          // metres to back off
+constexpr double BACKING_SECONDS = 12.0;  // at most
+constexpr float BACK_SPEED = 2.0f;        // m/s
+constexpr float DUSK_MINUTES = 30.0f;     // into dusk, or before the end of dawn: lights on
+constexpr float BACK_CLEARANCE = 6.0f;    // metres kept free behind while backing
 
 // Counts the player car's contacts; put on the car when the autopilot first sees it.
 class ContactCounter : public Component {
@@ -56,6 +67,7 @@ struct Obstacle {
     float x, z;  // centre
     float half;  // half its length
     float vz;    // velocity along the road, m/s
+    UnitTraffic* car;
 };
 
 std::vector<Obstacle> SeeTraffic(const GameLevel& level) {
@@ -67,7 +79,8 @@ std::vector<Obstacle> SeeTraffic(const GameLevel& level) {
         const float speed =
             car->stateUnit() == UnitTraffic::State::UNIT ? car->speed_unit : car->speedData();
         const float sign = car->direction() == Constants::Direction::FORWARD ? 1.0f : -1.0f;
-        seen.push_back({p.x, p.z, car->size * 0.5f, sign * speed * UnitTraffic::FACTOR_LERP_});
+        seen.push_back(
+            {p.x, p.z, car->size * 0.5f, sign * speed * UnitTraffic::FACTOR_LERP_, ref.Get()});
     }
     return seen;
 }
@@ -77,10 +90,10 @@ float LaneX(int lanes, int lane) {
 }
 
 struct LaneView {
-    float gap = 1e9f;         // from my front bumper to the nearest thing ahead in the lane
-    float lead_vz = 0.0f;     // its velocity along the road
-    float lead_front = 0.0f;  // z of its front
-    bool beside = false;      // something alongside me in the lane
+    float gap = 1e9f;      // from my front bumper to the nearest thing ahead in the lane
+    float lead_vz = 0.0f;  // its velocity along the road
+    UnitTraffic* lead = nullptr;
+    bool beside = false;  // something alongside me in the lane
 };
 
 LaneView Look(const std::vector<Obstacle>& traffic, float lane_x, float z) {
@@ -94,11 +107,20 @@ LaneView Look(const std::vector<Obstacle>& traffic, float lane_x, float z) {
             if (gap < v.gap) {
                 v.gap = gap;
                 v.lead_vz = o.vz;
-                v.lead_front = front;
+                v.lead = o.car;
             }
         }
     }
     return v;
+}
+
+// Free road behind me in the band around x, from my rear bumper.
+float Behind(const std::vector<Obstacle>& traffic, float x, float z) {
+    float gap = 1e9f;
+    for (const Obstacle& o : traffic)
+        if (std::fabs(o.x - x) < LANE_BAND && o.z < z)
+            gap = std::min(gap, z - HALF_CAR - (o.z + o.half));
+    return gap;
 }
 
 // The distance a lane must be clear ahead for a pass of `seconds` at speed v: standing or
@@ -121,8 +143,11 @@ void Autopilot::Update() {
     GameLevel* level = game_level.Get();
     if (!menu || !level || done_) return;
     const int state = menu->state();
-    if (state == Constants::Menu::HELP && last_state_ != Constants::Menu::HELP)
-        ++summary_.helpOffers;
+    const double now = scene().time.unscaledTime;
+    if (state != last_state_) {
+        state_since_ = now;
+        if (state == Constants::Menu::HELP) ++summary_.helpOffers;
+    }
     last_state_ = state;
     if (level->is_finish) {
         summary_.finished = true;
@@ -130,11 +155,62 @@ void Autopilot::Update() {
         ReleaseAll();
         return;
     }
-    if (state != Constants::Menu::GAME) {
-        ReleaseAll();
+    if (state == Constants::Menu::GAME) {
+        Drive();
         return;
     }
-    Drive();
+    ReleaseAll();
+    // Screens that open while driving: read the announcement and close it; take the help
+    // (and decline it when it cannot be had).
+    if (state == Constants::Menu::ACHIEVEMENT) {
+        TapScreen(menu->canvas_achievement.Get(), "ok");
+    } else if (state == Constants::Menu::HELP) {
+        TapScreen(menu->canvas_help.Get(), now - state_since_ < HELP_WAIT ? "yes" : "no");
+    }
+}
+
+bool Autopilot::PressUi(Finger& finger, Button* button) {
+    UiSystem* ui = scene().GetService<UiSystem>();
+    if (!ui || !button) return false;
+    RectTransform* rect = button->gameObject().GetComponent<RectTransform>();
+    if (!rect) return false;
+    const UiRect r = rect->PixelRect(static_cast<float>(ui->screenWidth()),
+                                     static_cast<float>(ui->screenHeight()));
+    const Vec2 c = r.center();
+    if (ui->WidgetAt(c.x, c.y) != button) return false;
+    finger.x = c.x;
+    finger.y = c.y;
+    ui->PointerDown(finger.id, c.x, c.y);
+    return true;
+}
+
+void Autopilot::TapScreen(GameObject* screen, const char* hint) {
+    if (screen_.down) {  // lift the finger: the click
+        Button* button = screen_button_.Get();
+        UiSystem* ui = scene().GetService<UiSystem>();
+        if (screen_.via_ui && ui)
+            ui->PointerUp(screen_.id, screen_.x, screen_.y);
+        else if (button)
+            button->onClick.Invoke();
+        screen_.down = false;
+        return;
+    }
+    if (!screen || !screen->activeInHierarchy()) return;
+    std::vector<Button*> buttons;
+    screen->GetComponentsInChildren(buttons, /*includeInactive=*/false);
+    Button* pick = nullptr;
+    for (Button* b : buttons) {
+        if (!b->interactable) continue;
+        if (!pick) pick = b;
+        if (b->gameObject().name().find(hint) != std::string::npos) {
+            pick = b;
+            break;
+        }
+    }
+    if (!pick) return;
+    screen_button_ = pick;
+    screen_.via_ui = PressUi(screen_, pick);
+    screen_.down = true;
 }
 
 void Autopilot::Drive() {
@@ -173,23 +249,32 @@ void Autopilot::Drive() {
         if (!there.beside && theirs > mine + 25.0f && here.gap < 120.0f) target_lane_ = other;
     } else if (!overtaking_) {
         target_lane_ = home;
+        // Pass a slow car only when the pass ends before anything that could come into view
+        // at the far end of the road (traffic is laid there) can meet me.
         const bool slow_lead = here.gap < 60.0f && here.lead_vz < cruiseSpeed - 3.0f;
-        const float pass_speed = cruiseSpeed + 3.0f;
-        const float pass_length = here.gap + 2.0f * HALF_CAR + 20.0f;
+        const float pass_speed = std::clamp(v + 3.0f, 10.0f, cruiseSpeed + 3.0f);
+        const float pass_length = std::max(here.gap, 0.0f) + 2.0f * HALF_CAR + 25.0f;
         const float seconds = pass_length / std::max(pass_speed - here.lead_vz, 2.0f);
-        if (slow_lead && v > 8.0f && ClearFor(traffic, LaneX(lanes, 1), p.z, pass_speed, seconds)) {
+        const float seen = static_cast<float>(level.limit_forward) - p.z;
+        const bool in_view = seen > seconds * (pass_speed + ONCOMING_SPEED) + 40.0f;
+        if (slow_lead && in_view && ClearFor(traffic, LaneX(lanes, 1), p.z, pass_speed, seconds)) {
             overtaking_ = true;
             target_lane_ = 1;
-            overtaken_front_z_ = here.lead_front;
+            overtaken_ = here.lead;
         }
     } else {
-        // Back home once past, or at once when the oncoming lane closes.
-        overtaken_front_z_ += std::max(here.lead_vz, 0.0f) * scene().time.deltaTime;
+        // Back home once well past with room ahead. When the oncoming lane closes, fall back
+        // behind the car being passed and merge where there is room.
         const LaneView homeView = Look(traffic, LaneX(lanes, home), p.z);
-        const bool past = p.z - HALF_CAR > overtaken_front_z_ + 8.0f && !homeView.beside;
-        const bool danger = !ClearFor(traffic, LaneX(lanes, 1), p.z, std::max(v, 5.0f), 2.5f);
-        if (past || (danger && !homeView.beside)) {
+        const UnitTraffic* passed = overtaken_.Get();
+        const float passed_front =
+            passed ? passed->transform().position().z + passed->size * 0.5f : -1e9f;
+        const bool room = !homeView.beside && homeView.gap > 10.0f + 0.3f * v;
+        const bool past = p.z - HALF_CAR > passed_front + 10.0f && room;
+        aborting_ = !ClearFor(traffic, LaneX(lanes, 1), p.z, std::max(v, 5.0f), 2.5f);
+        if (past || (aborting_ && !homeView.beside)) {
             overtaking_ = false;
+            aborting_ = false;
             target_lane_ = home;
         }
     }
@@ -198,23 +283,66 @@ void Autopilot::Drive() {
     const LaneView under = Look(traffic, p.x, p.z);
     const LaneView& ahead = under.gap < here.gap ? under : here;
 
-    // Speed: cruise, or follow the car ahead with a gap that grows with its speed.
-    float wanted = cruiseSpeed;
-    if (overtaking_) wanted = cruiseSpeed + 3.0f;
+    // Speed: cruise, or follow the car ahead with a gap that grows with its speed. The brake
+    // pedal is all or nothing, so moderate slowing is done by coasting or by short dabs: a
+    // full stop from speed while steering would spin the car.
+    float wanted = overtaking_ && !aborting_ ? cruiseSpeed + 3.0f : cruiseSpeed;
+    float decel = 0.0f;  // m/s² needed to settle behind what is ahead
+    if (aborting_) {
+        // Ahead of the car being passed: push on and merge in front; else drop behind it.
+        const UnitTraffic* passed = overtaken_.Get();
+        const bool ahead_of_it = !passed || p.z > passed->transform().position().z;
+        const float its_speed = passed ? passed->speed_unit * UnitTraffic::FACTOR_LERP_ : 0.0f;
+        wanted = ahead_of_it ? cruiseSpeed + 3.0f : std::max(its_speed - 5.0f, 0.0f);
+    }
     if (ahead.gap < 150.0f) {
         const float lead = std::max(ahead.lead_vz, 0.0f);
-        const float safe = 7.0f + 0.7f * lead;
-        wanted = std::min(wanted, lead + std::max(ahead.gap - safe, 0.0f) * 0.35f);
-        if (ahead.gap < 4.0f) wanted = 0.0f;
+        const float room = ahead.gap - (7.0f + 0.7f * lead);
+        if (v > lead) decel = (v * v - lead * lead) / (2.0f * std::max(room, 1.0f));
+        wanted = std::min(wanted, lead + std::max(room, 0.0f) * 0.35f);
     }
-    const bool throttle = v < wanted - 0.3f;
-    const bool brake = v > wanted + 1.5f || (ahead.gap < 6.0f && v > 1.0f);
+    bool throttle = v < wanted - 0.3f && decel < 1.0f;
+    bool brake = ahead.gap < 6.0f && v > 1.0f;
+    if (decel > HARD_BRAKE || v > wanted + 6.0f) {
+        brake = true;
+    } else if (decel > SOFT_BRAKE || v > wanted + 1.5f) {
+        const float duty = std::clamp((decel - SOFT_BRAKE) / (HARD_BRAKE - SOFT_BRAKE), 0.3f, 1.0f);
+        brake = brake || (scene().time.frameCount % 10) < duty * 10.0f;
+    }
+    // Standing nose to nose with something: back off a few metres, then go on.
+    if (!backing_ && std::fabs(v) < 0.5f && ahead.gap < 3.0f) {
+        if (blocked_since_ < 0) blocked_since_ = now;
+        if (now - blocked_since_ > BLOCKED_SECONDS) {
+            backing_ = true;
+            backing_from_z_ = p.z;
+            backing_since_ = now;
+            blocked_since_ = -1.0;
+        }
+    } else if (!backing_) {
+        blocked_since_ = -1.0;
+    }
+    if (backing_) {
+        // Slowly, and only while nothing comes up close behind.
+        const bool in_reverse = drivetrain->gear() == Gear::REVERSE;
+        const float behind = Behind(traffic, p.x, p.z);
+        throttle = in_reverse && std::fabs(v) < BACK_SPEED && behind > BACK_CLEARANCE;
+        brake = behind <= BACK_CLEARANCE && std::fabs(v) > 0.3f;
+        const bool backed = p.z < backing_from_z_ - BACK_OFF;
+        if (backed || now - backing_since_ > BACKING_SECONDS) {
+            // Boxed in front and behind: the driving screen's help button is the way out.
+            if (!backed && p.z > backing_from_z_ - 1.0f) menu.OnClickGameHelp();
+            backing_ = false;
+            throttle = false;
+            brake = true;
+        }
+    }
     Hold(throttle_, menu.button_game_throttle.Get(), &ManagerMenu::OnPointerDownGameThrottle,
          &ManagerMenu::OnPointerUpGameThrottle, throttle && !brake);
     Hold(brake_, menu.button_game_brake.Get(), &ManagerMenu::OnPointerDownGameBrake,
          &ManagerMenu::OnPointerUpGameBrake, brake);
 
-    // Gears by engine speed; first gear from neutral at the start.
+    // Gears by engine speed; first gear from neutral at the start; reverse to back out of a
+    // standoff.
     const int gear = drivetrain->gear();
     const CarSetup& setup = drivetrain->setup;
     if (tap_gear_ != 0) {
@@ -228,7 +356,9 @@ void Autopilot::Drive() {
     } else if (now - last_shift_time_ > SHIFT_PAUSE && !drivetrain->shifting()) {
         const float rpm = drivetrain->rpm();
         int shift = 0;
-        if (gear < Gear::FIRST)
+        if (backing_)
+            shift = gear > Gear::REVERSE ? -1 : 0;
+        else if (gear < Gear::FIRST)
             shift = +1;
         else if (gear > Gear::FIRST && gear <= setup.topGear() && v < 4.0f)
             shift = -1;
@@ -248,6 +378,20 @@ void Autopilot::Drive() {
         }
     }
 
+    // Head lights on in the dark, off by day, with the display's light button.
+    if (const GameStudio* studio = level.game_studio.Get()) {
+        const int sky = studio->state;
+        const bool dark = sky == Constants::Time::STATE_NIGHT ||
+                          (sky == Constants::Time::STATE_SUNSET &&
+                           studio->time > Constants::Time::SUNSET_START + DUSK_MINUTES) ||
+                          (sky == Constants::Time::STATE_SUNRISE &&
+                           studio->time < Constants::Time::SUNRISE_START + DUSK_MINUTES);
+        if (dark != lights_on_) {
+            menu.OnClickGameLight();
+            lights_on_ = dark;
+        }
+    }
+
     // Steering: pure pursuit of a point ahead on the target lane's centre line.
     const Vec3 f = t.forward();
     const float heading = std::atan2(f.x, f.z);
@@ -255,7 +399,7 @@ void Autopilot::Drive() {
     const float alpha = std::atan2(LaneX(lanes, target_lane_) - p.x, look) - heading;
     const float delta = std::atan(2.0f * WHEELBASE * std::sin(alpha) / look) * 180.0f / PI;
     const float lock = std::max(drivetrain->SteerLock(std::fabs(v)), 1.0f);
-    Steer(std::clamp(delta / lock, -1.0f, 1.0f));
+    Steer(backing_ ? 0.0f : std::clamp(delta / lock, -1.0f, 1.0f));
 
     // A car that stands with the throttle down for long is stuck: ask for help, as the
     // driving screen's help button would.
@@ -277,20 +421,7 @@ void Autopilot::Hold(Finger& finger, Button* button, void (ManagerMenu::*press)(
     ManagerMenu& menu = *manager_menu;
     UiSystem* ui = scene().GetService<UiSystem>();
     if (hold && !finger.down) {
-        finger.via_ui = false;
-        if (ui && button) {
-            if (RectTransform* rect = button->gameObject().GetComponent<RectTransform>()) {
-                const UiRect r = rect->PixelRect(static_cast<float>(ui->screenWidth()),
-                                                 static_cast<float>(ui->screenHeight()));
-                const Vec2 c = r.center();
-                if (ui->WidgetAt(c.x, c.y) == button) {
-                    finger.x = c.x;
-                    finger.y = c.y;
-                    ui->PointerDown(finger.id, c.x, c.y);
-                    finger.via_ui = true;
-                }
-            }
-        }
+        finger.via_ui = PressUi(finger, button);
         if (!finger.via_ui) (menu.*press)();
         finger.down = true;
     } else if (!hold && finger.down) {
@@ -382,8 +513,10 @@ AutopilotSummary RunAutopilot(Scene& scene, const AutopilotOptions& options) {
         std::fprintf(stderr, "AUTOPILOT: the scene has no menu, settings or level\n");
         return failed;
     }
+    if (options.time >= 0.0f) prefs->SetTime(options.time);
     prefs->SetAuto(options.car, options.driver);
     prefs->SetLevel(options.level);
+    if (menu->canvas_main) menu->canvas_main->SetActive(false);  // as the map would have
     menu->OnClickTimeOk();
 
     GameObject& driver = scene.CreateObject("autopilot");

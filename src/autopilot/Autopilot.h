@@ -16,6 +16,7 @@ namespace tt {
 class ManagerMenu;
 class GameLevel;
 class Button;
+class UnitTraffic;
 
 struct AutopilotSummary {
     int level = 0;
@@ -33,6 +34,7 @@ struct AutopilotOptions {
     int driver = 0;
     int car = 0;
     std::uint64_t seed = 1;
+    float time = -1.0f;         // starting time of day, fraction 0..1; below 0 the stored one
     double timeLimit = 3600.0;  // simulated seconds before giving up
 };
 
@@ -68,6 +70,9 @@ class Autopilot : public Component {
               void (ManagerMenu::*release)(), bool hold);
     void Tap(Finger& finger, Button* button, void (ManagerMenu::*press)(),
              void (ManagerMenu::*release)());
+    // Taps a button of an open screen: the one whose name holds hint, else the first.
+    void TapScreen(GameObject* screen, const char* hint);
+    bool PressUi(Finger& finger, Button* button);
     void Steer(float steer);
     void ReleaseAll();
 
@@ -76,11 +81,18 @@ class Autopilot : public Component {
     int last_state_ = -1;
     int target_lane_ = 0;
     bool overtaking_ = false;
-    float overtaken_front_z_ = 0.0f;
+    bool aborting_ = false;   // the oncoming lane closed during a pass
+    bool backing_ = false;    // backing off from a standoff
+    bool lights_on_ = false;  // every level starts with them off
+    float backing_from_z_ = 0.0f;
+    double blocked_since_ = -1.0, backing_since_ = 0.0;
+    Ref<UnitTraffic> overtaken_;
     double last_shift_time_ = -10.0;
     double stuck_since_ = -1.0;
-    Finger throttle_{1}, brake_{2}, gear_up_{3}, gear_down_{4}, left_{5}, right_{6};
-    int tap_gear_ = 0;  // +1 or -1 while a gear button is held for a tap
+    Finger throttle_{1}, brake_{2}, gear_up_{3}, gear_down_{4}, left_{5}, right_{6}, screen_{7};
+    Ref<Button> screen_button_;
+    double state_since_ = 0.0;  // unscaled seconds when the open screen opened
+    int tap_gear_ = 0;          // +1 or -1 while a gear button is held for a tap
 };
 
 // Starts level options.level in a scene built by the content and drives it until the finish

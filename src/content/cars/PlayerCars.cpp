@@ -5,6 +5,7 @@
 //   [SECTION] Models
 //   [SECTION] Meshes of one kind
 //   [SECTION] Template
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -56,200 +57,37 @@ struct Model {
 // Two rear-driven saloons, a front-driven saloon and hatchback, a four-wheel-drive off-roader,
 // a van, and a heavy four-wheel-drive estate with a big diesel.
 const std::array<Model, 6>& Models() {
+    // clang-format off
     static const std::array<Model, 6> models = {{
-        {"auto-lada-2107",
-         4.13f,
-         1.62f,
-         1.44f,
-         0.17f,
-         0.84f,
-         1.10f,
-         0.80f,
-         1.16f,
-         -0.25f,
-         Rgb8(120, 24, 30),
-         1030,
-         0.50f,
-         0.55f,
-         0.29f,
-         1.23f,
-         1.19f,
-         1.36f,
-         false,
-         true,
-         850,
-         5800,
-         2400,
-         {{800, 78}, {1500, 98}, {2500, 110}, {3400, 116}, {4500, 110}, {5400, 100}, {6000, 86}},
-         {3.67f, 2.10f, 1.36f, 1.00f, 0.82f},
-         4.10f,
-         3.53f,
-         1500,
-         700,
-         35,
-         7,
-         30},
-        {"auto-lada-priora",
-         4.35f,
-         1.68f,
-         1.42f,
-         0.16f,
-         0.86f,
-         1.15f,
-         0.90f,
-         1.15f,
-         -0.25f,
-         Rgb8(30, 34, 40),
-         1090,
-         0.50f,
-         0.41f,
-         0.29f,
-         1.30f,
-         1.19f,
-         1.40f,
-         true,
-         false,
-         800,
-         6300,
-         2600,
-         {{800, 90}, {1500, 115}, {2500, 130}, {4000, 145}, {5000, 140}, {6000, 125}, {6600, 105}},
-         {3.64f, 1.95f, 1.36f, 0.94f, 0.78f},
-         3.70f,
-         3.53f,
-         1800,
-         800,
-         36,
-         6.5f,
-         32},
-        {"auto-lada-samara",
-         4.00f,
-         1.62f,
-         1.40f,
-         0.16f,
-         0.84f,
-         1.05f,
-         0.25f,
-         1.14f,
-         -0.15f,
-         Rgb8(210, 210, 200),
-         915,
-         0.48f,
-         0.43f,
-         0.28f,
-         1.20f,
-         1.26f,
-         1.38f,
-         true,
-         false,
-         850,
-         5800,
-         2400,
-         {{800, 72}, {1500, 92}, {2500, 102}, {3400, 106}, {4500, 100}, {5400, 90}, {6000, 78}},
-         {3.64f, 1.95f, 1.36f, 0.94f, 0.78f},
-         3.94f,
-         3.53f,
-         1500,
-         700,
-         36,
-         7,
-         30},
-        {"auto-lada-4x4",
-         3.74f,
-         1.68f,
-         1.64f,
-         0.22f,
-         1.00f,
-         0.95f,
-         0.25f,
-         1.42f,
-         -0.20f,
-         Rgb8(70, 96, 60),
-         1210,
-         0.62f,
-         0.70f,
-         0.34f,
-         1.05f,
-         1.15f,
-         1.43f,
-         true,
-         true,
-         850,
-         5600,
-         2400,
-         {{800, 88}, {1500, 110}, {2500, 122}, {4000, 127}, {4800, 120}, {5400, 108}, {6000, 90}},
-         {3.67f, 2.10f, 1.36f, 1.00f, 0.82f},
-         4.70f,
-         3.53f,
-         1700,
-         800,
-         34,
-         8,
-         34},
-        {"auto-gazelle",
-         5.50f,
-         2.10f,
-         2.20f,
-         0.22f,
-         1.15f,
-         0.90f,
-         0.15f,
-         1.95f,
-         1.30f,
-         Rgb8(230, 230, 226),
-         2500,
-         0.72f,
-         1.44f,
-         0.36f,
-         1.45f,
-         1.45f,
-         1.70f,
-         false,
-         true,
-         750,
-         4500,
-         1900,
-         {{700, 140}, {1500, 170}, {2500, 181}, {3200, 176}, {4000, 160}, {4600, 135}},
-         {4.05f, 2.34f, 1.39f, 1.00f, 0.85f},
-         5.13f,
-         3.80f,
-         3600,
-         2200,
-         33,
-         8,
-         42},
-        {"auto-g-class",
-         4.66f,
-         1.86f,
-         1.95f,
-         0.24f,
-         1.10f,
-         1.05f,
-         0.20f,
-         1.72f,
-         -0.25f,
-         Rgb8(18, 18, 20),
-         2500,
-         0.70f,
-         0.84f,
-         0.39f,
-         1.40f,
-         1.45f,
-         1.55f,
-         true,
-         true,
-         700,
-         4600,
-         1800,
-         {{700, 300}, {1400, 480}, {2000, 530}, {2800, 520}, {3800, 470}, {4600, 400}},
-         {3.95f, 2.42f, 1.49f, 1.00f, 0.83f},
-         3.70f,
-         3.42f,
-         4200,
-         2600,
-         34,
-         7,
-         40},
+        // name               length width height clear belt bonnet boot eye_h eye_z paint
+        {"auto-lada-2107",    4.13f, 1.62f, 1.44f, 0.17f, 0.84f, 1.10f, 0.80f, 1.16f, -0.25f, Rgb8(120, 24, 30),
+        //  mass com  drag   wheel front rear  track  fwd    rwd    idle red   launch
+            1030, 0.50f, 0.55f, 0.29f, 1.23f, 1.19f, 1.36f, false, true,  850, 5800, 2400,
+            {{800, 78}, {1500, 98}, {2500, 110}, {3400, 116}, {4500, 110}, {5400, 100}, {6000, 86}},
+        //  ratios                              final  rev    brakes     lock  high stiffness
+            {3.67f, 2.10f, 1.36f, 1.00f, 0.82f}, 4.10f, 3.53f, 1500, 700, 35, 7, 30},
+        {"auto-lada-priora",  4.35f, 1.68f, 1.42f, 0.16f, 0.86f, 1.15f, 0.90f, 1.15f, -0.25f, Rgb8(30, 34, 40),
+            1090, 0.50f, 0.41f, 0.29f, 1.30f, 1.19f, 1.40f, true,  false, 800, 6300, 2600,
+            {{800, 90}, {1500, 115}, {2500, 130}, {4000, 145}, {5000, 140}, {6000, 125}, {6600, 105}},
+            {3.64f, 1.95f, 1.36f, 0.94f, 0.78f}, 3.70f, 3.53f, 1800, 800, 36, 6.5f, 32},
+        {"auto-lada-samara",  4.00f, 1.62f, 1.40f, 0.16f, 0.84f, 1.05f, 0.25f, 1.14f, -0.15f, Rgb8(210, 210, 200),
+            915,  0.48f, 0.43f, 0.28f, 1.20f, 1.26f, 1.38f, true,  false, 850, 5800, 2400,
+            {{800, 72}, {1500, 92}, {2500, 102}, {3400, 106}, {4500, 100}, {5400, 90}, {6000, 78}},
+            {3.64f, 1.95f, 1.36f, 0.94f, 0.78f}, 3.94f, 3.53f, 1500, 700, 36, 7, 30},
+        {"auto-lada-4x4",     3.74f, 1.68f, 1.64f, 0.22f, 1.00f, 0.95f, 0.25f, 1.42f, -0.20f, Rgb8(70, 96, 60),
+            1210, 0.62f, 0.70f, 0.34f, 1.05f, 1.15f, 1.43f, true,  true,  850, 5600, 2400,
+            {{800, 88}, {1500, 110}, {2500, 122}, {4000, 127}, {4800, 120}, {5400, 108}, {6000, 90}},
+            {3.67f, 2.10f, 1.36f, 1.00f, 0.82f}, 4.70f, 3.53f, 1700, 800, 34, 8, 34},
+        {"auto-gazelle",      5.50f, 2.10f, 2.20f, 0.22f, 1.15f, 0.90f, 0.15f, 1.95f, 0.50f, Rgb8(230, 230, 226),
+            2500, 0.72f, 1.44f, 0.36f, 1.45f, 1.45f, 1.70f, false, true,  750, 4500, 1900,
+            {{700, 140}, {1500, 170}, {2500, 181}, {3200, 176}, {4000, 160}, {4600, 135}},
+            {4.05f, 2.34f, 1.39f, 1.00f, 0.85f}, 5.13f, 3.80f, 3600, 2200, 33, 8, 42},
+        {"auto-g-class",      4.66f, 1.86f, 1.95f, 0.24f, 1.10f, 1.05f, 0.20f, 1.72f, -0.25f, Rgb8(18, 18, 20),
+            2500, 0.70f, 0.84f, 0.39f, 1.40f, 1.45f, 1.55f, true,  true,  700, 4600, 1800,
+            {{700, 300}, {1400, 480}, {2000, 530}, {2800, 520}, {3800, 470}, {4600, 400}},
+            {3.95f, 2.42f, 1.49f, 1.00f, 0.83f}, 3.70f, 3.42f, 4200, 2600, 34, 7, 40},
     }};
+    // clang-format on
     return models;
 }
 
@@ -258,7 +96,9 @@ float OriginHeight(int kind) {
     return GameLevel::POSITION_START_Y_[kind];
 }
 
-const Color GLASS_INNER = Rgb8(40, 46, 52), TRIM = Rgb8(34, 34, 36), DASH = Rgb8(44, 44, 48),
+constexpr float EYE_PITCH = 7.0f;  // degrees the driver looks down the road
+
+const Color HEADLINER = Rgb8(150, 144, 132), TRIM = Rgb8(34, 34, 36), DASH = Rgb8(44, 44, 48),
             SEAT = Rgb8(62, 58, 54), LAMP = Rgb8(255, 246, 214), NEEDLE = Rgb8(255, 120, 20);
 
 // [SECTION] Meshes of one kind
@@ -320,23 +160,31 @@ KindParts BuildKind(int kind) {
                  {side * (W * 0.5f - 0.1f), g + m.belt + glass_h * 0.5f, back + 0.1f}, WHITE,
                  UV_BODY);
     }
+    // The headliner belongs to the body, so that the dashboard light does not make it glow.
+    body.Box({W - 0.3f, 0.04f, cabin - 0.3f}, {0, roof_y - 0.06f, cz - 0.05f}, HEADLINER, UV_TRIM);
     body.Box({W + 0.04f, 0.16f, 0.12f}, {0, g + m.clearance + 0.1f, zf - 0.06f}, TRIM, UV_TRIM);
     body.Box({W + 0.04f, 0.16f, 0.12f}, {0, g + m.clearance + 0.1f, zr + 0.06f}, TRIM, UV_TRIM);
     k.body = body.Build();
 
-    // Dashboard across the car below the windscreen, with the dials in front of the driver.
+    // Dashboard across the car below the windscreen, with the dials in front of the driver;
+    // all placed from the driver's eyes so that the road stays in view over them.
     const float driver_x = -(W * 0.5f - 0.5f);
     k.eye = {driver_x, g + m.eye_height, m.eye_z};
-    const float dash_z = screen - 0.28f, dash_top = g + m.belt + 0.14f;
+    const float eye_y = k.eye.y;
+    const float dash_near = m.eye_z + 0.72f;  // the face the dials sit in
+    const float dash_far = std::max(screen - 0.05f, dash_near + 0.2f);
+    const float dash_top = eye_y - 0.27f;
+    const float dash_depth = dash_far - dash_near;
     k.dashboard = cars::PartMesh()
-                      .Box({W - 0.26f, 0.30f, 0.42f}, {0, dash_top - 0.15f, dash_z}, WHITE, UV_TRIM)
-                      .Box({0.56f, 0.16f, 0.10f}, {driver_x, dash_top + 0.02f, dash_z - 0.12f},
-                           WHITE, UV_TRIM)  // the hood over the dials
+                      .Box({W - 0.26f, 0.32f, dash_depth},
+                           {0, dash_top - 0.16f, (dash_near + dash_far) * 0.5f}, WHITE, UV_TRIM)
+                      .Box({0.5f, 0.03f, 0.14f}, {driver_x, dash_top + 0.015f, dash_near + 0.02f},
+                           WHITE, UV_TRIM)  // the lip over the dials
                       .Build();
-    const float dial_y = dash_top - 0.05f, dial_z = dash_z - 0.215f;
-    k.dial_rpm_at = {driver_x - 0.1f, dial_y, dial_z};
-    k.dial_speed_at = {driver_x + 0.1f, dial_y, dial_z};
-    k.digit_at = {driver_x, dial_y - 0.06f, dial_z - 0.004f};
+    const float dial_y = eye_y - 0.36f, dial_z = dash_near - 0.004f;
+    k.dial_rpm_at = {driver_x - 0.095f, dial_y, dial_z};
+    k.dial_speed_at = {driver_x + 0.095f, dial_y, dial_z};
+    k.digit_at = {driver_x, dial_y - 0.05f, dial_z - 0.004f};
     k.dial_rpm = FacingQuad(0.15f, 0.15f, cars::UV_DIAL_RPM_MIN, cars::UV_DIAL_RPM_MAX);
     k.dial_speed = FacingQuad(0.15f, 0.15f, cars::UV_DIAL_SPEED_MIN, cars::UV_DIAL_SPEED_MAX);
     // The needle points to the driver's left at angle 0 and turns about the dial's centre.
@@ -344,12 +192,22 @@ KindParts BuildKind(int kind) {
                    .Box({0.06f, 0.005f, 0.003f}, {-0.028f, 0, -0.004f}, NEEDLE, cars::UV_NEEDLE)
                    .Build();
     k.digit = FacingQuad(0.03f, 0.045f, {0, 0}, {1, 1});
-    k.steering_at = {driver_x, dash_top - 0.12f, dash_z - 0.42f};
-    const Mat4 column = Place(Vec3(0.0f), Vec3(-70.0f, 0.0f, 0.0f));  // cylinder's y to the driver
-    k.steering = cars::PartMesh()
-                     .Cylinder(0.19f, 0.03f, 20, column, TRIM, UV_TRIM)
-                     .Cylinder(0.05f, 0.06f, 10, column, Rgb8(60, 60, 64), UV_TRIM)
-                     .Build();
+    // Steering wheel: a rim of short bars, its top leaning away from the driver, and a hub.
+    k.steering_at = {driver_x, eye_y - 0.5f, m.eye_z + 0.5f};
+    cars::PartMesh wheel;
+    constexpr int RIM = 18;
+    constexpr float RIM_R = 0.18f, LEAN = 22.0f;
+    const Mat4 lean = Place(Vec3(0.0f), Vec3(LEAN, 0.0f, 0.0f));
+    for (int i = 0; i < RIM; ++i) {
+        const float a = 360.0f * i / RIM, r = a * 3.14159265f / 180.0f;
+        const Vec3 at = Vec3(lean * Vec4(RIM_R * std::cos(r), RIM_R * std::sin(r), 0.0f, 1.0f));
+        wheel.Box({0.028f, RIM_R * 6.2832f / RIM * 1.08f, 0.028f}, at, TRIM, UV_TRIM,
+                  {LEAN, 0.0f, a});
+    }
+    wheel.Box({RIM_R * 2.0f, 0.035f, 0.02f}, Vec3(0.0f), TRIM, UV_TRIM, {LEAN, 0.0f, 0.0f});
+    wheel.Cylinder(0.05f, 0.06f, 10, Place(Vec3(0.0f), Vec3(LEAN - 90.0f, 0.0f, 0.0f)),
+                   Rgb8(60, 60, 64), UV_TRIM);
+    k.steering = wheel.Build();
     k.interior = cars::PartMesh()
                      .Box({0.5f, 0.5f, 0.5f}, {driver_x, g + m.clearance + 0.4f, m.eye_z - 0.05f},
                           SEAT, UV_TRIM)
@@ -359,8 +217,6 @@ KindParts BuildKind(int kind) {
                           {driver_x, g + m.eye_height - 0.45f, m.eye_z - 0.38f}, SEAT, UV_TRIM)
                      .Box({0.5f, 0.7f, 0.12f},
                           {-driver_x, g + m.eye_height - 0.45f, m.eye_z - 0.38f}, SEAT, UV_TRIM)
-                     .Box({W - 0.3f, 0.04f, cabin - 0.3f}, {0, roof_y - 0.06f, cz - 0.05f},
-                          GLASS_INNER, UV_TRIM)  // headliner
                      .Build();
 
     // Head lamps and their light, switched with the light toggle.
@@ -369,7 +225,7 @@ KindParts BuildKind(int kind) {
                   .Box({0.28f, 0.13f, 0.02f}, {-lamp_x, lamp_y, zf + 0.005f}, LAMP, UV_TRIM)
                   .Box({0.28f, 0.13f, 0.02f}, {lamp_x, lamp_y, zf + 0.005f}, LAMP, UV_TRIM)
                   .Build();
-    k.lamp_light_at = {0, g + 0.9f, zf + 6.0f};
+    k.lamp_light_at = {0, g + 1.0f, zf + 12.0f};  // out on the road, off the cabin
     k.mirror_at = {0, g + H + 0.05f, back - 0.1f};
 
     k.wheel = cars::MakeWheelMesh(m.wheel_radius, 0.19f);
@@ -462,11 +318,12 @@ void BuildPlayerCar(GameObject& root, int kind, const KindParts& k) {
     auto& lamp = beam.AddComponent<Light>(LightType::Point);
     lamp.color = Rgb8(255, 244, 220);
     lamp.intensity = 2.2f;
-    lamp.range = 40.0f;
+    lamp.range = 32.0f;
     light.SetActive(false);
     unit_auto.object_light = &light;
 
-    GameObject& eye = cars::AddEmpty(root, "camera-driver", k.eye);
+    // Looking a little down the road, as a driver does: the dials show under the view.
+    GameObject& eye = cars::AddEmpty(root, "camera-driver", k.eye, {EYE_PITCH, 0.0f, 0.0f});
     eye.tag = MAIN_CAMERA_TAG;
     auto& driver = eye.AddComponent<Camera>();
     driver.fieldOfView = 62.0f;

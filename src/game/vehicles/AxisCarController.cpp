@@ -36,9 +36,10 @@ void AxisCarController::GetInput(float& throttleInput, float& brakeInput, float&
     };
     const auto held = [&](const std::string& name) { return input && input->GetButton(name); };
 
-    // The phone path: the platform says so, or the input service when no platform is set.
+    // The phone path: the platform is a phone, or the input service runs the phone controls
+    // (--mobile on a desktop, the autopilot).
     const AppServices* app = scene().GetService<AppServices>();
-    if (app ? app->mobile() : input && input->mobile()) {
+    if ((app && app->mobile()) || (input && input->mobile())) {
         throttleInput = menu ? menu->input_throttle : 0.0f;
         brakeInput = menu ? menu->input_brake : 0.0f;
         steerInput = menu ? menu->input_steer : 0.0f;

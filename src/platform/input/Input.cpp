@@ -319,9 +319,16 @@ void Input::Snapshot() {
                                                sdl_ ? SDL_GetDisplayOrientation(0) : 0);
         }
     } else if (options_.mobile) {
-        // No sensor on this machine: the steering keys or stick tilt an emulated phone.
-        acceleration_ =
-            Vec3(-axes_[IndexOf(AXES, InputNames::HORIZONTAL)] * TILT_EMULATED, 0.0f, 0.0f);
+        // No sensor on this machine: [ and ] (or a pad's stick) tilt an emulated phone.
+        const float keys = (snap_held_.count(TILT_RIGHT_KEY) ? 1.0f : 0.0f) -
+                           (snap_held_.count(TILT_LEFT_KEY) ? 1.0f : 0.0f);
+        float stick = 0.0f;
+        for (const auto& pad : pads_)
+            stick = Strongest(stick, ApplyDeadZone(SDL_GameControllerGetAxis(
+                                                       pad->controller, SDL_CONTROLLER_AXIS_LEFTX) /
+                                                       32767.0f,
+                                                   STICK_DEAD_ZONE));
+        acceleration_ = Vec3(-Strongest(keys, stick) * TILT_EMULATED, 0.0f, 0.0f);
     } else {
         acceleration_ = Vec3(0.0f);
     }

@@ -78,7 +78,7 @@ class Input : public Service {
     // the screen's right edge. At rest the reading points away from the ground, so a device
     // whose right edge is tilted down reads a negative x; accelerationX() is the steering
     // value: positive when the right edge is down. Without a sensor, in the phone path, the
-    // steering keys tilt an emulated device.
+    // keys [ and ] (or a pad's stick) tilt an emulated device.
     Vec3 acceleration() const { return acceleration_; }
     float accelerationX() const { return -acceleration_.x; }
     bool hasAccelerometer() const { return sensor_ != nullptr; }
@@ -106,6 +106,8 @@ class Input : public Service {
 
     static constexpr float STICK_DEAD_ZONE = 0.12f;  // fraction of the stick's travel
     static constexpr float TILT_EMULATED = 0.8f;     // gravity units of the emulated tilt
+    static constexpr int TILT_LEFT_KEY = '[';
+    static constexpr int TILT_RIGHT_KEY = ']';
 
   private:
     struct Pad;

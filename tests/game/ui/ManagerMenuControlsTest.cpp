@@ -119,8 +119,9 @@ TEST_F(Controls, ButtonSteeringRamps) {
         ASSERT_EQ(got.size(), c.expected.size());
         for (std::size_t i = 0; i < got.size(); ++i)
             EXPECT_NEAR(got[i], c.expected[i], 1e-5f) << c.name << ", frame " << i + 1;
-        if (c.expected.back() == 0.0f)
+        if (c.expected.back() == 0.0f) {
             EXPECT_EQ(got.back(), 0.0f) << c.name << ": the snap gives exactly 0";
+        }
     }
 }
 

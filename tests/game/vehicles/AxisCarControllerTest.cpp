@@ -6,6 +6,7 @@
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/vehicles/AxisCarController.h"
+#include "platform/app/AppServices.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
@@ -140,6 +141,26 @@ TEST(AxisCarControllerShifter, TheHeldPositionWinsAndNoneMeansNeutral) {
         b.input->ClearInjected();
         b.Frame();
         EXPECT_EQ(b.target(), Gear::NEUTRAL);
+    }
+}
+
+TEST(AxisCarControllerPlatform, ThePhonePathByPlatformOrByTheInputService) {
+    struct Case {
+        Platform platform;
+        bool input_mobile, phone;
+    };
+    for (Case c : {Case{Platform::Desktop, false, false}, Case{Platform::Desktop, true, true},
+                   Case{Platform::Mobile, false, true}}) {
+        Bridge b(c.input_mobile);
+        AppServices::Options app;
+        app.platform = c.platform;
+        app.opener.clear();
+        b.scene.AddService<AppServices>(b.scene, app);
+        b.Frame();
+        b.menu->input_throttle = 1.0f;
+        b.input->InjectAxis("Throttle", 0.25f);
+        b.Frame();
+        EXPECT_FLOAT_EQ(b.bridge->input().throttle, c.phone ? 1.0f : 0.25f);
     }
 }
 

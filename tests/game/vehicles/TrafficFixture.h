@@ -62,7 +62,10 @@ struct TrafficWorld {
 
     // The player's car with its rear face at rear_z, moving at velocity.
     void PlacePlayer(const Vec3& center, const Vec3& velocity = Vec3(0.0f)) {
+        // Out of the world and back, so that the body stands at once where the rays look.
+        player->SetActive(false);
         player->transform().SetPosition(center);
+        player->SetActive(true);
         PhysicsWorld::Of(scene).Flush();
         player_body->SetVelocity(velocity);
     }

@@ -61,15 +61,19 @@ TEST(UnitAutoNeedles, FollowTheAngleTableAndStopAtTheDialsEnd) {
         float rpm_z, speed_z;
     };
     const Case cases[] = {
-        {1, 3500, 100, -57, -90},   {1, 9000, 250, -114, -180}, {1, 0, 0, 0, 0},
-        {5, 0, 0, 44, 44},          {5, 1000, 240, 44 - 1000 * 266.0f / 5000, -220},
-        {5, 6000, 300, -222, -220}, {0, 4000, 90, 44 - 4000 * 254.0f / 8000, 44 - 90 * 272.0f / 180},
+        {1, 3500, 100, -57, -90},
+        {1, 9000, 250, -114, -180},
+        {1, 0, 0, 0, 0},
+        {5, 0, 0, 44, 44},
+        {5, 1000, 240, 44 - 1000 * 266.0f / 5000, -220},
+        {5, 6000, 300, -222, -220},
+        {0, 4000, 90, 44 - 4000 * 254.0f / 8000, 44 - 90 * 272.0f / 180},
     };
     for (const Case& c : cases) {
         Car car(c.kind);
         car.unit->SetArrows(c.rpm, c.kmh / 3.6f);
-        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " at " << c.rpm << " rpm, "
-                                          << c.kmh << " km/h");
+        SCOPED_TRACE(::testing::Message()
+                     << "kind " << c.kind << " at " << c.rpm << " rpm, " << c.kmh << " km/h");
         EXPECT_LT(OffBy(car.unit->transform_arrow_rpm, c.rpm_z), 1e-2f);
         EXPECT_LT(OffBy(car.unit->transform_arrow_speed, c.speed_z), 1e-2f);
         const float tilt = UnitAuto::ARROW_[c.kind].angle_x;
@@ -87,7 +91,7 @@ TEST(UnitAutoSpeed, OneAchievementPerStepTheLowestOpenFirst) {
     const Case cases[] = {
         {{0, 0, 0}, 59.9f, {0, 0, 0}},
         {{0, 0, 0}, 60.0f, {60, 0, 0}},
-        {{0, 0, 0}, 170.0f, {60, 0, 0}},    // the 120 waits for the next step
+        {{0, 0, 0}, 170.0f, {60, 0, 0}},  // the 120 waits for the next step
         {{60, 0, 0}, 130.0f, {60, 120, 0}},
         {{60, 0, 0}, 59.9f, {60, 0, 0}},
         {{60, 120, 0}, 160.0f, {60, 120, 160}},
@@ -166,9 +170,9 @@ TEST(UnitAutoHelp, TroubleIsRollBetween90And270OrBelowTheRoad) {
         float roll, y;
         bool trouble;
     };
-    for (Case c : {Case{0, 1, false}, Case{89.5f, 1, false}, Case{90.5f, 1, true},
-                   Case{269.5f, 1, true}, Case{270.5f, 1, false}, Case{0, -0.1f, true},
-                   Case{0, 0, false}}) {
+    for (Case c :
+         {Case{0, 1, false}, Case{89.5f, 1, false}, Case{90.5f, 1, true}, Case{269.5f, 1, true},
+          Case{270.5f, 1, false}, Case{0, -0.1f, true}, Case{0, 0, false}}) {
         Car car;
         car.Steps(1);
         car.Roll(c.roll);

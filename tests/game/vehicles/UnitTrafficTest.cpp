@@ -122,7 +122,9 @@ TEST(TrafficSetup, EveryTemplateHasTheObjectsTheCarNeeds) {
                     u->transform_wheel_rear_left && u->transform_wheel_rear_right)
             << kind;
         const bool reverse_required = kind <= UnitTraffic::Kind::E || kind == UnitTraffic::Kind::H;
-        if (reverse_required) EXPECT_TRUE(u->light_reverse) << kind;
+        if (reverse_required) {
+            EXPECT_TRUE(u->light_reverse) << kind;
+        }
         EXPECT_EQ(static_cast<bool>(u->sign), kind == UnitTraffic::Kind::D);
         EXPECT_GE(u->texture.size(), 2u);
         Rigidbody* body = car.GetComponent<Rigidbody>();
@@ -407,7 +409,7 @@ TEST(TrafficBraking, RoadsideObjectsLeaveTheDecisionAndAFreeRoadEndsBraking) {
     ASSERT_EQ(car.taskMove(), Move::BRAKE);
 
     // The player leaves; a static post stands in the lane instead.
-    w.PlacePlayer(Vec3(-30.0f, TrafficWorld::CAR_Y, 300.0f));
+    w.PlacePlayer(Vec3(-30.0f, TrafficWorld::CAR_Y, 0.0f));
     GameObject& post = w.scene.CreateObject("post");
     post.transform().SetPosition(Vec3(LaneX(2, 0), 1.0f, 15.0f));
     post.AddComponent<BoxCollider>().size = Vec3(3.0f, 2.0f, 0.3f);
@@ -449,7 +451,8 @@ TEST(TrafficWeave, AlternatesBetweenLimitsDrawnAroundTheLane) {
     w.SetDeltaTime(0.02f);
     int turns = 0, last = car.taskSteer();
     for (int frame = 0; frame < 100000 && turns < 6; ++frame) {
-        car.speed_unit = 40.0f;  // keep it drifting
+        car.speed_unit = 40.0f;  // keep it drifting, with the player alongside
+        w.player->transform().SetPosition(car.transform().position() - Vec3(30.0f, 0, 0));
         car.Update();
         car.SetTimeRay(0);
         car.FixedUpdate();

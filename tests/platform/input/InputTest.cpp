@@ -201,19 +201,22 @@ TEST(InputMapping, TiltToTheRightSteersRightInEveryOrientation) {
     EXPECT_NEAR(in.accelerationX(), 0.5f, 1e-5f);
 }
 
-TEST(InputMapping, DesktopPhonePathEmulatesTiltWithTheSteeringKeys) {
+TEST(InputMapping, DesktopPhonePathEmulatesTiltWithTheBracketKeys) {
     Input in(InputOptions{.devices = false, .pumpEvents = false, .mobile = true});
     ASSERT_FALSE(in.hasAccelerometer());
-    Press(in, SDLK_RIGHT);
+    Press(in, SDLK_RIGHTBRACKET);
     in.Snapshot();
     EXPECT_FLOAT_EQ(in.accelerationX(), Input::TILT_EMULATED);
-    Release(in, SDLK_RIGHT);
-    Press(in, SDLK_a);
+    Release(in, SDLK_RIGHTBRACKET);
+    Press(in, SDLK_LEFTBRACKET);
     in.Snapshot();
     EXPECT_FLOAT_EQ(in.accelerationX(), -Input::TILT_EMULATED);
+    Press(in, SDLK_RIGHTBRACKET);
+    in.Snapshot();
+    EXPECT_EQ(in.accelerationX(), 0.0f) << "both held: level";
 
     Input desk(NoDevices());
-    Press(desk, SDLK_RIGHT);
+    Press(desk, SDLK_RIGHTBRACKET);
     desk.Snapshot();
     EXPECT_EQ(desk.accelerationX(), 0.0f) << "no tilt outside the phone path";
 }
