@@ -1,4 +1,5 @@
 // tentowns: command line, window or headless, the run loop.
+#include "app/AutopilotRun.h"
 #include "app/Options.h"
 #include "platform/engine/Loop.h"
 #include "platform/engine/Scene.h"
@@ -9,6 +10,9 @@ int main(int argc, char** argv) {
 
     tt::Scene scene;
     if (options.seed) scene.random.Seed(*options.seed);
+    // Autopilot (vehicles): once the game scene is built, drive and report instead of the loop.
+    if (auto code = tt::RunAutopilotFromOptions(scene, options, nullptr)) return *code;
+
     tt::LoopOptions loop;
     loop.headless = options.headless;
     loop.frames = options.frames;
