@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/AutopilotRun.h"
 #include "app/LevelStart.h"
-#include "autopilot/Autopilot.h"
 #include "content/Scene.h"
 #include "game/data/Constants.h"
 #include "platform/app/AppServices.h"
@@ -115,22 +115,8 @@ int RunGame(const Options& options) {
 
     GameSceneRefs refs = BuildGameScene(scene);
 
-    if (options.autopilot) {
-        // The built-in driver plays the level through the phone controls and reports.
-        AutopilotOptions pilot;
-        pilot.level = *options.level;
-        pilot.driver = options.driver.value_or(0);
-        pilot.car = options.car.value_or(0);
-        pilot.seed = options.seed.value_or(1);
-        if (options.seconds > 0) pilot.timeLimit = options.seconds;
-        if (options.time) {
-            store.SetFloat(Constants::Keys::TIME, *options.time);
-            store.Flush();
-        }
-        AutopilotSummary summary = RunAutopilot(scene, pilot);
-        std::printf("%s\n", summary.ToJson().c_str());
-        return summary.finished ? 0 : 1;
-    }
+    // The built-in driver plays the level through the phone controls and reports.
+    if (auto code = RunAutopilotFromOptions(scene, options, &renderer)) return *code;
 
     // The first frame starts the managers: settings read, menus set up.
     scene.Frame(0.0f);
