@@ -1,6 +1,7 @@
 #include "content/Scene.h"
 
 #include "content/cars/Cars.h"
+#include "content/controls/SteerCurve.h"
 #include "content/road/RoadTemplates.h"
 #include "content/scenery/Scenery.h"
 #include "content/screens/Screens.h"
@@ -112,6 +113,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneOptions& options) {
         menu.game_level = refs.game_level;
         menu.game_studio = refs.game_studio;
         menu.manager_audio = &audioObject;
+        menu.curve_steer = MakeSteerCurve();
 
         GameStudio& studio = *refs.game_studio;
         studio.manager_prefs = refs.manager_prefs;
