@@ -44,23 +44,7 @@ void UnitTraffic::Setup(int lanes_count, int lane_, GameLevel* game_level) {
                                          &light_turn_right, &light_reverse, &light_fog})
         Show(*light, false);
 
-    _state_studio = _game_studio ? _game_studio->state : Constants::Time::STATE_DAY;
-    switch (_state_studio) {
-        case Constants::Time::STATE_NIGHT:
-            SetStateNight();
-            break;
-        case Constants::Time::STATE_SUNRISE:
-            SetStateSunrise();
-            break;
-        case Constants::Time::STATE_DAY:
-            SetStateDay();
-            break;
-        case Constants::Time::STATE_SUNSET:
-            SetStateSunset();
-            break;
-        default:
-            break;
-    }
+    _light.Start(_game_studio ? _game_studio->state : Constants::Time::STATE_DAY, *this);
 
     constexpr float WIDTH_LANE = Constants::Level::WIDTH_LANE;
     constexpr float HALF_LANE = Constants::Level::HALF_LANE;
@@ -206,19 +190,8 @@ void UnitTraffic::Update() {
 // [SECTION] Head lights
 
 void UnitTraffic::StepLight() {
-    if (!_game_studio) return;
-    const int state = _game_studio->state;
-    if (_state_studio != state) {
-        if (_state_studio == Constants::Time::STATE_DAY)
-            SetStateSunset();
-        else if (_state_studio == Constants::Time::STATE_NIGHT)
-            SetStateSunrise();
-        _state_studio = state;
-    }
-    if (_task_light != TaskLight::IDLE && _game_studio->time > _time_set_light) {
-        SetLight(_task_light == TaskLight::ON);
-        _task_light = TaskLight::IDLE;
-    }
+    if (const GameStudio* studio = _game_studio.Get())
+        _light.Poll(studio->state, studio->time, *this);
 }
 
 void UnitTraffic::SetLight(bool flag) {
@@ -228,40 +201,24 @@ void UnitTraffic::SetLight(bool flag) {
 }
 
 void UnitTraffic::SetStateNight() {
-    SetLight(true);
-    _task_light = TaskLight::IDLE;
+    _light.Night(*this);
 }
 
 void UnitTraffic::SetStateDay() {
-    SetLight(false);
-    _task_light = TaskLight::IDLE;
+    _light.Day(*this);
 }
 
 // Each car draws its own minute, so lights go out one car after another across the dawn.
 void UnitTraffic::SetStateSunrise() {
-    _time_set_light =
+    const int minute =
         scene().random.Range(Constants::Time::SUNRISE_START, Constants::Time::SUNRISE_END);
-    const float time = _game_studio ? _game_studio->time : 0.0f;
-    if (!(time > _time_set_light)) {
-        SetLight(true);
-        _task_light = TaskLight::OFF;
-    } else {
-        SetLight(false);
-        _task_light = TaskLight::IDLE;
-    }
+    _light.Sunrise(_game_studio ? _game_studio->time : 0.0f, minute, *this);
 }
 
 void UnitTraffic::SetStateSunset() {
-    _time_set_light =
+    const int minute =
         scene().random.Range(Constants::Time::SUNSET_START, Constants::Time::SUNSET_END);
-    const float time = _game_studio ? _game_studio->time : 0.0f;
-    if (!(time > _time_set_light)) {
-        SetLight(false);
-        _task_light = TaskLight::ON;
-    } else {
-        SetLight(true);
-        _task_light = TaskLight::IDLE;
-    }
+    _light.Sunset(_game_studio ? _game_studio->time : 0.0f, minute, *this);
 }
 
 }  // namespace tt

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/world/DayLightSwitch.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -24,9 +25,7 @@ class UnitTraffic : public Component {
     struct State {
         enum { UNIT, DATA };
     };
-    struct TaskLight {
-        enum { IDLE, ON, OFF };
-    };
+    using TaskLight = DayLightSwitch::TaskLight;
     struct TaskMove {
         enum { THROTTLE_UP, THROTTLE_DOWN, BRAKE };
     };
@@ -80,8 +79,8 @@ class UnitTraffic : public Component {
     int taskMove() const { return _task_move; }
     int taskSteer() const { return _task_steer; }
     int taskAlarm() const { return _task_alarm; }
-    int taskLight() const { return _task_light; }
-    int timeSetLight() const { return _time_set_light; }
+    int taskLight() const { return _light.task_light; }
+    int timeSetLight() const { return _light.time_set_light; }
     float speedData() const { return _speed_data; }
     float speedTarget() const { return _speed_target; }
     float brakeAmount() const { return _break; }
@@ -153,15 +152,13 @@ class UnitTraffic : public Component {
     Vec3 _direction_forward{0.0f, 0.0f, 1.0f};
     float _delta_speed = 0.0f, _delta_distance = 0.0f;
     int _delta_distance_stop = DELTA_DISTANCE_STOP_MIN_;
-    int _state_studio = 0;
-    int _time_set_light = 0;
+    DayLightSwitch _light;  // head lights by the time of day
     int _time_alarm = 0;
     float _speed_up = SPEED_UP_[0], _speed_down = SPEED_DOWN_[0];
     float _omega = 0.0f;
     float _steer = 0.0f;
     float _break = 0.0f;
     int _state_unit = State::DATA;
-    int _task_light = TaskLight::IDLE;
     int _task_move = TaskMove::THROTTLE_UP;
     int _task_steer = TaskSteer::LEFT;
     int _task_alarm = TaskAlarm::IDLE;

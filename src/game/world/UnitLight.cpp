@@ -9,41 +9,13 @@ namespace tt {
 void UnitLight::Awake() {
     if (GameObject* studio = scene().Find("game-studio"))
         _game_studio = studio->GetComponent<GameStudio>();
-    for (auto& light : lights)
-        if (light) light->SetActive(false);
-    if (!_game_studio) return;
-    _state_studio = _game_studio->state;
-    switch (_state_studio) {
-        case Constants::Time::STATE_NIGHT:
-            SetStateNight();
-            break;
-        case Constants::Time::STATE_SUNRISE:
-            SetStateSunrise();
-            break;
-        case Constants::Time::STATE_DAY:
-            SetStateDay();
-            break;
-        case Constants::Time::STATE_SUNSET:
-            SetStateSunset();
-            break;
-    }
+    SetLight(false);
+    if (_game_studio) _switch.Start(_game_studio->state, *this);
 }
 
 void UnitLight::Update() {
-    GameStudio* studio = _game_studio.Get();
-    if (!studio) return;
-    if (_state_studio != studio->state) {
-        // Only the start of dusk or dawn schedules a switch; leaving them lets it complete.
-        if (_state_studio == Constants::Time::STATE_DAY)
-            SetStateSunset();
-        else if (_state_studio == Constants::Time::STATE_NIGHT)
-            SetStateSunrise();
-    }
-    _state_studio = studio->state;
-    if (_task_light != TaskLight::IDLE && studio->time > _time_set_light) {
-        SetLight(_task_light == TaskLight::ON);
-        _task_light = TaskLight::IDLE;
-    }
+    if (const GameStudio* studio = _game_studio.Get())
+        _switch.Poll(studio->state, studio->time, *this);
 }
 
 bool UnitLight::isLit() const {
@@ -56,35 +28,22 @@ void UnitLight::SetLight(bool on) {
 }
 
 void UnitLight::SetStateNight() {
-    SetLight(true);
-    _task_light = TaskLight::IDLE;
+    _switch.Night(*this);
 }
 
 void UnitLight::SetStateDay() {
-    SetLight(false);
-    _task_light = TaskLight::IDLE;
+    _switch.Day(*this);
 }
 
+// Every street light of the level switches at the one minute the level drew.
 void UnitLight::SetStateSunrise() {
-    _time_set_light = _game_studio->time_light_delta + Constants::Time::SUNRISE_START;
-    if (_game_studio->time > _time_set_light) {
-        SetLight(false);
-        _task_light = TaskLight::IDLE;
-    } else {
-        SetLight(true);
-        _task_light = TaskLight::OFF;
-    }
+    _switch.Sunrise(_game_studio->time,
+                    _game_studio->time_light_delta + Constants::Time::SUNRISE_START, *this);
 }
 
 void UnitLight::SetStateSunset() {
-    _time_set_light = _game_studio->time_light_delta + Constants::Time::SUNSET_START;
-    if (_game_studio->time > _time_set_light) {
-        SetLight(true);
-        _task_light = TaskLight::IDLE;
-    } else {
-        SetLight(false);
-        _task_light = TaskLight::ON;
-    }
+    _switch.Sunset(_game_studio->time,
+                   _game_studio->time_light_delta + Constants::Time::SUNSET_START, *this);
 }
 
 }  // namespace tt

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "game/world/DayLightSwitch.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 
@@ -13,9 +14,7 @@ class GameStudio;
 
 class UnitLight : public Component {
   public:
-    struct TaskLight {
-        enum { IDLE, ON, OFF };
-    };
+    using TaskLight = DayLightSwitch::TaskLight;
 
     std::vector<Ref<GameObject>> lights;  // switched together, set in the template
 
@@ -23,11 +22,13 @@ class UnitLight : public Component {
     void Update() override;  // polls the clock
 
     // For tests and tools
-    int taskLight() const { return _task_light; }
-    int timeSetLight() const { return _time_set_light; }
+    int taskLight() const { return _switch.task_light; }
+    int timeSetLight() const { return _switch.time_set_light; }
     bool isLit() const;  // the first light is shown
 
   private:
+    friend struct DayLightSwitch;
+
     void SetLight(bool on);
     void SetStateNight();
     void SetStateSunrise();
@@ -35,9 +36,7 @@ class UnitLight : public Component {
     void SetStateSunset();
 
     Ref<GameStudio> _game_studio;
-    int _state_studio = 0;
-    int _time_set_light = 0;
-    int _task_light = TaskLight::IDLE;
+    DayLightSwitch _switch;
 };
 
 }  // namespace tt

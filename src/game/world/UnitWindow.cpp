@@ -11,39 +11,12 @@ void UnitWindow::Start() {
         _game_studio = studio->GetComponent<GameStudio>();
     if (window) window->SetActive(false);
     if (window_light) window_light->SetActive(false);
-    if (!_game_studio) return;
-    _state_studio = _game_studio->state;
-    switch (_state_studio) {
-        case Constants::Time::STATE_NIGHT:
-            SetStateNight();
-            break;
-        case Constants::Time::STATE_SUNRISE:
-            SetStateSunrise();
-            break;
-        case Constants::Time::STATE_DAY:
-            SetStateDay();
-            break;
-        case Constants::Time::STATE_SUNSET:
-            SetStateSunset();
-            break;
-    }
+    if (_game_studio) _switch.Start(_game_studio->state, *this);
 }
 
 void UnitWindow::Update() {
-    GameStudio* studio = _game_studio.Get();
-    if (!studio) return;
-    if (_state_studio != studio->state) {
-        // Only the start of dusk or dawn schedules a switch; leaving them lets it complete.
-        if (_state_studio == Constants::Time::STATE_DAY)
-            SetStateSunset();
-        else if (_state_studio == Constants::Time::STATE_NIGHT)
-            SetStateSunrise();
-    }
-    _state_studio = studio->state;
-    if (_task_light != TaskLight::IDLE && studio->time > _time_set_light) {
-        SetLight(_task_light == TaskLight::ON);
-        _task_light = TaskLight::IDLE;
-    }
+    if (const GameStudio* studio = _game_studio.Get())
+        _switch.Poll(studio->state, studio->time, *this);
 }
 
 void UnitWindow::SetLight(bool on) {
@@ -52,37 +25,24 @@ void UnitWindow::SetLight(bool on) {
 }
 
 void UnitWindow::SetStateNight() {
-    SetLight(true);
-    _task_light = TaskLight::IDLE;
+    _switch.Night(*this);
 }
 
 void UnitWindow::SetStateDay() {
-    SetLight(false);
-    _task_light = TaskLight::IDLE;
+    _switch.Day(*this);
 }
 
+// Each window draws its own minute, so a street lights up unevenly.
 void UnitWindow::SetStateSunrise() {
-    _time_set_light =
-        scene().random.Range(Constants::Time::SUNRISE_START, Constants::Time::SUNRISE_END);
-    if (_game_studio->time > _time_set_light) {
-        SetLight(false);
-        _task_light = TaskLight::IDLE;
-    } else {
-        SetLight(true);
-        _task_light = TaskLight::OFF;
-    }
+    _switch.Sunrise(
+        _game_studio->time,
+        scene().random.Range(Constants::Time::SUNRISE_START, Constants::Time::SUNRISE_END), *this);
 }
 
 void UnitWindow::SetStateSunset() {
-    _time_set_light =
-        scene().random.Range(Constants::Time::SUNSET_START, Constants::Time::SUNSET_END);
-    if (_game_studio->time > _time_set_light) {
-        SetLight(true);
-        _task_light = TaskLight::IDLE;
-    } else {
-        SetLight(false);
-        _task_light = TaskLight::ON;
-    }
+    _switch.Sunset(_game_studio->time,
+                   scene().random.Range(Constants::Time::SUNSET_START, Constants::Time::SUNSET_END),
+                   *this);
 }
 
 }  // namespace tt

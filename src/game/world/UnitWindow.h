@@ -2,6 +2,7 @@
 // cycle. Every window draws its own minute at dusk and dawn, so a street lights up unevenly.
 #pragma once
 
+#include "game/world/DayLightSwitch.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 
@@ -11,9 +12,7 @@ class GameStudio;
 
 class UnitWindow : public Component {
   public:
-    struct TaskLight {
-        enum { IDLE, ON, OFF };
-    };
+    using TaskLight = DayLightSwitch::TaskLight;
 
     Ref<GameObject> window;        // the dark look
     Ref<GameObject> window_light;  // the lit look
@@ -22,10 +21,12 @@ class UnitWindow : public Component {
     void Update() override;  // polls the clock
 
     // For tests and tools
-    int taskLight() const { return _task_light; }
-    int timeSetLight() const { return _time_set_light; }
+    int taskLight() const { return _switch.task_light; }
+    int timeSetLight() const { return _switch.time_set_light; }
 
   private:
+    friend struct DayLightSwitch;
+
     void SetLight(bool on);
     void SetStateNight();
     void SetStateSunrise();
@@ -33,9 +34,7 @@ class UnitWindow : public Component {
     void SetStateSunset();
 
     Ref<GameStudio> _game_studio;
-    int _state_studio = 0;
-    int _time_set_light = 0;
-    int _task_light = TaskLight::IDLE;
+    DayLightSwitch _switch;
 };
 
 }  // namespace tt
