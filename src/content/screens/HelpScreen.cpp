@@ -32,6 +32,8 @@ constexpr float EXPLANATION_TEXT = 13;
 const Vec4 TRUCK_BODY = Rgb(0xE8B53A);
 const Vec4 TRUCK_DARK = Rgb(0x2A2F38);
 const Vec4 TRUCK_GLASS = Rgb(0x9FC6E8);
+const Vec4 BOOM = Rgb(0x8C96A3);
+const Vec4 HUB = Rgb(0xB8C2CF);
 const Vec4 BEACON = Rgb(0xFF8A1F);
 
 // A tow truck facing right: cab, flat bed with its boom, orange beacon.
@@ -40,12 +42,12 @@ std::shared_ptr<Sprite> TowTruck() {
     p.FillRoundedRect({4, 16}, {56, 26}, 2, TRUCK_BODY);                          // bed
     p.FillPolygon({{56, 26}, {56, 8}, {70, 8}, {80, 18}, {80, 26}}, TRUCK_BODY);  // cab
     p.FillPolygon({{60, 11}, {69, 11}, {76, 18}, {60, 18}}, TRUCK_GLASS);
-    p.Line({10, 16}, {30, 4}, 3, TRUCK_DARK);  // boom
-    p.Line({30, 4}, {30, 12}, 1.5f, TRUCK_DARK);
+    p.Line({10, 16}, {30, 4}, 3, BOOM);
+    p.Line({30, 4}, {30, 12}, 1.5f, BOOM);  // the hook's cable
     p.FillRect({62, 5}, {68, 8}, BEACON);
     for (float x : {16.0f, 66.0f}) {
         p.FillCircle({x, 28}, 7, TRUCK_DARK);
-        p.FillCircle({x, 28}, 3, Rgb(0xB8C2CF));
+        p.FillCircle({x, 28}, 3, HUB);
     }
     return Sprite::FromPicture(std::move(p));
 }
