@@ -56,6 +56,23 @@ TEST(Autopilot, DrivesEveryLevelToItsFinishWithSeedOne) {
     }
 }
 
+// A first start: the speed achievements open their windows mid-drive, and the autopilot reads
+// each and closes it with its Ok button.
+TEST(Autopilot, AFreshPlayerClosesTheAnnouncementsAndFinishes) {
+    Game run;
+    AutopilotOptions options;
+    options.level = 0;
+    options.seed = 1;
+    const AutopilotSummary s = RunAutopilot(run.scene, options);
+    EXPECT_TRUE(s.finished);
+    const ManagerPrefs& prefs = *run.refs.manager_prefs;
+    EXPECT_EQ(prefs.achievements[Constants::Achievements::INDEX_TRAINEE],
+              Constants::Achievements::VALUE[Constants::Achievements::INDEX_TRAINEE]);
+    // Nothing is earned at this finish, so the checkpoint screen is left on its own.
+    EXPECT_EQ(run.refs.manager_menu->state(), Constants::Menu::CHECKPOINT);
+    EXPECT_FALSE(run.refs.manager_menu->canvas_achievement->activeSelf());
+}
+
 TEST(Autopilot, DrivesThePhonePathAndLeavesTheInputsAsFingersWould) {
     Game run;
     run.HoldAllRecords();

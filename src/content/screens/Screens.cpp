@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "content/screens/AnnouncementScreen.h"
 #include "content/screens/GameScreen.h"
+#include "content/screens/HelpScreen.h"
 #include "game/ui/ManagerMenu.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -70,7 +72,10 @@ void BuildScreens(Scene& scene, Transform& parent, ManagerMenu& menu) {
         auto& canvas = screen.AddComponent<Canvas>();
         if (fields[i] == &menu.canvas_game) canvas.sortingOrder = SORTING_GAME;
         if (fields[i] == &menu.canvas_achievement) canvas.sortingOrder = SORTING_ANNOUNCEMENT;
-        if (fields[i] != &menu.canvas_game) {
+        // The driving screen, the announcement and the help screen draw their own backgrounds.
+        const bool own = fields[i] == &menu.canvas_game || fields[i] == &menu.canvas_achievement ||
+                         fields[i] == &menu.canvas_help;
+        if (!own) {
             GameObject& panel = scene.CreateObject("panel", &screen.transform());
             panel.AddComponent<RectTransform>().Stretch();
             panel.AddComponent<Image>().color = PANEL;
@@ -93,6 +98,8 @@ void BuildScreens(Scene& scene, Transform& parent, ManagerMenu& menu) {
 
     // Driving screen: display, mirror frame and controls.
     BuildGameScreen(scene, *menu.canvas_game, menu);
+    BuildAnnouncementScreen(scene, *menu.canvas_achievement, menu);
+    BuildHelpScreen(scene, *menu.canvas_help, menu);
     ManagerMenu* m = &menu;
 
     // Pause menu: resume for now; the rest of its controls come with the settings.

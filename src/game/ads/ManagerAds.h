@@ -8,11 +8,13 @@
 namespace tt {
 
 class ManagerAds : public Component {
-public:
-    void Init() {}                        // initialise the SDK with the stored consent
-    void CacheRewardedVideo() {}          // ask for a rewarded video for the help offer
+  public:
+    void Init() {}                // initialise the SDK with the stored consent
+    void CacheRewardedVideo() {}  // ask for a rewarded video for the help offer
     bool IsRewardedVideoLoaded() const { return false; }
-    void Show(float /*probability*/) {}   // maybe show an advert at a screen change
+    // Shows a loaded rewarded video and returns true; false when none is loaded.
+    bool ShowRewardedVideo() { return IsRewardedVideoLoaded(); }
+    void Show(float /*probability*/) {}  // maybe show an advert at a screen change
 };
 
 }  // namespace tt

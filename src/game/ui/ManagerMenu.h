@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/Texts.h"
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -35,7 +36,7 @@ class Button;
 class Sprite;
 
 class ManagerMenu : public Component {
-public:
+  public:
     ManagerMenu() { executionOrder = -100; }  // its first frame runs before ManagerPrefs'
 
     // [SECTION] References set in the scene
@@ -120,9 +121,23 @@ public:
     void OnClickGameMirror();
 
     // [SECTION] Achievements
-    void AddAchievement(int index);
-    void SetStateAchievement(int index, bool background);
-    void ShowAchievement();
+    // The announcement window, canvas_achievement: fixed title and Ok label (SetLanguage),
+    // the achievement's number, title and description, and the backdrop shown only for
+    // announcements made while driving.
+    Ref<Text> text_title_achievement, text_button_achievement_ok, text_report_achievement_number,
+        text_report_achievement_title, text_report_achievement_description;
+    Ref<Image> image_achievement_background;
+    void AddAchievement(int index);                        // queue it for the outcome screen
+    void SetStateAchievement(int index, bool background);  // announce now, pausing the game
+    void ShowAchievement();                                // announce the first queued one, if any
+    void OnClickAchievementOk();  // close; back to the outcome screen or to driving; next one
+
+    // [SECTION] Help offer
+    // canvas_help: the rewarded help for a stuck car.
+    Ref<Text> text_title_help, text_report_help_a, text_report_help_b, text_button_help_yes,
+        text_button_help_no;
+    void OnClickHelpYes();  // show the rewarded video if one is loaded; the screen stays open
+    void OnClickHelpNo();   // decline: back to driving, the car as it lies
 
     // [SECTION] Texts
     void SetLanguage();
@@ -132,7 +147,7 @@ public:
     void Update() override;
     void FixedUpdate() override;
 
-private:
+  private:
     // Navigation
     int _state = 0;
     bool _is_pause = false;
@@ -144,9 +159,8 @@ private:
     Ref<CarSound> _sound_controller;
     float _engine_throttle_volume = 0, _engine_no_throttle_volume = 0, _start_engine_volume = 0,
           _transmission_volume = 0, _transmission_volume_reverse = 0, _brake_noise_volume = 0,
-          _skid_volume = 0, _crash_high_volume = 0, _crash_low_volume = 0,
-          _scrape_noise_volume = 0, _abs_trigger_volume = 0, _shift_trigger_volume = 0,
-          _wind_volume = 0;
+          _skid_volume = 0, _crash_high_volume = 0, _crash_low_volume = 0, _scrape_noise_volume = 0,
+          _abs_trigger_volume = 0, _shift_trigger_volume = 0, _wind_volume = 0;
 
     // Driving controls
     bool _is_throttle = false, _is_brake = false, _is_left = false, _is_right = false;
@@ -182,8 +196,11 @@ private:
         _rect_transform_button_game_brake, _rect_transform_button_gear_up,
         _rect_transform_button_gear_down;
 
-    // Achievements waiting to be announced
-    std::deque<int> _achievements;
+    // Achievements waiting to be announced, first in first out
+    std::deque<int> _pool_achievements;
+
+    // Texts: titles and descriptions of the achievements in the selected language
+    const Texts::AchievementTexts* _string_achievements = &Texts::TEXT_ACHIEVEMENTS_ENG;
 };
 
 }  // namespace tt

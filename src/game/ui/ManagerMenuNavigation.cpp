@@ -1,5 +1,6 @@
 // ManagerMenu: first-frame set-up, InitMenu, the main-menu buttons, the back key and the
 // screen transitions of the driving screen, the pause menu and the outcome screens.
+#include "game/ads/ManagerAds.h"
 #include "game/data/Constants.h"
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
@@ -35,7 +36,9 @@ bool BackKeyDown(const Input& input) {
 // game yet have none.
 const std::array<void (ManagerMenu::*)(), ManagerMenu::COUNT_STATES_> ManagerMenu::BACK_ = [] {
     std::array<void (ManagerMenu::*)(), COUNT_STATES_> back{};
+    back[Constants::Menu::ACHIEVEMENT] = &ManagerMenu::OnClickAchievementOk;
     back[Constants::Menu::GAME] = &ManagerMenu::OnClickGameMenu;
+    back[Constants::Menu::HELP] = &ManagerMenu::OnClickHelpNo;
     return back;
 }();
 
@@ -62,7 +65,7 @@ void ManagerMenu::Start() {
 // Called by the settings manager's first frame once every stored value is read, and after a
 // new game.
 void ManagerMenu::InitMenu() {
-    _achievements.clear();
+    _pool_achievements.clear();
     SetStart();
     SetLanguage();
     SetInput();
@@ -102,6 +105,21 @@ void ManagerMenu::OnClickGameHelp() {
     Show(canvas_help, true);
     Show(canvas_game, false);
     _state = Constants::Menu::HELP;
+}
+
+// Yes asks for the rewarded video; the help itself comes when the video has been watched to
+// the end. With no video loaded the screen stays open, its text saying the help needs the
+// internet.
+void ManagerMenu::OnClickHelpYes() {
+    if (manager_ads) manager_ads->ShowRewardedVideo();
+}
+
+// No (and the back key on the help screen): driving resumes with the car as it lies.
+void ManagerMenu::OnClickHelpNo() {
+    Show(canvas_help, false);
+    Show(canvas_game, true);
+    _state = Constants::Menu::GAME;
+    PlayGame();
 }
 
 void ManagerMenu::OnClickMenuResume() {

@@ -1,10 +1,21 @@
 // ManagerMenu: the texts of the selected language.
+#include <string>
+
 #include "game/data/Constants.h"
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/ui/Texts.h"
+#include "platform/ui/Text.h"
 
 namespace tt {
+
+namespace {
+
+void Put(const Ref<Text>& widget, std::string_view text) {
+    if (widget) widget->SetText(std::string(text));
+}
+
+}  // namespace
 
 // Called by InitMenu and the language button. Any stored value other than the two languages
 // changes nothing.
@@ -13,6 +24,17 @@ void ManagerMenu::SetLanguage() {
     const int index = manager_prefs->language;
     if (index != Constants::Language::ENG && index != Constants::Language::RUS) return;
     _string_km = Texts::TEXT_KM[index];
+
+    Put(text_button_help_yes, Texts::TEXT_YES[index]);
+    Put(text_button_help_no, Texts::TEXT_NO[index]);
+    Put(text_button_achievement_ok, Texts::TEXT_OK[index]);
+    Put(text_title_achievement, Texts::TEXT_ACHIEVEMENT[index]);
+    Put(text_title_help, Texts::TEXT_HELP[index]);
+    Put(text_report_help_a, Texts::TEXT_REPORT_HELP_A[index]);
+    Put(text_report_help_b, Texts::TEXT_REPORT_HELP_B[index]);
+
+    _string_achievements = index == Constants::Language::RUS ? &Texts::TEXT_ACHIEVEMENTS_RUS
+                                                             : &Texts::TEXT_ACHIEVEMENTS_ENG;
 }
 
 }  // namespace tt

@@ -10,10 +10,52 @@ namespace tt::Texts {
 using Pair = std::array<std::string_view, 2>;
 
 inline constexpr Pair TEXT_KM = {" km", " км"};  // distance unit of the driving screen
+inline constexpr Pair TEXT_YES = {"Yes", "Да"};
+inline constexpr Pair TEXT_NO = {"No", "Нет"};
+inline constexpr Pair TEXT_OK = {"Ok", "Ок"};
+inline constexpr Pair TEXT_ACHIEVEMENT = {"Achievement unlocked!", "Получено достижение!"};
+inline constexpr Pair TEXT_HELP = {"Evacuator", "Эвакуатор"};
+inline constexpr Pair TEXT_REPORT_HELP_A = {"Return the car to the track?",
+                                            "Вернуть машину на трассу?"};
+// The game's text spells "check" with a Cyrillic small es (U+0441); kept so.
+inline constexpr Pair TEXT_REPORT_HELP_B = {
+    "This is help for watching ads.\nPlease \u0441heck your internet connection.",
+    "Это помощь за просмотр рекламы.\nПожалуйста, проверьте\nподключение к интернету."};
 
 // The gear indicator, one language for both, by the drivetrain's gear index: reverse, neutral,
 // then the forward gears.
 inline constexpr std::array<std::string_view, 9> TEXT_GEAR = {"R", "N", "1", "2", "3",
                                                               "4", "5", "6", "7"};
+
+// Achievement i: its title at 2i, its description at 2i + 1 (Constants::Achievements).
+using AchievementTexts = std::array<std::string_view, 24>;
+inline constexpr AchievementTexts TEXT_ACHIEVEMENTS_ENG = {
+    "Trainee",     "Accelerate to 60 km/h",
+    "Scorcher",    "Accelerate to 120 km/h",
+    "Racer",       "Accelerate to 160 km/h",
+    "Stunt Man",   "Rollover on roof\n5 times",
+    "Precise",     "Drive accident-free\n5 levels",
+    "Sleepwalker", "Finish the night\n10 times",
+    "Enthusiast",  "Drive 100 km",
+    "Tourist",     "Drive 200 km",
+    "Driver",      "Drive 300 km",
+    "Engine Die",  "Drive level\nin first gear",
+    "Haulier",     "Finish the route\nboth drivers",
+    "Road King",   "Earn all\nachievement",
+};
+inline constexpr AchievementTexts TEXT_ACHIEVEMENTS_RUS = {
+    "Ученик",       "Разгонись до 60 км/ч",
+    "Лихач",        "Разгонись до 120 км/ч",
+    "Гонщик",       "Разгонись до 160 км/ч",
+    "Трюкач",       "Перевернись\nна крышу 5 раз",
+    "Ювелир",       "Проедь без аварий\n5 уровней",
+    "Лунатик",      "Закончи ночью\n10 уровней",
+    "Автолюбитель", "Проедь 100 км",
+    "Турист",       "Проедь 200 км",
+    "Водила",       "Проедь 300 км",
+    "Конец движку", "Проедь уровень\nна первой передаче",
+    "Перегонщик",   "Закончи маршрут\nобоими водителями",
+    "Король дорог", "Получи все\nдостижения",
+};
 
 }  // namespace tt::Texts

@@ -1,0 +1,176 @@
+// The announcement window and the help offer as the content builds them: their widgets reach
+// the menu, their buttons reach its handlers through the UI system, the announcement keeps the
+// screen beneath from being pressed, and everything fits a 16:9 screen and a 20:9 phone. Drawn
+// offscreen in both languages; with TT_SCREENSHOTS set to a folder the frames are written there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "content/screens/MenuScreens.h"
+#include "game/data/Constants.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace tt {
+namespace {
+
+using M = Constants::Menu;
+
+TEST(DialogScreens, TheirButtonsReachTheMenusHandlers) {
+    MenuScreens s;
+    ManagerMenu& m = s.menu;
+    m.canvas_game->SetActive(true);
+    m.SetStateAchievement(Constants::Achievements::INDEX_RACER, true);
+    ASSERT_EQ(m.state(), M::ACHIEVEMENT);
+    s.Tap("button_achievement_ok");
+    EXPECT_EQ(m.state(), M::GAME) << "no level has been finished: back to driving";
+    EXPECT_FALSE(m.canvas_achievement->activeSelf());
+
+    m.OnClickGameHelp();
+    ASSERT_TRUE(m.canvas_help->activeSelf());
+    s.Tap("button_help_yes");
+    EXPECT_EQ(m.state(), M::HELP) << "no rewarded video is loaded: the offer stays";
+    EXPECT_TRUE(m.canvas_help->activeSelf());
+    s.Tap("button_help_no");
+    EXPECT_EQ(m.state(), M::GAME);
+    EXPECT_FALSE(m.canvas_help->activeSelf());
+    EXPECT_TRUE(m.canvas_game->activeSelf());
+}
+
+TEST(DialogScreens, TheAnnouncementKeepsTheScreenBeneathFromBeingPressed) {
+    for (bool background : {true, false}) {
+        MenuScreens s;
+        ManagerMenu& m = s.menu;
+        m.canvas_game->SetActive(true);  // its throttle lies outside the window
+        const Vec2 c = s.PixelRect("button_game_throttle").center();
+        ASSERT_EQ(s.ui.WidgetAt(c.x, c.y), m.button_game_throttle.Get());
+        m.SetStateAchievement(0, background);
+        EXPECT_EQ(m.image_achievement_background->gameObject().activeSelf(), background);
+        EXPECT_EQ(s.ui.WidgetAt(c.x, c.y), nullptr) << "background " << background;
+        s.ui.PointerDown(1, c.x, c.y);
+        EXPECT_EQ(m.input_stop, 1.0f) << "the throttle was not pressed";
+        s.ui.PointerUp(1, c.x, c.y);
+        EXPECT_EQ(m.state(), M::ACHIEVEMENT);
+    }
+}
+
+bool Inside(const UiRect& inner, const UiRect& outer) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.xMax() <= outer.xMax() + 0.5f && inner.yMax() <= outer.yMax() + 0.5f;
+}
+
+TEST(DialogScreens, WindowsAndTheirWidgetsFitTheScreen) {
+    for (Size size : {Size{1280, 720}, Size{2400, 1080}, Size{640, 480}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        MenuScreens s(size);
+        const UiRect screen{0, 0, float(size.width), float(size.height)};
+        struct Window {
+            const char* name;
+            std::vector<const char*> widgets;
+        };
+        for (const Window& w :
+             {Window{"image_achievement_window",
+                     {"text_title_achievement", "image_achievement_medal",
+                      "text_report_achievement_title", "text_report_achievement_description",
+                      "button_achievement_ok"}},
+              Window{"image_help_window",
+                     {"image_help_truck", "text_title_help", "text_report_help_a",
+                      "text_report_help_b", "button_help_yes", "button_help_no"}}}) {
+            const UiRect window = s.PixelRect(w.name);
+            EXPECT_TRUE(Inside(window, screen)) << w.name;
+            for (const char* widget : w.widgets)
+                EXPECT_TRUE(Inside(s.PixelRect(widget), window)) << widget;
+        }
+        EXPECT_TRUE(Inside(s.PixelRect("text_report_achievement_number"),
+                           s.PixelRect("image_achievement_medal")));
+    }
+}
+
+struct Shot {
+    Size size;
+    int language;
+};
+
+std::string Name(const Shot& s, const char* screen) {
+    return std::string(screen) + "-" + std::to_string(s.size.width) + "x" +
+           std::to_string(s.size.height) +
+           (s.language == Constants::Language::RUS ? "-ru" : "-en") + ".png";
+}
+
+class DialogScreensDrawing : public ::testing::TestWithParam<Shot> {};
+
+// Each window drawn alone over a black screen: its face, its texts and its buttons show.
+TEST_P(DialogScreensDrawing, WindowsDrawTheirTextsAndButtons) {
+    const Shot shot = GetParam();
+    WindowOptions options;
+    options.width = shot.size.width;
+    options.height = shot.size.height;
+    std::string error;
+    auto window = Window::Create(options, &error);
+    ASSERT_NE(window, nullptr) << error;
+    MenuScreens s(shot.size, window.get());
+    ASSERT_TRUE(s.renderer.ok()) << s.renderer.error();
+    ManagerMenu& m = s.menu;
+    s.prefs.language = shot.language;
+    m.SetLanguage();
+    s.ui.InitGraphics();
+    ASSERT_TRUE(s.ui.graphicsReady());
+    const Size size = s.renderer.screenSize();
+
+    auto draw = [&] {
+        s.renderer.DrawFrame();
+        return s.renderer.ReadPixels();
+    };
+    const std::vector<std::uint8_t> blank = draw();
+    auto changed = [&](const std::vector<std::uint8_t>& with, Vec2 p) {
+        const std::size_t i = (std::size_t(p.y) * std::size_t(size.width) + std::size_t(p.x)) * 4;
+        int diff = 0;
+        for (int c = 0; c < 3; ++c) diff += std::abs(int(with[i + c]) - int(blank[i + c]));
+        return diff > 24;
+    };
+    auto save = [&](const std::vector<std::uint8_t>& pixels, const char* screen) {
+        if (const char* dir = std::getenv("TT_SCREENSHOTS")) {
+            EXPECT_TRUE(WritePng(std::string(dir) + "/" + Name(shot, screen), size.width,
+                                 size.height, pixels));
+        }
+    };
+
+    m.SetStateAchievement(Constants::Achievements::INDEX_KING, true);
+    const std::vector<std::uint8_t> announcement = draw();
+    save(announcement, "announcement");
+    for (const char* name : {"button_achievement_ok", "image_achievement_medal"})
+        EXPECT_TRUE(changed(announcement, s.PixelRect(name).center())) << name;
+    EXPECT_TRUE(changed(announcement, {2, 2})) << "the backdrop covers the road";
+    m.canvas_achievement->SetActive(false);
+    m.SetStateAchievement(Constants::Achievements::INDEX_STUNT, false);
+    const std::vector<std::uint8_t> queued = draw();
+    save(queued, "announcement-queued");
+    EXPECT_FALSE(changed(queued, {2, 2})) << "no backdrop over an outcome screen";
+    m.canvas_achievement->SetActive(false);
+
+    m.OnClickGameHelp();
+    const std::vector<std::uint8_t> help = draw();
+    save(help, "help");
+    for (const char* name : {"button_help_yes", "button_help_no", "image_help_truck"})
+        EXPECT_TRUE(changed(help, s.PixelRect(name).center())) << name;
+    s.ui.ShutdownGraphics();
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesLanguages, DialogScreensDrawing,
+                         ::testing::Values(Shot{{1280, 720}, Constants::Language::ENG},
+                                           Shot{{1280, 720}, Constants::Language::RUS},
+                                           Shot{{2400, 1080}, Constants::Language::ENG},
+                                           Shot{{2400, 1080}, Constants::Language::RUS}),
+                         [](const ::testing::TestParamInfo<Shot>& info) {
+                             std::string n = Name(info.param, "dialogs");
+                             n = n.substr(0, n.size() - 4);
+                             for (char& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
+
+}  // namespace
+}  // namespace tt
