@@ -30,6 +30,16 @@ float TileStartZ(int index) {
            (GameLevel::POSITION_START_Z_ - GameLevel::DISTANCE_ROAD_ * GameLevel::OFFSET_ROADS_);
 }
 
+// z of the far end of the last tile laid ahead and of the near end of the last laid behind,
+// for the window around tile index (100 × index − 610 and 100 × index − 1310).
+int LimitForward(int index) {
+    return static_cast<int>(TileStartZ(index + GameLevel::COUNT_ROADS_)) +
+           GameLevel::DISTANCE_ROAD_;
+}
+int LimitBackward(int index) {
+    return static_cast<int>(TileStartZ(index - GameLevel::COUNT_ROADS_));
+}
+
 }  // namespace
 
 // Creation: the template and road lists, before SetLevel first uses them.
@@ -104,8 +114,8 @@ void GameLevel::SetLevel() {
     _index_stop_a = 9;
     _index_stop_b = static_cast<int>(_level_road.size()) - 9;
     _objects_road.assign(_level_road.size(), Ref<GameObject>());
-    limit_forward = DISTANCE_ROAD_ * _index_current - 610;
-    limit_backward = DISTANCE_ROAD_ * _index_current - 1310;
+    limit_forward = LimitForward(_index_current);
+    limit_backward = LimitBackward(_index_current);
 
     for (_index_road = _index_current - COUNT_ROADS_; _index_road <= _index_current + COUNT_ROADS_;
          ++_index_road) {
@@ -158,8 +168,8 @@ void GameLevel::Update() {
             AddRoadTraffic(_index_current - COUNT_ROADS_);
         }
         _index_prev = _index_current;
-        limit_forward = DISTANCE_ROAD_ * _index_current - 610;
-        limit_backward = DISTANCE_ROAD_ * _index_current - 1310;
+        limit_forward = LimitForward(_index_current);
+        limit_backward = LimitBackward(_index_current);
     }
 
     if (!is_finish && _position > static_cast<float>(_distance)) Finish();
