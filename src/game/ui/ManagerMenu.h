@@ -4,6 +4,8 @@
 //   ManagerMenuLifecycle.cpp   SetLevel, PlayGame, PauseGame, ClearLevel, SetUnitAuto, the
 //                              deferred pause of the physics step
 //   ManagerMenuNavigation.cpp  first-frame set-up, InitMenu, SetStart, screen transitions
+//   ManagerMenuOutcomes.cpp    checkpoint, congratulations, defeat; leaving and restarting
+//   ManagerMenuMap.cpp         route map, car choice and the achievement list
 //   ManagerMenuControls.cpp    driving controls: pointer handlers, per-frame input update
 //   ManagerMenuDisplay.cpp     distance, progress marker, clock, gear, light and mirror
 //   ManagerMenuAchievements.cpp achievement queue and announcements
@@ -84,15 +86,68 @@ class ManagerMenu : public Component {
     bool isPausePending() const { return _is_pause; }
 
     // [SECTION] Navigation
+    using Handler = void (ManagerMenu::*)();
+    // The back key's action in a menu state; none outside 0..17.
+    static Handler BackAction(int state);
     void InitMenu();
     void SetStart();
+    void OnClickMainStart();     // first start: to the map
+    void OnClickMainContinue();  // the same map as Start
+    void OnClickMainNewGame();   // ask before erasing everything
+    void OnClickMainSettings();
+    void OnClickMainCredits();
+    void OnClickMainExit();  // ask before quitting
+    void OnClickExitYes();   // quit the application
+    void OnClickExitNo();
+    void OnClickSettingsClose();
+    void OnClickCreditsClose();
+    void OnClickNewGameYes();  // every stored value erased, menus set up afresh
+    void OnClickNewGameNo();
+    void OnClickMapClose();  // back to the main menu, its buttons set anew
     void OnClickGameMenu();
     void OnClickGameHelp();
     void OnClickMenuResume();
+    void OnClickMenuRestart();  // ask before restarting
+    void OnClickMenuQuit();     // ask before leaving the level
+    void OnClickQuitNo();
+    void OnClickRestartNo();
     void OnClickTimeOk();  // start the level: SetLevel, then the driving screen
-    void SetStateCheckpoint(bool unlock);
-    void SetStateCongratulations();
+
+    // Main menu, its dialogs and the credits (SetLanguage).
+    Ref<Text> text_button_start, text_button_new_game, text_button_continue, text_button_exit,
+        text_button_credits, text_button_settings, text_title_new_game, text_title_exit,
+        text_title_credits, text_title_settings, text_report_exit, text_report_new_game,
+        text_report_credits, text_button_exit_yes, text_button_exit_no, text_button_new_game_yes,
+        text_button_new_game_no, text_button_settings_close, text_button_credits_close;
+    // Pause menu and its two confirmations (SetLanguage).
+    Ref<Text> text_title_menu, text_button_menu_resume, text_button_menu_restart,
+        text_button_menu_quit, text_title_quit, text_report_quit, text_button_quit_yes,
+        text_button_quit_no, text_title_restart, text_report_restart, text_button_restart_yes,
+        text_button_restart_no;
+
+    // [SECTION] Outcomes
+    // Opened by the level world over the driving screen; no click sound.
+    void SetStateCheckpoint(bool unlock);  // unlock: this finish uncovered a hidden car
+    void SetStateCongratulations();        // the whole route is done
     void SetStateDefeat();
+    void OnClickCheckpointMap();      // clear the level, rebuild the map, open it
+    void OnClickCongratulationsOk();  // clear the level, to the main menu
+    void OnClickDefeatMap();
+    void OnClickDefeatRestart();
+    void OnClickQuitYes();     // leave the level for the map
+    void OnClickRestartYes();  // the same level from its start
+    // Outcome screens' texts (SetLanguage); text_report_auto is shown only after an unlock.
+    Ref<Text> text_title_checkpoint, text_report_checkpoint, text_report_auto,
+        text_button_checkpoint_map, text_title_congratulations, text_report_congratulations,
+        text_button_congratulations_ok, text_title_defeat, text_report_defeat,
+        text_button_defeat_map, text_button_defeat_restart;
+
+    // [SECTION] Map
+    void SetAuto();          // the car buttons of both drivers
+    void SetMap();           // the route map for the current driver
+    void SetAchievements();  // the achievement list and its count
+    void OnClickAchievementsClose();
+    void OnClickTimeClose();
 
     // [SECTION] Driving controls
     void OnPointerDownGameThrottle();
@@ -152,7 +207,10 @@ class ManagerMenu : public Component {
     int _state = 0;
     bool _is_pause = false;
     static constexpr int COUNT_STATES_ = 18;
-    static const std::array<void (ManagerMenu::*)(), COUNT_STATES_> BACK_;  // by state
+    static const std::array<Handler, COUNT_STATES_> BACK_;  // by state
+    void OpenMap();                                         // Start and Continue
+    // Outcomes: the level torn down and started again in the same place
+    void RestartLevel();
 
     // Lifecycle: the car of the running level and its sound base volumes
     Ref<UnitAuto> _unitAuto;

@@ -1,10 +1,11 @@
 // ManagerMenu: first-frame set-up, InitMenu, the main-menu buttons, the back key and the
-// screen transitions of the driving screen, the pause menu and the outcome screens.
+// screen transitions of the main menu, its dialogs, the driving screen and the pause menu.
 #include "game/ads/ManagerAds.h"
 #include "game/data/Constants.h"
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/world/GameStudio.h"
+#include "platform/app/AppServices.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -32,15 +33,33 @@ bool BackKeyDown(const Input& input) {
 
 }  // namespace
 
-// The back action of each screen, by menu state; screens whose handlers are not part of the
-// game yet have none.
-const std::array<void (ManagerMenu::*)(), ManagerMenu::COUNT_STATES_> ManagerMenu::BACK_ = [] {
-    std::array<void (ManagerMenu::*)(), COUNT_STATES_> back{};
-    back[Constants::Menu::ACHIEVEMENT] = &ManagerMenu::OnClickAchievementOk;
-    back[Constants::Menu::GAME] = &ManagerMenu::OnClickGameMenu;
-    back[Constants::Menu::HELP] = &ManagerMenu::OnClickHelpNo;
+// The back action of each screen, by menu state. The rating request has no screen yet.
+const std::array<ManagerMenu::Handler, ManagerMenu::COUNT_STATES_> ManagerMenu::BACK_ = [] {
+    using M = Constants::Menu;
+    std::array<Handler, COUNT_STATES_> back{};
+    back[M::MAIN] = &ManagerMenu::OnClickMainExit;
+    back[M::EXIT] = &ManagerMenu::OnClickExitNo;
+    back[M::SETTINGS] = &ManagerMenu::OnClickSettingsClose;
+    back[M::CREDITS] = &ManagerMenu::OnClickCreditsClose;
+    back[M::NEW_GAME] = &ManagerMenu::OnClickNewGameNo;
+    back[M::MAP] = &ManagerMenu::OnClickMapClose;
+    back[M::ACHIEVEMENTS] = &ManagerMenu::OnClickAchievementsClose;
+    back[M::ACHIEVEMENT] = &ManagerMenu::OnClickAchievementOk;
+    back[M::TIME] = &ManagerMenu::OnClickTimeClose;
+    back[M::GAME] = &ManagerMenu::OnClickGameMenu;
+    back[M::HELP] = &ManagerMenu::OnClickHelpNo;
+    back[M::MENU] = &ManagerMenu::OnClickMenuQuit;
+    back[M::QUIT] = &ManagerMenu::OnClickQuitNo;
+    back[M::RESTART] = &ManagerMenu::OnClickRestartNo;
+    back[M::DEFEAT] = &ManagerMenu::OnClickDefeatMap;
+    back[M::CHECKPOINT] = &ManagerMenu::OnClickCheckpointMap;
+    back[M::CONGRATULATIONS] = &ManagerMenu::OnClickCongratulationsOk;
     return back;
 }();
+
+ManagerMenu::Handler ManagerMenu::BackAction(int state) {
+    return state >= 0 && state < COUNT_STATES_ ? BACK_[state] : nullptr;
+}
 
 // First frame, before the settings manager's (see executionOrder): the layout handles that
 // InitMenu's input set-up moves, and only the main menu shown.
@@ -86,10 +105,97 @@ void ManagerMenu::SetStart() {
 // update while driving (skipped in the frame the back key left the driving screen).
 void ManagerMenu::Update() {
     const Input* input = scene().GetService<Input>();
-    if (input && BackKeyDown(*input) && _state >= 0 && _state < COUNT_STATES_ && BACK_[_state])
-        (this->*BACK_[_state])();
+    if (input && BackKeyDown(*input))
+        if (const Handler back = BackAction(_state)) (this->*back)();
     if (_state == Constants::Menu::GAME) UpdateInput(input ? input->accelerationX() : 0.0f);
 }
+
+// [SECTION] Main menu and its dialogs. The click sound of every OnClick handler plays here
+// once the game has an audio service.
+
+void ManagerMenu::OpenMap() {
+    SetAuto();
+    SetMap();
+    SetAchievements();
+    Show(canvas_map, true);
+    Show(canvas_main, false);
+    _state = Constants::Menu::MAP;
+}
+
+void ManagerMenu::OnClickMainStart() {
+    OpenMap();
+}
+
+void ManagerMenu::OnClickMainContinue() {
+    OpenMap();
+}
+
+void ManagerMenu::OnClickMainNewGame() {
+    Show(canvas_new_game, true);
+    _state = Constants::Menu::NEW_GAME;
+}
+
+// The settings' own controls read the stored volumes here (SetAudio) once they exist.
+void ManagerMenu::OnClickMainSettings() {
+    Show(canvas_settings, true);
+    _state = Constants::Menu::SETTINGS;
+}
+
+void ManagerMenu::OnClickMainCredits() {
+    Show(canvas_credits, true);
+    _state = Constants::Menu::CREDITS;
+}
+
+void ManagerMenu::OnClickMainExit() {
+    Show(canvas_exit, true);
+    _state = Constants::Menu::EXIT;
+}
+
+// Every setting was stored when it changed, so nothing is left to save.
+void ManagerMenu::OnClickExitYes() {
+    if (auto* app = scene().GetService<AppServices>())
+        app->Quit();
+    else
+        scene().RequestQuit();
+}
+
+void ManagerMenu::OnClickExitNo() {
+    Show(canvas_exit, false);
+    _state = Constants::Menu::MAIN;
+}
+
+void ManagerMenu::OnClickSettingsClose() {
+    Show(canvas_settings, false);
+    _state = Constants::Menu::MAIN;
+}
+
+void ManagerMenu::OnClickCreditsClose() {
+    Show(canvas_credits, false);
+    _state = Constants::Menu::MAIN;
+}
+
+// Settings as well as progress go; InitMenu then shows Start alone and the texts of the
+// language the defaults chose.
+void ManagerMenu::OnClickNewGameYes() {
+    if (manager_prefs) manager_prefs->Delete();
+    InitMenu();
+    Show(canvas_new_game, false);
+    _state = Constants::Menu::MAIN;
+}
+
+void ManagerMenu::OnClickNewGameNo() {
+    Show(canvas_new_game, false);
+    _state = Constants::Menu::MAIN;
+}
+
+void ManagerMenu::OnClickMapClose() {
+    SetStart();
+    Show(canvas_main, true);
+    Show(canvas_map, false);
+    _state = Constants::Menu::MAIN;
+}
+
+// [SECTION] Driving screen and pause menu
 
 void ManagerMenu::OnClickGameMenu() {
     if (game_studio) game_studio->SaveTime();
@@ -129,6 +235,32 @@ void ManagerMenu::OnClickMenuResume() {
     PlayGame();
 }
 
+void ManagerMenu::OnClickMenuRestart() {
+    Show(canvas_restart, true);
+    Show(canvas_menu, false);
+    _state = Constants::Menu::RESTART;
+}
+
+// The menu music plays again here (PlayMusic) once the game has audio.
+void ManagerMenu::OnClickMenuQuit() {
+    Show(canvas_quit, true);
+    Show(canvas_menu, false);
+    _state = Constants::Menu::QUIT;
+}
+
+// The menu music pauses again here (PauseMusic) once the game has audio.
+void ManagerMenu::OnClickQuitNo() {
+    Show(canvas_quit, false);
+    Show(canvas_menu, true);
+    _state = Constants::Menu::MENU;
+}
+
+void ManagerMenu::OnClickRestartNo() {
+    Show(canvas_restart, false);
+    Show(canvas_menu, true);
+    _state = Constants::Menu::MENU;
+}
+
 // The time screen's Ok, and the command line's level start: the level is built, then driven.
 void ManagerMenu::OnClickTimeOk() {
     SetLevel();
@@ -139,28 +271,6 @@ void ManagerMenu::OnClickTimeOk() {
     Show(canvas_game, true);
     _state = Constants::Menu::GAME;
     PlayGame();
-}
-
-// Outcome screens open over the driving screen, which stays on beneath them.
-void ManagerMenu::SetStateCheckpoint(bool /*unlock*/) {
-    if (game_studio) game_studio->SaveTime();
-    PauseGame();
-    Show(canvas_checkpoint, true);
-    _state = Constants::Menu::CHECKPOINT;
-}
-
-void ManagerMenu::SetStateCongratulations() {
-    if (game_studio) game_studio->SaveTime();
-    PauseGame();
-    Show(canvas_congratulations, true);
-    _state = Constants::Menu::CONGRATULATIONS;
-}
-
-void ManagerMenu::SetStateDefeat() {
-    if (game_studio) game_studio->SaveTime();
-    PauseGame();
-    Show(canvas_defeat, true);
-    _state = Constants::Menu::DEFEAT;
 }
 
 }  // namespace tt

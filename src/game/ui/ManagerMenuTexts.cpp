@@ -25,8 +25,49 @@ void ManagerMenu::SetLanguage() {
     if (index != Constants::Language::ENG && index != Constants::Language::RUS) return;
     _string_km = Texts::TEXT_KM[index];
 
-    Put(text_button_help_yes, Texts::TEXT_YES[index]);
-    Put(text_button_help_no, Texts::TEXT_NO[index]);
+    using namespace Texts;
+    Put(text_button_start, TEXT_START[index]);
+    Put(text_button_new_game, TEXT_NEW_GAME[index]);
+    Put(text_title_new_game, TEXT_NEW_GAME[index]);
+    Put(text_button_continue, TEXT_CONTINUE[index]);
+    Put(text_button_exit, TEXT_EXIT[index]);
+    Put(text_title_exit, TEXT_EXIT[index]);
+    Put(text_button_credits, TEXT_CREDITS[index]);
+    Put(text_title_credits, TEXT_CREDITS[index]);
+    Put(text_button_settings, TEXT_SETTINGS[index]);
+    Put(text_title_settings, TEXT_SETTINGS[index]);
+    for (const Ref<Text>* yes :
+         {&text_button_exit_yes, &text_button_new_game_yes, &text_button_help_yes,
+          &text_button_quit_yes, &text_button_restart_yes})
+        Put(*yes, TEXT_YES[index]);
+    for (const Ref<Text>* no :
+         {&text_button_exit_no, &text_button_new_game_no, &text_button_help_no,
+          &text_button_quit_no, &text_button_restart_no})
+        Put(*no, TEXT_NO[index]);
+    Put(text_button_settings_close, TEXT_CLOSE[index]);
+    Put(text_button_credits_close, TEXT_CLOSE[index]);
+    Put(text_button_congratulations_ok, TEXT_OK[index]);
+    Put(text_button_defeat_map, TEXT_MAP[index]);
+    Put(text_button_checkpoint_map, TEXT_MAP[index]);
+    Put(text_title_menu, TEXT_MENU[index]);
+    Put(text_button_menu_quit, TEXT_QUIT[index]);
+    Put(text_title_quit, TEXT_QUIT[index]);
+    Put(text_button_menu_restart, TEXT_RESTART[index]);
+    Put(text_button_defeat_restart, TEXT_RESTART[index]);
+    Put(text_title_restart, TEXT_RESTART[index]);
+    Put(text_button_menu_resume, TEXT_RESUME[index]);
+    Put(text_title_defeat, TEXT_DEFEAT[index]);
+    Put(text_title_checkpoint, TEXT_CHECKPOINT[index]);
+    Put(text_title_congratulations, TEXT_CONGRATULATIONS[index]);
+    Put(text_report_exit, TEXT_REPORT_EXIT[index]);
+    Put(text_report_credits, TEXT_REPORT_CREDITS[index]);
+    Put(text_report_new_game, TEXT_REPORT_NEW_GAME[index]);
+    Put(text_report_quit, TEXT_REPORT_QUIT[index]);
+    Put(text_report_restart, TEXT_REPORT_RESTART[index]);
+    Put(text_report_defeat, TEXT_REPORT_RESTART[index]);  // the defeat asks the same question
+    Put(text_report_checkpoint, TEXT_REPORT_CHECKPOINT[index]);
+    Put(text_report_congratulations, TEXT_REPORT_CONGRATULATIONS[index]);
+    Put(text_report_auto, TEXT_REPORT_AUTO[index]);  // its visibility stays as it is
     Put(text_button_achievement_ok, Texts::TEXT_OK[index]);
     Put(text_title_achievement, Texts::TEXT_ACHIEVEMENT[index]);
     Put(text_title_help, Texts::TEXT_HELP[index]);

@@ -22,6 +22,42 @@ inline constexpr Pair TEXT_REPORT_HELP_B = {
     "This is help for watching ads.\nPlease \u0441heck your internet connection.",
     "Это помощь за просмотр рекламы.\nПожалуйста, проверьте\nподключение к интернету."};
 
+inline constexpr Pair TEXT_START = {"Start", "Старт"};
+inline constexpr Pair TEXT_NEW_GAME = {"New Game", "Новая игра"};
+inline constexpr Pair TEXT_CONTINUE = {"Continue", "Продолжить"};
+inline constexpr Pair TEXT_EXIT = {"Exit ", "Выход"};  // the trailing blank is the game's
+inline constexpr Pair TEXT_CREDITS = {"Credits", "Титры"};
+inline constexpr Pair TEXT_SETTINGS = {"Settings", "Настройки"};
+inline constexpr Pair TEXT_CLOSE = {"Close", "Закрыть"};
+inline constexpr Pair TEXT_MAP = {"Map", "Карта"};
+inline constexpr Pair TEXT_MENU = {"Menu", "Меню"};
+inline constexpr Pair TEXT_QUIT = {"Quit", "Выйти"};
+inline constexpr Pair TEXT_RESTART = {"Restart", "Переиграть"};
+inline constexpr Pair TEXT_RESUME = {"Resume", "Продолжить"};
+inline constexpr Pair TEXT_DEFEAT = {"Defeat", "Поражение"};
+inline constexpr Pair TEXT_CHECKPOINT = {"Checkpoint", "Контрольный Пункт"};
+// The game's title begins with a Cyrillic capital Es (U+0421); kept so.
+inline constexpr Pair TEXT_CONGRATULATIONS = {"\u0421ongratulations!", "Поздравляем!"};
+inline constexpr Pair TEXT_REPORT_EXIT = {"Quit game?", "Выйти из игры?"};
+inline constexpr Pair TEXT_REPORT_NEW_GAME = {"All game progress\nwill be deleted!",
+                                              "Все сохранения игры\nбудут удалены!"};
+inline constexpr Pair TEXT_REPORT_QUIT = {"Exit level?", "Покинуть уровень?"};
+inline constexpr Pair TEXT_REPORT_RESTART = {"Restart the level?", "Начать уровень заново?"};
+inline constexpr Pair TEXT_REPORT_CHECKPOINT = {"Level completed!", "Уровень завершен!"};
+inline constexpr Pair TEXT_REPORT_CONGRATULATIONS = {
+    "You completed your way!\nTry to earn all achievements.",
+    "Вы завершили свой путь!\nПопробуйте получить\nвсе достижения."};
+// Starts with a line break: it sits on the line below the checkpoint's report.
+inline constexpr Pair TEXT_REPORT_AUTO = {"\nThe new car is unlocked!",
+                                          "\nОткрыт новый автомобиль!"};
+// Six lines: maker and year, contact, a blank line, the music track, its composer, its source.
+inline constexpr Pair TEXT_REPORT_CREDITS = {
+    "Ten Towns, by the Ten Towns developers, 2026\n(write to us through the project's issue "
+    "tracker)\n\nMusic: track \u201CCoast Road\u201D\nby the game's own synthesiser\n(made in "
+    "code, no recordings)",
+    "Ten Towns, разработчики Ten Towns, 2026\n(пишите нам через трекер задач проекта)\n\nМузыка: "
+    "трек \u201CCoast Road\u201D,\n синтезатор игры\n(создана в коде, без записей)"};
+
 // The gear indicator, one language for both, by the drivetrain's gear index: reverse, neutral,
 // then the forward gears.
 inline constexpr std::array<std::string_view, 9> TEXT_GEAR = {"R", "N", "1", "2", "3",

@@ -1,0 +1,157 @@
+#include "content/screens/MainMenuScreens.h"
+
+#include <memory>
+
+#include "content/screens/DialogWindow.h"
+#include "game/ui/ManagerMenu.h"
+#include "game/ui/Texts.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+
+namespace tt {
+
+namespace {
+
+using M = ManagerMenu;
+constexpr int ENG = 0;  // the texts shown until SetLanguage runs
+
+// Layout in reference units (y up).
+constexpr Vec2 TITLE_POSITION{0, -52};  // from the top edge
+constexpr Vec2 TITLE_SIZE{420, 56};
+constexpr float TITLE_TEXT = 46;
+constexpr Vec2 FIRST_POSITION{0, 16};    // from the centre: Start, or Continue
+constexpr Vec2 SECOND_POSITION{0, -34};  // New Game
+constexpr Vec2 MAIN_BUTTON_SIZE{230, 42};
+constexpr float BOTTOM_ROW_Y = 34;  // from the bottom edge: Settings, Credits, Exit
+constexpr float BOTTOM_ROW_STEP = 156;
+constexpr Vec2 BOTTOM_BUTTON_SIZE{140, 38};
+constexpr Vec2 CREDITS_SIZE{440, 250};
+constexpr Vec2 SETTINGS_SIZE{400, 240};
+constexpr float CREDITS_TEXT = 14;
+constexpr float MAIN_TEXT = 20;
+
+const Vec4 SKY_TOP = Rgb(0x1B2340);
+const Vec4 SKY_MID = Rgb(0x3C3F6B);
+const Vec4 SKY_LOW = Rgb(0xC8665A);
+const Vec4 HORIZON = Rgb(0xF2A65A);
+const Vec4 SUN = Rgb(0xFFD48A);
+const Vec4 SEA = Rgb(0x2C4D73);
+const Vec4 HILLS = Rgb(0x2A3A3A);
+const Vec4 GROUND = Rgb(0x22302A);
+const Vec4 ROAD = Rgb(0x3A3D44);
+const Vec4 VERGE = Rgb(0xD9D3C0);
+const Vec4 DASH = Rgb(0xF2E6B8);
+
+// A road running to the horizon at dusk, the sea on the right: the route's coast road.
+std::shared_ptr<Sprite> DuskRoad() {
+    constexpr float W = 160, H = 90, HORIZON_Y = 50, VANISH_X = 80;
+    Picture p(W, H);
+    p.FillRect({0, 0}, {W, 18}, SKY_TOP);
+    p.FillRect({0, 18}, {W, 34}, SKY_MID);
+    p.FillRect({0, 34}, {W, 46}, SKY_LOW);
+    p.FillRect({0, 46}, {W, HORIZON_Y}, HORIZON);
+    p.FillCircle({118, 47}, 7, SUN);
+    p.FillRect({96, 48}, {W, 60}, SEA);
+    p.FillPolygon({{0, HORIZON_Y}, {0, 40}, {18, 36}, {40, 42}, {62, 38}, {86, HORIZON_Y}}, HILLS);
+    p.FillPolygon({{0, HORIZON_Y}, {96, HORIZON_Y}, {W, 60}, {W, H}, {0, H}}, GROUND);
+    p.FillPolygon({{VANISH_X - 1, HORIZON_Y}, {VANISH_X + 1, HORIZON_Y}, {128, H}, {32, H}}, ROAD);
+    p.Line({VANISH_X - 1, HORIZON_Y}, {32, H}, 1.2f, VERGE);
+    p.Line({VANISH_X + 1, HORIZON_Y}, {128, H}, 1.2f, VERGE);
+    // Centre dashes, longer as they come nearer.
+    for (float t : {0.08f, 0.2f, 0.38f, 0.62f}) {
+        const float y0 = HORIZON_Y + (H - HORIZON_Y) * t;
+        const float y1 = y0 + (H - HORIZON_Y) * t * 0.45f;
+        p.Line({VANISH_X, y0}, {VANISH_X, y1}, 0.6f + 2.0f * t, DASH);
+    }
+    return Sprite::FromPicture(std::move(p));
+}
+
+void BuildMain(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
+    using namespace ScreenStyle;
+    using namespace Texts;
+    // Opaque: the driving screen stays on beneath after a level.
+    Fill(scene, canvas, "image_main_background").AddComponent<Image>().sprite = DuskRoad();
+    Text& title =
+        Label(Widget(scene, canvas, "text_main_title", {0.5f, 1.0f}, TITLE_POSITION, TITLE_SIZE),
+              TITLE_TEXT, HEADING);
+    title.wrap = false;
+    title.SetText("TEN TOWNS");  // the game's name, the same in both languages
+
+    const Vec2 centre{0.5f, 0.5f};
+    auto big = [&](const char* name, std::string_view text, MenuHandler click, Ref<Text> M::*field,
+                   Vec2 position) -> GameObject& {
+        Button& b = DialogMenuButton(scene, canvas, menu, {name, text, click, field}, centre,
+                                     position, MAIN_BUTTON_SIZE);
+        (menu.*field)->fontSize = MAIN_TEXT;
+        return b.gameObject();
+    };
+    menu.button_main_start = &big("button_main_start", TEXT_START[ENG], &M::OnClickMainStart,
+                                  &M::text_button_start, FIRST_POSITION);
+    menu.button_main_continue =
+        &big("button_main_continue", TEXT_CONTINUE[ENG], &M::OnClickMainContinue,
+             &M::text_button_continue, FIRST_POSITION);
+    menu.button_main_new_game =
+        &big("button_main_new_game", TEXT_NEW_GAME[ENG], &M::OnClickMainNewGame,
+             &M::text_button_new_game, SECOND_POSITION);
+
+    const Vec2 bottom{0.5f, 0.0f};
+    const DialogButton row[] = {
+        {"button_main_settings", TEXT_SETTINGS[ENG], &M::OnClickMainSettings,
+         &M::text_button_settings},
+        {"button_main_credits", TEXT_CREDITS[ENG], &M::OnClickMainCredits, &M::text_button_credits},
+        {"button_main_exit", TEXT_EXIT[ENG], &M::OnClickMainExit, &M::text_button_exit},
+    };
+    float x = -BOTTOM_ROW_STEP;
+    for (const DialogButton& b : row) {
+        DialogMenuButton(scene, canvas, menu, b, bottom, {x, BOTTOM_ROW_Y}, BOTTOM_BUTTON_SIZE);
+        x += BOTTOM_ROW_STEP;
+    }
+}
+
+}  // namespace
+
+void BuildMainMenuScreens(Scene& scene, ManagerMenu& menu) {
+    using namespace Texts;
+    BuildMain(scene, *menu.canvas_main, menu);
+
+    BuildDialog(
+        scene, *menu.canvas_exit, menu,
+        {.window = "image_exit_window",
+         .title = {"text_title_exit", TEXT_EXIT[ENG], &M::text_title_exit},
+         .report = {"text_report_exit", TEXT_REPORT_EXIT[ENG], &M::text_report_exit},
+         .buttons = {
+             {"button_exit_yes", TEXT_YES[ENG], &M::OnClickExitYes, &M::text_button_exit_yes},
+             {"button_exit_no", TEXT_NO[ENG], &M::OnClickExitNo, &M::text_button_exit_no}}});
+
+    BuildDialog(
+        scene, *menu.canvas_new_game, menu,
+        {.window = "image_new_game_window",
+         .title = {"text_title_new_game", TEXT_NEW_GAME[ENG], &M::text_title_new_game},
+         .report = {"text_report_new_game", TEXT_REPORT_NEW_GAME[ENG], &M::text_report_new_game},
+         .buttons = {{"button_new_game_yes", TEXT_YES[ENG], &M::OnClickNewGameYes,
+                      &M::text_button_new_game_yes},
+                     {"button_new_game_no", TEXT_NO[ENG], &M::OnClickNewGameNo,
+                      &M::text_button_new_game_no}}});
+
+    BuildDialog(
+        scene, *menu.canvas_credits, menu,
+        {.window = "image_credits_window",
+         .size = CREDITS_SIZE,
+         .title = {"text_title_credits", TEXT_CREDITS[ENG], &M::text_title_credits},
+         .report = {"text_report_credits", TEXT_REPORT_CREDITS[ENG], &M::text_report_credits},
+         .buttons = {{"button_credits_close", TEXT_CLOSE[ENG], &M::OnClickCreditsClose,
+                      &M::text_button_credits_close}},
+         .reportText = CREDITS_TEXT});
+
+    // The music, sound and steering controls go in this window with the audio settings.
+    BuildDialog(scene, *menu.canvas_settings, menu,
+                {.window = "image_settings_window",
+                 .size = SETTINGS_SIZE,
+                 .title = {"text_title_settings", TEXT_SETTINGS[ENG], &M::text_title_settings},
+                 .buttons = {{"button_settings_close", TEXT_CLOSE[ENG], &M::OnClickSettingsClose,
+                              &M::text_button_settings_close}}});
+}
+
+}  // namespace tt
