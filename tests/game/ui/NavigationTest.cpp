@@ -1,0 +1,348 @@
+// The menu's state machine in the real scene: the back key in every state, the main menu and
+// its dialogs, the pause menu, leaving and restarting a level, and the outcome screens.
+#include <algorithm>
+#include <string>
+
+#include "game/world/WorldFixture.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Text.h"
+
+namespace tt::testing {
+namespace {
+
+using M = Constants::Menu;
+using H = ManagerMenu::Handler;
+
+class NavigationTest : public WorldFixture {
+  protected:
+    Input& AddInput() {
+        return scene.AddService<Input>(InputOptions{.devices = false, .pumpEvents = false});
+    }
+    // One back key press and release, a frame each.
+    void Back(Input& input) {
+        input.InjectKey(KeyCode::Escape, true);
+        Frame();
+        input.InjectKey(KeyCode::Escape, false);
+        Frame();
+    }
+    bool on(Ref<GameObject> ManagerMenu::*screen) { return (menu().*screen)->activeSelf(); }
+    float timeScale() const { return scene.time.timeScale; }
+    void FinishLevel(int index) {
+        StartLevel(index);
+        DriveTo(static_cast<float>(Constants::Level::DISTANCE[index]) + 1.0f);
+        ASSERT_TRUE(level().is_finish);
+    }
+};
+
+TEST(NavigationBackKey, EveryStateHasItsOneBackActionAndOthersNone) {
+    const H expected[] = {
+        &ManagerMenu::OnClickMainExit,          &ManagerMenu::OnClickExitNo,
+        &ManagerMenu::OnClickSettingsClose,     &ManagerMenu::OnClickCreditsClose,
+        &ManagerMenu::OnClickNewGameNo,         &ManagerMenu::OnClickMapClose,
+        &ManagerMenu::OnClickAchievementsClose, &ManagerMenu::OnClickAchievementOk,
+        &ManagerMenu::OnClickTimeClose,         nullptr,  // the rating request is not built
+        &ManagerMenu::OnClickGameMenu,          &ManagerMenu::OnClickHelpNo,
+        &ManagerMenu::OnClickMenuQuit,          &ManagerMenu::OnClickQuitNo,
+        &ManagerMenu::OnClickRestartNo,         &ManagerMenu::OnClickDefeatMap,
+        &ManagerMenu::OnClickCheckpointMap,     &ManagerMenu::OnClickCongratulationsOk,
+    };
+    for (int state = 0; state < 18; ++state)
+        EXPECT_EQ(ManagerMenu::BackAction(state), expected[state]) << "state " << state;
+    for (int state : {-1, 18, 1000}) EXPECT_EQ(ManagerMenu::BackAction(state), nullptr) << state;
+}
+
+TEST_F(NavigationTest, BackKeyOnTheMainMenuAsksAndNeverQuits) {
+    Input& input = AddInput();
+    Back(input);
+    EXPECT_EQ(menu().state(), M::EXIT);
+    EXPECT_TRUE(on(&ManagerMenu::canvas_exit));
+    EXPECT_TRUE(on(&ManagerMenu::canvas_main)) << "opened over the main menu";
+    Back(input);
+    EXPECT_EQ(menu().state(), M::MAIN);
+    EXPECT_FALSE(on(&ManagerMenu::canvas_exit));
+    EXPECT_FALSE(scene.quitRequested());
+    menu().OnClickMainExit();
+    menu().OnClickExitYes();
+    EXPECT_TRUE(scene.quitRequested());
+}
+
+TEST_F(NavigationTest, BackKeyWhileDrivingPausesThenAsksToLeaveThenReturns) {
+    Input& input = AddInput();
+    StartLevel(0);
+    Back(input);
+    EXPECT_EQ(menu().state(), M::MENU);
+    EXPECT_EQ(timeScale(), 0.0f);
+    Back(input);
+    EXPECT_EQ(menu().state(), M::QUIT) << "the pause menu's back asks to leave, not resume";
+    EXPECT_TRUE(on(&ManagerMenu::canvas_quit));
+    EXPECT_FALSE(on(&ManagerMenu::canvas_menu));
+    Back(input);
+    EXPECT_EQ(menu().state(), M::MENU);
+    EXPECT_TRUE(on(&ManagerMenu::canvas_menu));
+    EXPECT_FALSE(on(&ManagerMenu::canvas_quit));
+
+    menu().OnClickMenuResume();
+    menu().OnClickGameHelp();
+    Back(input);
+    EXPECT_EQ(menu().state(), M::GAME) << "the help is declined";
+    EXPECT_EQ(timeScale(), 1.0f);
+}
+
+TEST_F(NavigationTest, MainMenuDialogsOpenOverItAndCloseBackToIt) {
+    struct Case {
+        void (ManagerMenu::*open)();
+        void (ManagerMenu::*close)();
+        Ref<GameObject> ManagerMenu::*screen;
+        int state;
+    };
+    Input& input = AddInput();
+    for (const Case& c :
+         {Case{&ManagerMenu::OnClickMainSettings, &ManagerMenu::OnClickSettingsClose,
+               &ManagerMenu::canvas_settings, M::SETTINGS},
+          Case{&ManagerMenu::OnClickMainCredits, &ManagerMenu::OnClickCreditsClose,
+               &ManagerMenu::canvas_credits, M::CREDITS},
+          Case{&ManagerMenu::OnClickMainNewGame, &ManagerMenu::OnClickNewGameNo,
+               &ManagerMenu::canvas_new_game, M::NEW_GAME},
+          Case{&ManagerMenu::OnClickMainExit, &ManagerMenu::OnClickExitNo,
+               &ManagerMenu::canvas_exit, M::EXIT}}) {
+        SCOPED_TRACE(c.state);
+        for (bool byKey : {false, true}) {
+            (menu().*c.open)();
+            EXPECT_EQ(menu().state(), c.state);
+            EXPECT_TRUE(on(c.screen));
+            EXPECT_TRUE(on(&ManagerMenu::canvas_main));
+            if (byKey)
+                Back(input);
+            else
+                (menu().*c.close)();
+            EXPECT_EQ(menu().state(), M::MAIN);
+            EXPECT_FALSE(on(c.screen));
+            EXPECT_TRUE(on(&ManagerMenu::canvas_main));
+        }
+    }
+}
+
+TEST_F(NavigationTest, NewGameErasesSettingsAndProgressAndShowsStartAlone) {
+    prefs().SetStart();
+    prefs().SetLevel(4);
+    prefs().SetLanguage();  // to the other language
+    const int language = prefs().language;
+    menu().InitMenu();
+    ASSERT_TRUE(menu().button_main_continue->activeSelf());
+
+    menu().OnClickMainNewGame();
+    menu().OnClickNewGameNo();
+    EXPECT_EQ(prefs().level[prefs().auto_], 4) << "No keeps everything";
+
+    menu().OnClickMainNewGame();
+    menu().OnClickNewGameYes();
+    EXPECT_EQ(menu().state(), M::MAIN);
+    EXPECT_FALSE(on(&ManagerMenu::canvas_new_game));
+    EXPECT_EQ(prefs().start, Constants::Start::TRUE);
+    EXPECT_EQ(prefs().level[prefs().auto_], 0);
+    EXPECT_TRUE(menu().button_main_start->activeSelf());
+    EXPECT_FALSE(menu().button_main_new_game->activeSelf());
+    EXPECT_FALSE(menu().button_main_continue->activeSelf());
+    // The language comes from the defaults again and every text follows it.
+    EXPECT_EQ(menu().text_button_start->text(), std::string(Texts::TEXT_START[prefs().language]));
+    if (prefs().language != language) {
+        EXPECT_NE(menu().text_button_start->text(), std::string(Texts::TEXT_START[language]));
+    }
+}
+
+// main -> map -> drive -> pause -> quit -> map -> main, through the real scene.
+TEST_F(NavigationTest, AWholeLoopFromTheMainMenuBackToIt) {
+    for (auto start : {&ManagerMenu::OnClickMainStart, &ManagerMenu::OnClickMainContinue}) {
+        (menu().*start)();
+        EXPECT_EQ(menu().state(), M::MAP);
+        EXPECT_TRUE(on(&ManagerMenu::canvas_map));
+        EXPECT_FALSE(on(&ManagerMenu::canvas_main)) << "the map replaces the main menu";
+
+        menu().OnClickTimeOk();
+        Frame();
+        ASSERT_EQ(menu().state(), M::GAME);
+        ASSERT_TRUE(level().unit_auto);
+        EXPECT_FALSE(on(&ManagerMenu::canvas_map));
+
+        menu().OnClickGameMenu();
+        Frame();
+        EXPECT_EQ(timeScale(), 0.0f);
+        menu().OnClickMenuQuit();
+        menu().OnClickQuitYes();
+        EXPECT_EQ(menu().state(), M::MAP);
+        EXPECT_TRUE(on(&ManagerMenu::canvas_map));
+        EXPECT_FALSE(on(&ManagerMenu::canvas_quit));
+        EXPECT_FALSE(on(&ManagerMenu::canvas_menu));
+        Frame();
+        EXPECT_EQ(timeScale(), 1.0f);
+        EXPECT_FALSE(level().unit_auto) << "the level is cleared";
+        EXPECT_EQ(prefs().level[prefs().auto_], 0) << "leaving moves no level on";
+
+        menu().OnClickMapClose();
+        EXPECT_EQ(menu().state(), M::MAIN);
+        EXPECT_TRUE(on(&ManagerMenu::canvas_main));
+        EXPECT_FALSE(on(&ManagerMenu::canvas_map));
+    }
+}
+
+TEST_F(NavigationTest, RestartsReplayTheSameLevelFromTheSavedTime) {
+    auto pause = [this] {
+        menu().OnClickGameMenu();
+        menu().OnClickMenuRestart();
+        EXPECT_EQ(menu().state(), M::RESTART);
+        EXPECT_FALSE(on(&ManagerMenu::canvas_menu));
+        menu().OnClickRestartNo();  // first refused: back to the pause menu
+        EXPECT_EQ(menu().state(), M::MENU);
+        menu().OnClickMenuRestart();
+    };
+    for (int from = 0; from < 2; ++from) {
+        SCOPED_TRACE(from == 0 ? "pause menu" : "defeat");
+        StartLevel(3);
+        Frame();
+        Ref<GameObject> before = level().unit_auto;
+        studio().time = 500.0f;  // the clock has moved on since the start
+        if (from == 0) {
+            pause();
+            menu().OnClickRestartYes();
+        } else {
+            menu().SetStateDefeat();
+            EXPECT_EQ(menu().state(), M::DEFEAT);
+            EXPECT_TRUE(on(&ManagerMenu::canvas_game)) << "the defeat opens over the road";
+            menu().OnClickDefeatRestart();
+        }
+        EXPECT_EQ(menu().state(), M::GAME);
+        EXPECT_TRUE(on(&ManagerMenu::canvas_game));
+        EXPECT_FALSE(on(&ManagerMenu::canvas_restart));
+        EXPECT_FALSE(on(&ManagerMenu::canvas_defeat));
+        Frame();
+        EXPECT_EQ(timeScale(), 1.0f);
+        EXPECT_FALSE(before) << "the old car is gone";
+        ASSERT_TRUE(level().unit_auto);
+        EXPECT_EQ(prefs().level[prefs().auto_], 3);
+        EXPECT_NEAR(studio().time, 500.0f, 1.0f) << "the clock starts where it was saved";
+        menu().ClearLevel();
+    }
+}
+
+TEST_F(NavigationTest, DefeatLeavesForTheMapByButtonOrBackKey) {
+    Input& input = AddInput();
+    for (bool byKey : {false, true}) {
+        StartLevel(2);
+        menu().SetStateDefeat();
+        Frame();
+        EXPECT_EQ(timeScale(), 0.0f);
+        if (byKey)
+            Back(input);
+        else
+            menu().OnClickDefeatMap();
+        EXPECT_EQ(menu().state(), M::MAP);
+        EXPECT_TRUE(on(&ManagerMenu::canvas_map));
+        EXPECT_FALSE(on(&ManagerMenu::canvas_defeat));
+        Frame();
+        EXPECT_EQ(timeScale(), 1.0f);
+        EXPECT_FALSE(level().unit_auto);
+        EXPECT_EQ(prefs().level[prefs().auto_], 2);
+    }
+}
+
+TEST_F(NavigationTest, CheckpointShowsTheNewCarLineOnlyAfterAnUnlockAndLeadsToTheMap) {
+    // Finishing level index 2 uncovers the Gazelle; level 3 uncovers nothing.
+    for (int index : {2, 3}) {
+        SCOPED_TRACE(index);
+        FinishLevel(index);
+        ASSERT_EQ(menu().state(), M::CHECKPOINT);
+        EXPECT_TRUE(on(&ManagerMenu::canvas_checkpoint));
+        EXPECT_TRUE(on(&ManagerMenu::canvas_game)) << "over the driving screen";
+        EXPECT_EQ(menu().text_report_auto->gameObject().activeSelf(), index == 2);
+        Frame();
+        EXPECT_EQ(timeScale(), 0.0f);
+        menu().OnClickCheckpointMap();
+        EXPECT_EQ(menu().state(), M::MAP);
+        EXPECT_TRUE(on(&ManagerMenu::canvas_map));
+        EXPECT_FALSE(on(&ManagerMenu::canvas_checkpoint));
+        Frame();
+        EXPECT_EQ(timeScale(), 1.0f);
+        EXPECT_FALSE(level().unit_auto);
+        EXPECT_EQ(prefs().level[prefs().auto_], index + 1);
+    }
+}
+
+TEST_F(NavigationTest, CongratulationsLeadToTheMainMenuWithItsButtonsAsLastSet) {
+    ASSERT_TRUE(menu().button_main_start->activeSelf());
+    FinishLevel(Constants::Level::COUNT - 1);
+    ASSERT_EQ(menu().state(), M::CONGRATULATIONS);
+    EXPECT_EQ(prefs().start, Constants::Start::FALSE);
+    Frame();  // the pause takes hold before the player can press Ok
+    menu().OnClickCongratulationsOk();
+    EXPECT_EQ(menu().state(), M::MAIN);
+    EXPECT_TRUE(on(&ManagerMenu::canvas_main));
+    EXPECT_FALSE(on(&ManagerMenu::canvas_congratulations));
+    EXPECT_TRUE(on(&ManagerMenu::canvas_game)) << "it stays on beneath the main menu";
+    EXPECT_TRUE(menu().button_main_start->activeSelf()) << "SetStart has not run since";
+    EXPECT_FALSE(menu().button_main_continue->activeSelf());
+    Frame();
+    EXPECT_EQ(timeScale(), 1.0f);
+    EXPECT_FALSE(level().unit_auto);
+    EXPECT_EQ(prefs().level[prefs().auto_], 0);
+
+    // Through the map the buttons are set anew.
+    menu().OnClickMainStart();
+    menu().OnClickMapClose();
+    EXPECT_FALSE(menu().button_main_start->activeSelf());
+    EXPECT_TRUE(menu().button_main_continue->activeSelf());
+    EXPECT_TRUE(menu().button_main_new_game->activeSelf());
+}
+
+TEST_F(NavigationTest, LanguageFillsEveryTextOfTheNavigationScreens) {
+    struct Case {
+        Ref<Text> ManagerMenu::*widget;
+        const char *eng, *rus;
+    };
+    const Case cases[] = {
+        {&ManagerMenu::text_button_exit, "Exit ", "Выход"},
+        {&ManagerMenu::text_title_exit, "Exit ", "Выход"},
+        {&ManagerMenu::text_report_exit, "Quit game?", "Выйти из игры?"},
+        {&ManagerMenu::text_button_start, "Start", "Старт"},
+        {&ManagerMenu::text_button_continue, "Continue", "Продолжить"},
+        {&ManagerMenu::text_title_new_game, "New Game", "Новая игра"},
+        {&ManagerMenu::text_report_new_game, "All game progress\nwill be deleted!",
+         "Все сохранения игры\nбудут удалены!"},
+        {&ManagerMenu::text_button_settings_close, "Close", "Закрыть"},
+        {&ManagerMenu::text_title_credits, "Credits", "Титры"},
+        {&ManagerMenu::text_title_menu, "Menu", "Меню"},
+        {&ManagerMenu::text_button_menu_resume, "Resume", "Продолжить"},
+        {&ManagerMenu::text_button_menu_quit, "Quit", "Выйти"},
+        {&ManagerMenu::text_report_quit, "Exit level?", "Покинуть уровень?"},
+        {&ManagerMenu::text_button_quit_yes, "Yes", "Да"},
+        {&ManagerMenu::text_button_restart_no, "No", "Нет"},
+        {&ManagerMenu::text_report_restart, "Restart the level?", "Начать уровень заново?"},
+        {&ManagerMenu::text_report_defeat, "Restart the level?", "Начать уровень заново?"},
+        {&ManagerMenu::text_button_defeat_restart, "Restart", "Переиграть"},
+        {&ManagerMenu::text_title_defeat, "Defeat", "Поражение"},
+        {&ManagerMenu::text_title_checkpoint, "Checkpoint", "Контрольный Пункт"},
+        {&ManagerMenu::text_button_checkpoint_map, "Map", "Карта"},
+        {&ManagerMenu::text_report_auto, "\nThe new car is unlocked!",
+         "\nОткрыт новый автомобиль!"},
+        {&ManagerMenu::text_title_congratulations, "\xD0\xA1ongratulations!", "Поздравляем!"},
+        {&ManagerMenu::text_report_congratulations,
+         "You completed your way!\nTry to earn all achievements.",
+         "Вы завершили свой путь!\nПопробуйте получить\nвсе достижения."},
+        {&ManagerMenu::text_button_congratulations_ok, "Ok", "Ок"},
+    };
+    for (int language : {Constants::Language::RUS, Constants::Language::ENG}) {
+        prefs().language = language;
+        menu().SetLanguage();
+        for (const Case& c : cases) {
+            ASSERT_TRUE(menu().*c.widget) << c.eng;
+            EXPECT_EQ((menu().*c.widget)->text(),
+                      language == Constants::Language::RUS ? c.rus : c.eng);
+        }
+        // Six credit lines in both languages, the third empty.
+        const std::string credits = menu().text_report_credits->text();
+        EXPECT_EQ(std::count(credits.begin(), credits.end(), '\n'), 5);
+        EXPECT_NE(credits.find("\n\n"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace tt::testing
