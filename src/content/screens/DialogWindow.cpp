@@ -21,14 +21,14 @@ constexpr Vec2 BUTTON_SIZE{130, 40};
 
 }  // namespace
 
-Button& DialogMenuButton(Scene& scene, GameObject& parent, ManagerMenu& menu,
-                         const DialogButton& spec, Vec2 anchor, Vec2 position, Vec2 size) {
-    std::string label = spec.name;
+Button& DialogMenuButton(Scene& scene, GameObject& parent, ManagerMenu& menu, const DialogButton& b,
+                         Vec2 anchor, Vec2 position, Vec2 size) {
+    std::string label = b.name;
     label.replace(0, 0, "text_");
     Text* text = nullptr;
-    Button& button = MenuButton(scene, parent, spec.name, label, std::string(spec.text), anchor,
-                                position, size, menu, spec.click, &text);
-    if (spec.field) menu.*spec.field = text;
+    Button& button = MenuButton(scene, parent, b.name, label, std::string(b.text), anchor, position,
+                                size, menu, b.click, &text);
+    if (b.field) menu.*b.field = text;
     return button;
 }
 

@@ -43,7 +43,7 @@ GameObject& BuildDialog(Scene& scene, GameObject& canvas, ManagerMenu& menu,
                         const DialogLayout& layout);
 
 // A labelled button whose label the menu's field holds.
-Button& DialogMenuButton(Scene& scene, GameObject& parent, ManagerMenu& menu,
-                         const DialogButton& spec, Vec2 anchor, Vec2 position, Vec2 size);
+Button& DialogMenuButton(Scene& scene, GameObject& parent, ManagerMenu& menu, const DialogButton& b,
+                         Vec2 anchor, Vec2 position, Vec2 size);
 
 }  // namespace tt
