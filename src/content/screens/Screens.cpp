@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "content/screens/AchievementsScreen.h"
 #include "content/screens/AnnouncementScreen.h"
 #include "content/screens/GameScreen.h"
 #include "content/screens/HelpScreen.h"
+#include "content/screens/MapScreen.h"
+#include "content/screens/TimeScreen.h"
 #include "game/ui/ManagerMenu.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -72,9 +75,10 @@ void BuildScreens(Scene& scene, Transform& parent, ManagerMenu& menu) {
         auto& canvas = screen.AddComponent<Canvas>();
         if (fields[i] == &menu.canvas_game) canvas.sortingOrder = SORTING_GAME;
         if (fields[i] == &menu.canvas_achievement) canvas.sortingOrder = SORTING_ANNOUNCEMENT;
-        // The driving screen, the announcement and the help screen draw their own backgrounds.
+        // The driving screen and the screens built in their own files draw their own backgrounds.
         const bool own = fields[i] == &menu.canvas_game || fields[i] == &menu.canvas_achievement ||
-                         fields[i] == &menu.canvas_help;
+                         fields[i] == &menu.canvas_help || fields[i] == &menu.canvas_map ||
+                         fields[i] == &menu.canvas_achievements || fields[i] == &menu.canvas_time;
         if (!own) {
             GameObject& panel = scene.CreateObject("panel", &screen.transform());
             panel.AddComponent<RectTransform>().Stretch();
@@ -100,6 +104,9 @@ void BuildScreens(Scene& scene, Transform& parent, ManagerMenu& menu) {
     BuildGameScreen(scene, *menu.canvas_game, menu);
     BuildAnnouncementScreen(scene, *menu.canvas_achievement, menu);
     BuildHelpScreen(scene, *menu.canvas_help, menu);
+    BuildMapScreen(scene, *menu.canvas_map, menu);
+    BuildAchievementsScreen(scene, *menu.canvas_achievements, menu);
+    BuildTimeScreen(scene, *menu.canvas_time, menu);
     ManagerMenu* m = &menu;
 
     // Pause menu: resume for now; the rest of its controls come with the settings.
