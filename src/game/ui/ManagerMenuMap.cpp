@@ -328,7 +328,9 @@ void ManagerMenu::SetAchievements() {
     for (int i = 0; i < Ach::COUNT; ++i) {
         const int counter = manager_prefs->achievements[std::size_t(i)];
         const int threshold = Ach::VALUE[std::size_t(i)];
-        const int percent = int(float(counter) / float(threshold) * 100.0f);  // not capped
+        // Whole percent, cut off and not capped. Exact, so that 106000 of 100000 reads 106 and
+        // not the 105 that a float quotient times 100 would give.
+        const long long percent = 100LL * counter / threshold;
         const bool earned = counter >= threshold;
         _count_achievements += earned;
         const int entry = earned ? 1 : 0;
