@@ -42,7 +42,7 @@ constexpr Vec2 CAR_SIZE{60, 56};
 constexpr Vec2 DRIVE_POSITION{COLUMN_X, -96};
 constexpr Vec2 DRIVE_SIZE{190, 46};
 constexpr Vec2 POINT_SIZE{10, 10};
-constexpr Vec2 MARK_SIZE{66, 34};  // the pin's tip at the bottom centre, on the point
+constexpr Vec2 MARK_SIZE{76, 34};  // the pin's tip at the bottom centre, on the point
 constexpr Vec2 TOWN_LABEL_SIZE{96, 14};
 constexpr float TITLE_TEXT = 22;
 constexpr float LEVEL_TEXT = 16;
@@ -71,10 +71,10 @@ constexpr std::array<Vec2, 10> TOWN_LABELS = {{
     {4, 12},     // Port: above, out of Kerch's way
     {-14, -12},  // Kerch: below
     {0, 12},
-    {18, 10},
+    {20, -10},  // Feodosia: below, off the route
     {0, -12},
     {28, -4},
-    {0, -12},
+    {26, -3},  // Yalta: beside, inside the map
     {0, -12},
     {-34, 6},
     {0, 12},
@@ -107,7 +107,7 @@ constexpr Place COAST[] = {
     {36.42f, 45.04f}, {36.20f, 45.02f}, {35.95f, 45.02f}, {35.82f, 45.00f}, {35.62f, 45.07f},
     {35.45f, 45.09f}, {35.40f, 45.03f}, {35.38f, 44.99f}, {35.25f, 44.94f}, {35.10f, 44.88f},
     {35.08f, 44.81f}, {34.97f, 44.83f}, {34.78f, 44.77f}, {34.55f, 44.71f}, {34.42f, 44.66f},
-    {34.33f, 44.58f}, {34.28f, 44.53f}, {34.17f, 44.48f}, {33.95f, 44.42f}, {33.78f, 44.405f},
+    {34.33f, 44.58f}, {34.28f, 44.53f}, {34.17f, 44.48f}, {33.95f, 44.43f}, {33.78f, 44.425f},
     {33.62f, 44.47f}, {33.60f, 44.49f}, {33.48f, 44.50f}, {33.37f, 44.57f}, {33.50f, 44.62f},
     {33.55f, 44.72f}, {33.57f, 44.85f}, {33.58f, 44.95f}, {33.55f, 45.05f}, {33.45f, 45.15f},
     {33.37f, 45.19f}, {33.25f, 45.20f},
@@ -128,7 +128,7 @@ const Vec4 PIN_SECRET = Rgb(0x7B4FC0);
 const Vec4 PIN_EDGE = Rgb(0x14181E);
 const Vec4 PLATE = ScreenStyle::BUTTON;
 const Vec4 PLATE_SELECTED = Rgb(0x3D86DB);
-const Vec4 GLOW = Rgb(0xFFD24A, 0.55f);
+const Vec4 GLOW = Rgb(0xFFD24A);
 const Vec4 DRIVE = Rgb(0x2E9E57);
 
 constexpr float PI = 3.14159265f;
@@ -147,10 +147,12 @@ std::vector<Vec2> CoastPoints() {
 std::shared_ptr<Sprite> Ground() {
     Picture p(MAP_SIZE.x, MAP_SIZE.y);
     const std::vector<Vec2> coast = CoastPoints();
+    // The shore without the two cut edges (the first and the closing one), kept off the border.
+    const std::vector<Vec2> shore(coast.begin() + 2, coast.end() - 1);
     p.FillRect({0, 0}, MAP_SIZE, SEA)
-        .StrokePolyline(coast, 9, SEA_LIGHT, true)
+        .StrokePolyline(shore, 9, SEA_LIGHT)
         .FillPolygon(coast, LAND)
-        .StrokePolyline(coast, 1.5f, SHORE, true)
+        .StrokePolyline(shore, 1.5f, SHORE)
         .StrokeRect({0.5f, 0.5f}, MAP_SIZE - Vec2(0.5f), 1, ScreenStyle::FRAME);
     return Make(std::move(p));
 }
@@ -186,7 +188,7 @@ void Pin(Picture& p, float x, Vec4 color) {
 }
 
 constexpr float PIN_CENTRE = MARK_SIZE.x / 2;
-constexpr float PIN_SIDE = 17;  // a shared pin moves this far aside
+constexpr float PIN_SIDE = 22;  // a shared pin moves this far aside
 
 // One mark: the car in its driver's pin; side -1 left of the point, +1 right, 0 on it.
 std::shared_ptr<Sprite> Mark(int kind, bool current, float side) {
@@ -228,7 +230,7 @@ Sprites CarPictures(int kind) {
     Sprites set;
     for (bool selected : {false, true}) {
         Picture p(56, 26);
-        if (selected) p.FillEllipse({28, 20}, {27, 6}, GLOW);
+        if (selected) p.FillRoundedRect({2, 22.5f}, {54, 25.5f}, 1.5f, GLOW);  // a lit road
         if (auto car = GamePictures::Car(kind)) p.Append(*car->picture(), {4, 3}, {52, 23});
         set.push_back(Make(std::move(p)));
     }

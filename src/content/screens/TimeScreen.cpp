@@ -1,5 +1,6 @@
 #include "content/screens/TimeScreen.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "content/screens/ScreenWidgets.h"
@@ -60,9 +61,11 @@ std::shared_ptr<Sprite> DayStrip() {
     constexpr int STEPS = 96;
     Picture p(STRIP_SIZE.x, STRIP_SIZE.y);
     const float step = STRIP_SIZE.x / STEPS;
+    // Each band reaches into the next, so no seam shows between them.
     for (int i = 0; i < STEPS; ++i) {
         const float minute = (float(i) + 0.5f) / STEPS * float(Constants::Time::DAY_MINUTS);
-        p.FillRect({step * float(i), 0}, {step * float(i + 1) + 0.3f, STRIP_SIZE.y},
+        p.FillRect({step * float(i), 0},
+                   {std::min(step * float(i + 1) + 1.5f, STRIP_SIZE.x), STRIP_SIZE.y},
                    LightAt(minute));
     }
     p.StrokeRect({0.5f, 0.5f}, STRIP_SIZE - Vec2(0.5f), 1, Rgb(0x000000, 0.5f));
