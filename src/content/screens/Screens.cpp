@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "content/screens/AchievementsScreen.h"
 #include "content/screens/AnnouncementScreen.h"
 #include "content/screens/GameScreen.h"
 #include "content/screens/HelpScreen.h"
 #include "content/screens/LevelScreens.h"
 #include "content/screens/MainMenuScreens.h"
+#include "content/screens/MapScreen.h"
+#include "content/screens/TimeScreen.h"
 #include "game/ui/ManagerMenu.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -50,9 +53,8 @@ void BuildScreens(Scene& scene, Transform& parent, ManagerMenu& menu) {
         auto& canvas = screen.AddComponent<Canvas>();
         if (fields[i] == &menu.canvas_game) canvas.sortingOrder = SORTING_GAME;
         if (fields[i] == &menu.canvas_achievement) canvas.sortingOrder = SORTING_ANNOUNCEMENT;
-        // Screens built so far draw their own backgrounds.
-        const bool own = fields[i] != &menu.canvas_map && fields[i] != &menu.canvas_achievements &&
-                         fields[i] != &menu.canvas_time && fields[i] != &menu.canvas_feedback;
+        // Every screen but the rating request draws its own background.
+        const bool own = fields[i] != &menu.canvas_feedback;
         if (!own) {
             GameObject& panel = scene.CreateObject("panel", &screen.transform());
             panel.AddComponent<RectTransform>().Stretch();
@@ -67,6 +69,9 @@ void BuildScreens(Scene& scene, Transform& parent, ManagerMenu& menu) {
     BuildHelpScreen(scene, *menu.canvas_help, menu);
     BuildMainMenuScreens(scene, menu);
     BuildLevelScreens(scene, menu);
+    BuildMapScreen(scene, *menu.canvas_map, menu);
+    BuildAchievementsScreen(scene, *menu.canvas_achievements, menu);
+    BuildTimeScreen(scene, *menu.canvas_time, menu);
 }
 
 }  // namespace tt

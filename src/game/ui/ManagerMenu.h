@@ -9,10 +9,13 @@
 //   ManagerMenuControls.cpp    driving controls: pointer handlers, per-frame input update
 //   ManagerMenuDisplay.cpp     distance, progress marker, clock, gear, light and mirror
 //   ManagerMenuAchievements.cpp achievement queue and announcements
+//   ManagerMenuMap.cpp         route map, car chooser, achievements list
+//   ManagerMenuTime.cpp        time-of-day screen
 //   ManagerMenuTexts.cpp       texts of the selected language (pairs in Texts.h)
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
@@ -36,6 +39,7 @@ class Text;
 class Image;
 class Button;
 class Sprite;
+class Slider;
 
 class ManagerMenu : public Component {
   public:
@@ -142,13 +146,6 @@ class ManagerMenu : public Component {
         text_button_congratulations_ok, text_title_defeat, text_report_defeat,
         text_button_defeat_map, text_button_defeat_restart;
 
-    // [SECTION] Map
-    void SetAuto();          // the car buttons of both drivers
-    void SetMap();           // the route map for the current driver
-    void SetAchievements();  // the achievement list and its count
-    void OnClickAchievementsClose();
-    void OnClickTimeClose();
-
     // [SECTION] Driving controls
     void OnPointerDownGameThrottle();
     void OnPointerUpGameThrottle();
@@ -193,6 +190,69 @@ class ManagerMenu : public Component {
         text_button_help_no;
     void OnClickHelpYes();  // show the rewarded video if one is loaded; the screen stays open
     void OnClickHelpNo();   // decline: back to driving, the car as it lies
+
+    // [SECTION] Map
+    // canvas_map: the route with the drivers' places, the hidden cars still to be found and
+    // the next level; the car chooser (a button per driver, behind it that driver's three cars).
+    using Sprites = std::vector<std::shared_ptr<Sprite>>;
+    Ref<Text> text_title_map, text_level, text_button_map_close, text_button_map_drive,
+        text_button_map_achievements;
+    Ref<Image> image_road;                  // shows sprites_road[level of the current driver]
+    Sprites sprites_road;                   // one per level index
+    std::vector<Ref<Image>> images_point;   // one per town, in route order
+    std::vector<Ref<Text>> texts_point;     // the towns' names (SetLanguage)
+    Sprites sprites_point;                  // 0 town ahead, 1 town reached
+    Ref<Image> image_mark_a, image_mark_b;  // the drivers' places
+    Ref<Image> image_mark_secret_a, image_mark_secret_b;  // hidden cars at their towns
+    Ref<Button> button_auto_a, button_auto_b, button_auto_1, button_auto_2, button_auto_3,
+        button_auto_4, button_auto_5, button_auto_6;
+    Ref<Text> text_button_auto_a, text_button_auto_b, text_button_secret_a, text_button_secret_b;
+    Ref<Image> image_auto_a, image_auto_b, image_auto_1, image_auto_2, image_auto_3, image_auto_4,
+        image_auto_5, image_auto_6;
+    Sprites sprites_button_auto;  // button background: 0 normal, 1 selected
+    // Per car kind 0..5: the car's picture (0 normal, 1 selected) and its map marks (0 current
+    // driver, 1 other driver, 2 and 3 the same beside another mark; kinds 4 and 5 also 4 and 5,
+    // the shared marks on the other driver's side).
+    Sprites sprites_auto_a, sprites_auto_b, sprites_auto_c, sprites_auto_d, sprites_auto_e,
+        sprites_auto_f;
+    Sprites sprites_mark_a, sprites_mark_b, sprites_mark_c, sprites_mark_d, sprites_mark_e,
+        sprites_mark_f;
+    void SetAuto();          // the driver buttons from the stored cars
+    void SetMap();           // the route, the points reached and the marks
+    void OnClickMapAutoA();  // open driver A's cars
+    void OnClickMapAutoB();  // open driver B's cars
+    void OnClickMapAuto1();
+    void OnClickMapAuto2();
+    void OnClickMapAuto3();  // nothing while slot A is empty
+    void OnClickMapAuto4();
+    void OnClickMapAuto5();
+    void OnClickMapAuto6();                          // nothing while slot B is empty
+    void OnClickMapDrive();                          // the time screen over the map
+    bool isSecretA() const { return _is_secret_a; }  // the Gazelle has been found
+    bool isSecretB() const { return _is_secret_b; }  // the G-Class has been found
+
+    // [SECTION] Achievements list
+    // canvas_achievements: twelve rows in index order, and the count of earned ones.
+    Ref<Text> text_title_achievements, text_achievements, text_button_achievements_close;
+    std::vector<Ref<Text>> text_achievement_number, text_achievement_percent,
+        text_achievement_title, text_achievement_description;
+    std::vector<Ref<Image>> images_achievement_panel, images_achievement_icon;
+    Sprites sprites_achievement_panel, sprites_achievement_icon;  // 0 not earned, 1 earned
+    void SetAchievements();  // the rows and both counts from the stored counters
+    void OnClickMapAchievements();
+    void OnClickAchievementsClose();
+    int countAchievements() const { return _count_achievements; }
+
+    // [SECTION] Time
+    // canvas_time: the starting hour of the next level, stored when the slider is released.
+    Ref<Slider> slider_time;  // fraction of the day
+    Ref<Text> text_setting_time, text_title_time, text_button_time_close, text_button_time_ok;
+    void SetSettingTime();      // the slider and its text from the stored time
+    void OnValueChangedTime();  // the text follows the slider while it is dragged
+    void OnPointerUpTime();     // release: store the value
+    void OnClickTimeClose();    // back to the map, keeping what was last released
+    // "HH:MM" for a slider value: the right end reads 23:59, part minutes are cut off.
+    static std::string FormatTime(float value);
 
     // [SECTION] Texts
     void SetLanguage();
@@ -259,6 +319,26 @@ class ManagerMenu : public Component {
 
     // Texts: titles and descriptions of the achievements in the selected language
     const Texts::AchievementTexts* _string_achievements = &Texts::TEXT_ACHIEVEMENTS_ENG;
+
+    // Map: the picture sets of driver A's car (1) and driver B's (2), those shown on the hidden
+    // car buttons 3 and 6, and which hidden cars have been found.
+    const Sprites* _sprites_auto_1 = nullptr;
+    const Sprites* _sprites_mark_1 = nullptr;
+    const Sprites* _sprites_auto_2 = nullptr;
+    const Sprites* _sprites_mark_2 = nullptr;
+    const Sprites* _sprites_secret_a = nullptr;
+    const Sprites* _sprites_secret_b = nullptr;
+    bool _is_secret_a = false, _is_secret_b = false;
+    std::string_view _string_level = Texts::TEXT_LEVEL[0];
+    const Texts::TownTexts* _strings_level = &Texts::TEXT_LEVELS_ENG;
+    const Sprites* SpritesAuto(int kind) const;  // nullptr outside 0..5
+    const Sprites* SpritesMark(int kind) const;
+
+    // Achievements list
+    int _count_achievements = 0;
+
+    // Time: the span the time text was last written from
+    std::chrono::milliseconds _time_span{0};
 };
 
 }  // namespace tt

@@ -1,21 +1,356 @@
-// ManagerMenu: the route map, the car choice and the achievement list.
+// ManagerMenu: the route map, the car chooser and the achievements list opened from the map.
+#include <string>
+
+#include "game/ads/ManagerAds.h"
+#include "game/data/Constants.h"
+#include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace tt {
 
-// filled by the route map
-void ManagerMenu::SetAuto() {}
+namespace {
 
-// filled by the route map
-void ManagerMenu::SetMap() {}
+using A = Constants::Auto;
+using Sprites = ManagerMenu::Sprites;
 
-// filled by the route map
-void ManagerMenu::SetAchievements() {}
+template <class T>
+void Show(const Ref<T>& widget, bool on) {
+    if (widget) widget->gameObject().SetActive(on);
+}
 
-// filled by the route map
-void ManagerMenu::OnClickAchievementsClose() {}
+void ShowObject(const Ref<GameObject>& object, bool on) {
+    if (object) object->SetActive(on);
+}
 
-// filled by the route map
-void ManagerMenu::OnClickTimeClose() {}
+// Entry `index` of a set, or nothing when the set or the entry is missing.
+std::shared_ptr<Sprite> Entry(const Sprites* set, int index) {
+    if (!set || index < 0 || index >= int(set->size())) return nullptr;
+    return (*set)[std::size_t(index)];
+}
+
+void Put(const Ref<Image>& image, const Sprites* set, int index) {
+    if (image) image->SetSprite(Entry(set, index));
+}
+
+// A button's background picture is the Image on its own object.
+void PutBackground(const Ref<Button>& button, const Sprites& set, int index) {
+    if (!button) return;
+    if (Image* plate = button->gameObject().GetComponent<Image>())
+        plate->SetSprite(Entry(&set, index));
+}
+
+void PutText(const Ref<Text>& text, std::string s) {
+    if (text) text->SetText(std::move(s));
+}
+
+std::string_view CarName(int kind) {
+    return kind >= 0 && kind < int(Texts::TEXT_AUTO.size()) ? Texts::TEXT_AUTO[std::size_t(kind)]
+                                                            : std::string_view();
+}
+
+// Entry i of a row of widgets; empty past its end.
+template <class T>
+Ref<T> At(const std::vector<Ref<T>>& list, int i) {
+    return i >= 0 && i < int(list.size()) ? list[std::size_t(i)] : Ref<T>();
+}
+
+bool IsHidden(int kind) {
+    return kind == A::GAZELLE || kind == A::G_CLASS;
+}
+
+}  // namespace
+
+const Sprites* ManagerMenu::SpritesAuto(int kind) const {
+    const Sprites* sets[] = {&sprites_auto_a, &sprites_auto_b, &sprites_auto_c,
+                             &sprites_auto_d, &sprites_auto_e, &sprites_auto_f};
+    return kind >= 0 && kind < int(std::size(sets)) ? sets[kind] : nullptr;
+}
+
+const Sprites* ManagerMenu::SpritesMark(int kind) const {
+    const Sprites* sets[] = {&sprites_mark_a, &sprites_mark_b, &sprites_mark_c,
+                             &sprites_mark_d, &sprites_mark_e, &sprites_mark_f};
+    return kind >= 0 && kind < int(std::size(sets)) ? sets[kind] : nullptr;
+}
+
+// The driver buttons: each shows its driver's car; the current driver's is selected. Then the
+// hidden-car buttons show their car or, while the slot is empty, their label.
+void ManagerMenu::SetAuto() {
+    if (!manager_prefs) return;
+    const ManagerPrefs& p = *manager_prefs;
+    const int carA = p.auto_ == 0 ? p.auto_a : p.auto_b;
+    const int carB = p.auto_ == 0 ? p.auto_b : p.auto_a;
+    PutText(text_button_auto_a, std::string(CarName(carA)));
+    PutText(text_button_auto_b, std::string(CarName(carB)));
+    if (SpritesAuto(carA)) {
+        _sprites_auto_1 = SpritesAuto(carA);
+        _sprites_mark_1 = SpritesMark(carA);
+    }
+    if (SpritesAuto(carB)) {
+        _sprites_auto_2 = SpritesAuto(carB);
+        _sprites_mark_2 = SpritesMark(carB);
+    }
+
+    const bool currentA =
+        p.auto_a == A::LADA_2107 || p.auto_a == A::LADA_SAMARA || p.auto_a == p.secret_a;
+    Put(image_auto_a, _sprites_auto_1, currentA ? 1 : 0);
+    Put(image_auto_b, _sprites_auto_2, currentA ? 0 : 1);
+    PutBackground(button_auto_a, sprites_button_auto, currentA ? 1 : 0);
+    PutBackground(button_auto_b, sprites_button_auto, currentA ? 0 : 1);
+
+    Show(text_button_secret_a, !IsHidden(p.secret_a));
+    Show(image_auto_3, IsHidden(p.secret_a));
+    _sprites_secret_a = p.secret_a == A::GAZELLE ? &sprites_auto_e : &sprites_auto_f;
+    Show(text_button_secret_b, !IsHidden(p.secret_b));
+    Show(image_auto_6, IsHidden(p.secret_b));
+    _sprites_secret_b = p.secret_b == A::GAZELLE ? &sprites_auto_e : &sprites_auto_f;
+
+    if (image_display_auto)
+        image_display_auto->SetSprite(p.auto_a >= 0 && p.auto_a < int(sprites_display_auto.size())
+                                          ? sprites_display_auto[std::size_t(p.auto_a)]
+                                          : nullptr);
+}
+
+// The level line, the route so far, the points reached by the current driver, and the marks
+// of both drivers and of the hidden cars still to be found.
+void ManagerMenu::SetMap() {
+    if (!manager_prefs) return;
+    const ManagerPrefs& prefs = *manager_prefs;
+    const int towns = int(_strings_level->size());
+    auto town = [&](int i) { return i >= 0 && i < towns ? (*_strings_level)[std::size_t(i)] : ""; };
+    const int pA = prefs.level[0], pB = prefs.level[1];
+    const int p = prefs.auto_ == 1 ? pB : pA;
+
+    PutText(text_level, std::string(_string_level) + std::to_string(p + 1) + ": <color=#FF9900>" +
+                            std::string(town(p)) + "-" + std::string(town(p + 1)) + "</color>");
+    if (image_road)
+        image_road->SetSprite(p >= 0 && p < int(sprites_road.size()) ? sprites_road[std::size_t(p)]
+                                                                     : nullptr);
+    for (int i = 0; i < int(images_point.size()); ++i)
+        Put(images_point[std::size_t(i)], &sprites_point, i <= p ? 1 : 0);
+
+    auto pointPosition = [&](int i) -> const RectTransform* {
+        if (i < 0 || i >= int(images_point.size()) || !images_point[std::size_t(i)]) return nullptr;
+        return images_point[std::size_t(i)]->gameObject().GetComponent<RectTransform>();
+    };
+    auto place = [&](const Ref<Image>& mark, int point) {
+        const RectTransform* at = pointPosition(point);
+        RectTransform* rect = mark ? mark->gameObject().GetComponent<RectTransform>() : nullptr;
+        if (at && rect) rect->anchoredPosition = at->anchoredPosition;
+    };
+    place(image_mark_a, pA);
+    place(image_mark_b, pB);
+    place(image_mark_secret_a, A::INDEX_SECRET_A);
+    place(image_mark_secret_b, A::INDEX_SECRET_B);
+
+    _is_secret_a = prefs.secret_a == A::GAZELLE || prefs.secret_b == A::GAZELLE;
+    _is_secret_b = prefs.secret_a == A::G_CLASS || prefs.secret_b == A::G_CLASS;
+
+    // The current driver owns auto_a; its mark lies on top of the other's.
+    const bool currentA = prefs.auto_a == A::LADA_2107 || prefs.auto_a == A::LADA_SAMARA ||
+                          prefs.auto_a == prefs.secret_a;
+    RectTransform* rectA =
+        image_mark_a ? image_mark_a->gameObject().GetComponent<RectTransform>() : nullptr;
+    RectTransform* rectB =
+        image_mark_b ? image_mark_b->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (rectA && rectB) {
+        if (currentA)
+            rectA->SetSiblingIndex(rectB->GetSiblingIndex() + 1);
+        else
+            rectB->SetSiblingIndex(rectA->GetSiblingIndex() + 1);
+    }
+
+    int variantA, variantB;
+    if (pA != pB) {
+        auto beside = [&](int point) {
+            return (point == A::INDEX_SECRET_A && !_is_secret_a) ||
+                   (point == A::INDEX_SECRET_B && !_is_secret_b);
+        };
+        variantA = (currentA ? 0 : 1) + (beside(pA) ? 2 : 0);
+        variantB = (currentA ? 1 : 0) + (beside(pB) ? 2 : 0);
+    } else {
+        // Side by side. A hidden car's marks put it on its finder's side; held in the other
+        // driver's slot it takes the variants for the other side.
+        const int carA = prefs.auto_ == 0 ? prefs.auto_a : prefs.auto_b;
+        const int carB = prefs.auto_ == 0 ? prefs.auto_b : prefs.auto_a;
+        variantA = currentA ? 2 : 3;
+        variantB = currentA ? 3 : 2;
+        if (carA == A::G_CLASS && prefs.secret_a == A::G_CLASS) variantA = currentA ? 4 : 5;
+        if (carB == A::GAZELLE && prefs.secret_b == A::GAZELLE) variantB = currentA ? 5 : 4;
+    }
+    Put(image_mark_a, _sprites_mark_1, variantA);
+    Put(image_mark_b, _sprites_mark_2, variantB);
+
+    Show(image_mark_secret_a, !_is_secret_a);
+    Show(image_mark_secret_b, !_is_secret_b);
+}
+
+// Opens driver A's row of cars in place of its button, the current car selected.
+void ManagerMenu::OnClickMapAutoA() {
+    Show(button_auto_a, false);
+    Show(button_auto_b, true);
+    for (const Ref<Button>* b : {&button_auto_1, &button_auto_2, &button_auto_3}) Show(*b, true);
+    for (const Ref<Button>* b : {&button_auto_4, &button_auto_5, &button_auto_6}) Show(*b, false);
+    Put(image_auto_1, &sprites_auto_a, 0);
+    Put(image_auto_2, &sprites_auto_c, 0);
+    Put(image_auto_3, _sprites_secret_a, 0);
+    for (const Ref<Button>* b : {&button_auto_1, &button_auto_2, &button_auto_3})
+        PutBackground(*b, sprites_button_auto, 0);
+    if (!manager_prefs) return;
+    const ManagerPrefs& p = *manager_prefs;
+    if (p.auto_a == A::LADA_SAMARA) {
+        Put(image_auto_2, &sprites_auto_c, 1);
+        PutBackground(button_auto_2, sprites_button_auto, 1);
+    } else if (p.auto_a == A::LADA_2107) {
+        Put(image_auto_1, &sprites_auto_a, 1);
+        PutBackground(button_auto_1, sprites_button_auto, 1);
+    } else if (p.auto_a == p.secret_a) {
+        Put(image_auto_3, _sprites_secret_a, 1);
+        PutBackground(button_auto_3, sprites_button_auto, 1);
+    }
+}
+
+void ManagerMenu::OnClickMapAutoB() {
+    Show(button_auto_b, false);
+    Show(button_auto_a, true);
+    for (const Ref<Button>* b : {&button_auto_4, &button_auto_5, &button_auto_6}) Show(*b, true);
+    for (const Ref<Button>* b : {&button_auto_1, &button_auto_2, &button_auto_3}) Show(*b, false);
+    Put(image_auto_4, &sprites_auto_b, 0);
+    Put(image_auto_5, &sprites_auto_d, 0);
+    Put(image_auto_6, _sprites_secret_b, 0);
+    for (const Ref<Button>* b : {&button_auto_4, &button_auto_5, &button_auto_6})
+        PutBackground(*b, sprites_button_auto, 0);
+    if (!manager_prefs) return;
+    const ManagerPrefs& p = *manager_prefs;
+    if (p.auto_a == A::LADA_4X4) {
+        Put(image_auto_5, &sprites_auto_d, 1);
+        PutBackground(button_auto_5, sprites_button_auto, 1);
+    } else if (p.auto_a == A::LADA_PRIORA) {
+        Put(image_auto_4, &sprites_auto_b, 1);
+        PutBackground(button_auto_4, sprites_button_auto, 1);
+    } else if (p.auto_a == p.secret_b) {
+        Put(image_auto_6, _sprites_secret_b, 1);
+        PutBackground(button_auto_6, sprites_button_auto, 1);
+    }
+}
+
+// The car buttons close their row, store the car (which makes its driver current) and rebuild
+// the chooser and the map. An empty hidden-car slot does nothing.
+namespace {
+
+void CloseRow(ManagerMenu& m, bool driverA) {
+    Show(driverA ? m.button_auto_a : m.button_auto_b, true);
+    if (driverA)
+        for (const Ref<Button>* b : {&m.button_auto_1, &m.button_auto_2, &m.button_auto_3})
+            Show(*b, false);
+    else
+        for (const Ref<Button>* b : {&m.button_auto_4, &m.button_auto_5, &m.button_auto_6})
+            Show(*b, false);
+}
+
+}  // namespace
+
+void ManagerMenu::OnClickMapAuto1() {
+    if (!manager_prefs) return;
+    CloseRow(*this, true);
+    manager_prefs->SetAuto(A::LADA_2107, 0);
+    SetAuto();
+    SetMap();
+}
+
+void ManagerMenu::OnClickMapAuto2() {
+    if (!manager_prefs) return;
+    CloseRow(*this, true);
+    manager_prefs->SetAuto(A::LADA_SAMARA, 0);
+    SetAuto();
+    SetMap();
+}
+
+void ManagerMenu::OnClickMapAuto3() {
+    if (!manager_prefs || manager_prefs->secret_a == A::NULL_) return;
+    CloseRow(*this, true);
+    manager_prefs->SetAuto(manager_prefs->secret_a, 0);
+    SetAuto();
+    SetMap();
+}
+
+void ManagerMenu::OnClickMapAuto4() {
+    if (!manager_prefs) return;
+    CloseRow(*this, false);
+    manager_prefs->SetAuto(A::LADA_PRIORA, 1);
+    SetAuto();
+    SetMap();
+}
+
+void ManagerMenu::OnClickMapAuto5() {
+    if (!manager_prefs) return;
+    CloseRow(*this, false);
+    manager_prefs->SetAuto(A::LADA_4X4, 1);
+    SetAuto();
+    SetMap();
+}
+
+void ManagerMenu::OnClickMapAuto6() {
+    if (!manager_prefs || manager_prefs->secret_b == A::NULL_) return;
+    CloseRow(*this, false);
+    manager_prefs->SetAuto(manager_prefs->secret_b, 1);
+    SetAuto();
+    SetMap();
+}
+
+// The time screen opens over the map at the stored time; the slider's change rewrites its text.
+void ManagerMenu::OnClickMapDrive() {
+    if (slider_time && manager_prefs) slider_time->SetValue(manager_prefs->time);
+    ShowObject(canvas_time, true);
+    _state = Constants::Menu::TIME;
+    if (manager_ads) manager_ads->Show(Constants::Ads::PROBABILITY_A);
+}
+
+// [SECTION] Achievements list
+
+// Called by every handler that opens the map: nothing can be earned while it is open.
+void ManagerMenu::SetAchievements() {
+    using Ach = Constants::Achievements;
+    _count_achievements = 0;
+    if (!manager_prefs) return;
+    const Texts::AchievementTexts& texts = *_string_achievements;
+    for (int i = 0; i < Ach::COUNT; ++i) {
+        const int counter = manager_prefs->achievements[std::size_t(i)];
+        const int threshold = Ach::VALUE[std::size_t(i)];
+        // Whole percent, cut off and not capped. Exact, so that 106000 of 100000 reads 106 and
+        // not the 105 that a float quotient times 100 would give.
+        const long long percent = 100LL * counter / threshold;
+        const bool earned = counter >= threshold;
+        _count_achievements += earned;
+        const int entry = earned ? 1 : 0;
+        Put(At(images_achievement_panel, i), &sprites_achievement_panel, entry);
+        Put(At(images_achievement_icon, i), &sprites_achievement_icon, entry);
+        const std::string color(earned ? Constants::Color::BLACK : Constants::Color::WHITE);
+        PutText(At(text_achievement_number, i), color + std::to_string(i + 1) + "</color>");
+        PutText(At(text_achievement_percent, i), color + std::to_string(percent) + "%</color>");
+        PutText(At(text_achievement_title, i),
+                color + std::string(texts[std::size_t(2 * i)]) + "</color>");
+        PutText(At(text_achievement_description, i),
+                color + std::string(texts[std::size_t(2 * i + 1)]) + "</color>");
+    }
+    const std::string count =
+        std::to_string(_count_achievements) + "/" + std::to_string(Ach::COUNT);
+    PutText(text_button_map_achievements, count);
+    PutText(text_achievements, count);
+}
+
+void ManagerMenu::OnClickMapAchievements() {
+    ShowObject(canvas_achievements, true);
+    _state = Constants::Menu::ACHIEVEMENTS;
+}
+
+void ManagerMenu::OnClickAchievementsClose() {
+    ShowObject(canvas_achievements, false);
+    _state = Constants::Menu::MAP;
+}
 
 }  // namespace tt

@@ -88,6 +88,9 @@ void ManagerMenu::InitMenu() {
     SetStart();
     SetLanguage();
     SetInput();
+    SetAuto();
+    SetMap();
+    SetSettingTime();
 }
 
 // Start for a first start; New Game and Continue once something has been achieved.

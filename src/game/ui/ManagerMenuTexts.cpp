@@ -74,6 +74,21 @@ void ManagerMenu::SetLanguage() {
     Put(text_report_help_a, Texts::TEXT_REPORT_HELP_A[index]);
     Put(text_report_help_b, Texts::TEXT_REPORT_HELP_B[index]);
 
+    Put(text_title_map, Texts::TEXT_MAP[index]);
+    Put(text_button_map_close, Texts::TEXT_CLOSE[index]);
+    Put(text_button_map_drive, Texts::TEXT_DRIVE[index]);
+    Put(text_title_achievements, Texts::TEXT_ACHIEVEMENTS[index]);
+    Put(text_button_achievements_close, Texts::TEXT_CLOSE[index]);
+    Put(text_title_time, Texts::TEXT_TIME[index]);
+    Put(text_button_time_close, Texts::TEXT_CLOSE[index]);
+    Put(text_button_time_ok, Texts::TEXT_OK[index]);
+
+    _strings_level =
+        index == Constants::Language::RUS ? &Texts::TEXT_LEVELS_RUS : &Texts::TEXT_LEVELS_ENG;
+    _string_level = Texts::TEXT_LEVEL[index];
+    for (std::size_t i = 0; i < texts_point.size() && i < _strings_level->size(); ++i)
+        Put(texts_point[i], (*_strings_level)[i]);
+
     _string_achievements = index == Constants::Language::RUS ? &Texts::TEXT_ACHIEVEMENTS_RUS
                                                              : &Texts::TEXT_ACHIEVEMENTS_ENG;
 }

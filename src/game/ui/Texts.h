@@ -58,6 +58,25 @@ inline constexpr Pair TEXT_REPORT_CREDITS = {
     "Ten Towns, разработчики Ten Towns, 2026\n(пишите нам через трекер задач проекта)\n\nМузыка: "
     "трек \u201CCoast Road\u201D,\n синтезатор игры\n(создана в коде, без записей)"};
 
+// Route map, achievements list and time screen.
+inline constexpr Pair TEXT_DRIVE = {"Go!", "Поехали!"};
+inline constexpr Pair TEXT_ACHIEVEMENTS = {"Achievements", "Достижения"};
+inline constexpr Pair TEXT_TIME = {"Time", "Время"};
+inline constexpr Pair TEXT_LEVEL = {"Level ", "Уровень "};  // the map's level line begins so
+
+// The ten towns of the route; level i runs from town i to town i + 1.
+using TownTexts = std::array<std::string_view, 10>;
+inline constexpr TownTexts TEXT_LEVELS_ENG = {
+    "Port",    "Kerch", "Leninskoye", "Feodosia",     "Sudak",
+    "Alushta", "Yalta", "Sevastopol", "Bakhchysarai", "Simferopol"};
+inline constexpr TownTexts TEXT_LEVELS_RUS = {
+    "Порт",   "Керчь", "Ленинское",   "Феодосия",   "Судак",
+    "Алушта", "Ялта",  "Севастополь", "Бахчисарай", "Симферополь"};
+
+// The player cars' names, one language for both, by car kind (LADA_SAMARA is shown as 2108).
+inline constexpr std::array<std::string_view, 6> TEXT_AUTO = {
+    "LADA 2107", "LADA Priora", "LADA 2108", "LADA 4X4", "Gazelle", "G-Class"};
+
 // The gear indicator, one language for both, by the drivetrain's gear index: reverse, neutral,
 // then the forward gears.
 inline constexpr std::array<std::string_view, 9> TEXT_GEAR = {"R", "N", "1", "2", "3",
