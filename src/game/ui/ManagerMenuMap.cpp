@@ -5,6 +5,7 @@
 #include "game/data/Constants.h"
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
+#include "game/ui/MenuShow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -18,14 +19,7 @@ namespace {
 using A = Constants::Auto;
 using Sprites = ManagerMenu::Sprites;
 
-template <class T>
-void Show(const Ref<T>& widget, bool on) {
-    if (widget) widget->gameObject().SetActive(on);
-}
-
-void ShowObject(const Ref<GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
+using menu::Show;
 
 // Entry `index` of a set, or nothing when the set or the entry is missing.
 std::shared_ptr<Sprite> Entry(const Sprites* set, int index) {
@@ -305,7 +299,7 @@ void ManagerMenu::OnClickMapAuto6() {
 // The time screen opens over the map at the stored time; the slider's change rewrites its text.
 void ManagerMenu::OnClickMapDrive() {
     if (slider_time && manager_prefs) slider_time->SetValue(manager_prefs->time);
-    ShowObject(canvas_time, true);
+    Show(canvas_time, true);
     _state = Constants::Menu::TIME;
     if (manager_ads) manager_ads->Show(Constants::Ads::PROBABILITY_A);
 }
@@ -344,12 +338,12 @@ void ManagerMenu::SetAchievements() {
 }
 
 void ManagerMenu::OnClickMapAchievements() {
-    ShowObject(canvas_achievements, true);
+    Show(canvas_achievements, true);
     _state = Constants::Menu::ACHIEVEMENTS;
 }
 
 void ManagerMenu::OnClickAchievementsClose() {
-    ShowObject(canvas_achievements, false);
+    Show(canvas_achievements, false);
     _state = Constants::Menu::MAP;
 }
 

@@ -4,6 +4,7 @@
 #include "game/data/Constants.h"
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
+#include "game/ui/MenuShow.h"
 #include "game/world/GameStudio.h"
 #include "platform/app/AppServices.h"
 #include "platform/engine/Scene.h"
@@ -16,9 +17,7 @@ namespace tt {
 
 namespace {
 
-void Show(const Ref<GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
+using menu::Show;
 
 template <class T>
 Ref<RectTransform> RectOf(const Ref<T>& widget) {

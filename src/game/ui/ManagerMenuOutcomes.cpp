@@ -3,6 +3,7 @@
 #include "game/ads/ManagerAds.h"
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
+#include "game/ui/MenuShow.h"
 #include "game/world/GameStudio.h"
 #include "platform/ui/Text.h"
 
@@ -10,9 +11,7 @@ namespace tt {
 
 namespace {
 
-void Show(const Ref<GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
+using menu::Show;
 
 }  // namespace
 
