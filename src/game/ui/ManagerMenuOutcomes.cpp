@@ -9,11 +9,7 @@
 
 namespace tt {
 
-namespace {
-
 using menu::Show;
-
-}  // namespace
 
 // [SECTION] Outcome screens: the clock is saved so that a restart begins where the player
 // stopped, and the game freezes at the next physics step. The menu music starts from its
