@@ -40,6 +40,9 @@ void main() {
 }
 )";
 
+// POINTS (0..4) and FOG (0 off, 1 linear, 2 exponential) are fixed per program: llvmpipe
+// runs a loop or branch body under a mask even when a uniform would skip it for every pixel,
+// so the work a frame does not need is compiled out instead.
 constexpr const char* MESH_FS = R"(
 const int MAX_POINTS = 4;
 in vec3 v_world;
@@ -52,11 +55,10 @@ uniform sampler2D u_mainTex;
 uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
 uniform vec3 u_ambient;
-uniform int u_pointCount;
-uniform vec4 u_pointPosRange[MAX_POINTS];
+uniform vec4 u_pointPosRange[MAX_POINTS];  // xyz position, w 1 / range
 uniform vec3 u_pointColor[MAX_POINTS];
 uniform vec3 u_cameraPos;
-uniform vec4 u_fog;  // mode (0 off, 1 linear, 2 exponential), start, end, density
+uniform vec3 u_fog;  // end, 1 / (end - start), density
 uniform vec3 u_fogColor;
 out vec4 o_color;
 void main() {
@@ -71,12 +73,12 @@ void main() {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDir), 0.0);
-    for (int i = 0; i < MAX_POINTS; ++i) {
-        if (i >= u_pointCount) break;
+    for (int i = 0; i < POINTS; ++i) {
         vec3 d = u_pointPosRange[i].xyz - v_world;
-        float dist = length(d);
-        float k = clamp(1.0 - dist / u_pointPosRange[i].w, 0.0, 1.0);
-        float facing = dist > 0.0 ? max(dot(n, d / dist), 0.0) * 0.75 + 0.25 : 1.0;
+        float dist2 = dot(d, d);
+        float inv = inversesqrt(max(dist2, 1e-12));
+        float k = clamp(1.0 - dist2 * inv * u_pointPosRange[i].w, 0.0, 1.0);
+        float facing = dist2 > 0.0 ? max(dot(n, d) * inv, 0.0) * 0.75 + 0.25 : 1.0;
         light += u_pointColor[i] * (k * k * facing);
     }
 #ifdef SELF_ILLUMIN
@@ -86,12 +88,11 @@ void main() {
     vec3 light = vec3(1.0);
 #endif
     vec3 rgb = albedo.rgb * light + u_emission;
-    if (u_fog.x > 0.5) {
-        float dist = length(v_world - u_cameraPos);
-        float f = u_fog.x < 1.5 ? clamp((u_fog.z - dist) / max(u_fog.z - u_fog.y, 1e-3), 0.0, 1.0)
-                                : exp(-u_fog.w * dist);
-        rgb = mix(u_fogColor, rgb, f);
-    }
+#if FOG == 1
+    rgb = mix(u_fogColor, rgb, clamp((u_fog.x - length(v_world - u_cameraPos)) * u_fog.y, 0.0, 1.0));
+#elif FOG == 2
+    rgb = mix(u_fogColor, rgb, exp(-u_fog.z * length(v_world - u_cameraPos)));
+#endif
 #ifdef TRANSPARENT
     o_color = vec4(rgb, albedo.a);
 #else
@@ -100,19 +101,23 @@ void main() {
 }
 )";
 
+// The view ray is found per vertex: on the far plane of a perspective projection the inverse
+// keeps w constant, so the ray is affine in screen position and interpolates exactly.
 constexpr const char* SKY_VS = R"(
-out vec2 v_ndc;
+uniform mat4 u_invViewProj;
+uniform vec3 u_cameraPos;
+out vec3 v_ray;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    v_ndc = p;
+    vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
+    v_ray = far.xyz / far.w - u_cameraPos;
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing was drawn
 }
 )";
 
+// STARS is a program of its own, for the night.
 constexpr const char* SKY_FS = R"(
-in vec2 v_ndc;
-uniform mat4 u_invViewProj;
-uniform vec3 u_cameraPos;
+in vec3 v_ray;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -125,21 +130,23 @@ uniform float u_stars;
 out vec4 o_color;
 float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 45.164))) * 43758.5453); }
 void main() {
-    vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+    vec3 dir = normalize(v_ray);
     float up = dir.y;
     vec3 rgb = up >= 0.0 ? mix(u_horizon, u_zenith, sqrt(up))
                          : mix(u_horizon, u_ground, clamp(-up * 6.0, 0.0, 1.0));
     float s = dot(dir, u_sunDir);
-    rgb += u_sunColor * pow(max(s, 0.0), 48.0) * 0.35;  // glow around the sun
+    float s2 = max(s, 0.0) * max(s, 0.0), s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+    rgb += u_sunColor * (s16 * s16 * s16) * 0.35;  // glow around the sun: s^48
     if (s > u_sunSize && up > -0.02) rgb = max(rgb, u_sunColor * 1.4);
     float m = dot(dir, u_moonDir);
     if (m > 0.99985 && up > -0.02) rgb = mix(rgb, u_moonColor.rgb, 0.25 + 0.75 * u_moonColor.a);
-    if (u_stars > 0.0 && up > 0.0) {
+#ifdef STARS
+    if (up > 0.0) {
         vec3 cell = floor(dir * 260.0);
         float h = Hash(cell);
         if (h > 0.9975) rgb += vec3(u_stars * (h - 0.9975) * 400.0 * smoothstep(0.0, 0.15, up));
     }
+#endif
     o_color = vec4(rgb, 1.0);
 }
 )";
@@ -195,10 +202,22 @@ void Uniform(GLint loc, const Vec3& v) {
 
 // [SECTION] Resources
 
+int GlDevice::ProgramKey(const Material& material, int points, FogMode fog) {
+    const Shader& s = *material.shader();
+    const bool textured = s.textured() && material.mainTextureRaw();
+    if (s.model() != ShaderModel::Lit) points = 0;
+    return VariantIndex(s.index(), textured, points, static_cast<int>(fog));
+}
+
+int GlDevice::VariantIndex(int shader, bool textured, int points, int fog) {
+    return ((shader * 2 + (textured ? 1 : 0)) * POINT_VARIANTS + points) * FOG_VARIANTS + fog;
+}
+
 GlDevice::~GlDevice() {
     for (Program& p : programs_)
         if (p.id) glDeleteProgram(p.id);
-    if (sky_program_) glDeleteProgram(sky_program_);
+    for (GLuint p : sky_programs_)
+        if (p) glDeleteProgram(p);
     if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
     if (white_texture_) glDeleteTextures(1, &white_texture_);
     for (auto& [id, m] : meshes_) {
@@ -210,54 +229,34 @@ GlDevice::~GlDevice() {
 }
 
 bool GlDevice::Init(std::string& error) {
-    for (const Shader& s : Shader::All()) {
-        std::string defines;
-        if (s.model() == ShaderModel::Lit) defines += "#define LIT\n";
-        if (s.transparent()) defines += "#define TRANSPARENT\n";
-        if (s.selfIllumin()) defines += "#define SELF_ILLUMIN\n";
-        if (s.textured()) defines += "#define TEXTURED\n";
-        Program& p = programs_.at(s.index());
-        p.id = Link(defines, MESH_VS, MESH_FS, error);
-        if (!p.id) {
-            error = s.name() + ": " + error;
+    programs_.assign(Shader::All().size() * 2 * POINT_VARIANTS * FOG_VARIANTS, Program{});
+    for (const Shader& s : Shader::All())
+        for (int textured = 0; textured <= (s.textured() ? 1 : 0); ++textured)
+            for (int points = 0; points < (s.model() == ShaderModel::Lit ? POINT_VARIANTS : 1);
+                 ++points)
+                for (int fog = 0; fog < FOG_VARIANTS; ++fog)
+                    if (!LinkMesh(s, textured != 0, points, fog, error)) return false;
+    for (int stars = 0; stars < 2; ++stars) {
+        GLuint id = Link(stars ? "#define STARS\n" : "", SKY_VS, SKY_FS, error);
+        if (!id) {
+            error = "sky: " + error;
             return false;
         }
-        auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-        p.model = loc("u_model");
-        p.viewProj = loc("u_viewProj");
-        p.normalMat = loc("u_normalMat");
-        p.color = loc("u_color");
-        p.emission = loc("u_emission");
-        p.mainTex = loc("u_mainTex");
-        p.sunDir = loc("u_sunDir");
-        p.sunColor = loc("u_sunColor");
-        p.ambient = loc("u_ambient");
-        p.pointCount = loc("u_pointCount");
-        p.pointPosRange = loc("u_pointPosRange");
-        p.pointColor = loc("u_pointColor");
-        p.cameraPos = loc("u_cameraPos");
-        p.fog = loc("u_fog");
-        p.fogColor = loc("u_fogColor");
-        glUseProgram(p.id);
-        glUniform1i(p.mainTex, 0);
+        sky_programs_[stars] = id;
+        SkyUniforms& u = sky_uniforms_[stars];
+        auto sloc = [&](const char* n) { return glGetUniformLocation(id, n); };
+        u.invViewProj = sloc("u_invViewProj");
+        u.cameraPos = sloc("u_cameraPos");
+        u.zenith = sloc("u_zenith");
+        u.horizon = sloc("u_horizon");
+        u.ground = sloc("u_ground");
+        u.sunDir = sloc("u_sunDir");
+        u.sunColor = sloc("u_sunColor");
+        u.sunSize = sloc("u_sunSize");
+        u.moonDir = sloc("u_moonDir");
+        u.moonColor = sloc("u_moonColor");
+        u.stars = sloc("u_stars");
     }
-    sky_program_ = Link("", SKY_VS, SKY_FS, error);
-    if (!sky_program_) {
-        error = "sky: " + error;
-        return false;
-    }
-    auto sloc = [&](const char* n) { return glGetUniformLocation(sky_program_, n); };
-    sky_inv_view_proj_ = sloc("u_invViewProj");
-    sky_camera_pos_ = sloc("u_cameraPos");
-    sky_zenith_ = sloc("u_zenith");
-    sky_horizon_ = sloc("u_horizon");
-    sky_ground_ = sloc("u_ground");
-    sky_sun_dir_ = sloc("u_sunDir");
-    sky_sun_color_ = sloc("u_sunColor");
-    sky_sun_size_ = sloc("u_sunSize");
-    sky_moon_dir_ = sloc("u_moonDir");
-    sky_moon_color_ = sloc("u_moonColor");
-    sky_stars_ = sloc("u_stars");
     glGenVertexArrays(1, &empty_vao_);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -271,6 +270,40 @@ bool GlDevice::Init(std::string& error) {
         error = "GL error " + std::to_string(err) + " while setting up";
         return false;
     }
+    return true;
+}
+
+bool GlDevice::LinkMesh(const Shader& s, bool textured, int points, int fog, std::string& error) {
+    std::string defines;
+    if (s.model() == ShaderModel::Lit) defines += "#define LIT\n";
+    if (s.transparent()) defines += "#define TRANSPARENT\n";
+    if (s.selfIllumin()) defines += "#define SELF_ILLUMIN\n";
+    if (textured) defines += "#define TEXTURED\n";
+    defines += "#define POINTS " + std::to_string(points) + "\n";
+    defines += "#define FOG " + std::to_string(fog) + "\n";
+    Program& p = programs_.at(VariantIndex(s.index(), textured, points, fog));
+    p.id = Link(defines, MESH_VS, MESH_FS, error);
+    if (!p.id) {
+        error = s.name() + ": " + error;
+        return false;
+    }
+    auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.model = loc("u_model");
+    p.viewProj = loc("u_viewProj");
+    p.normalMat = loc("u_normalMat");
+    p.color = loc("u_color");
+    p.emission = loc("u_emission");
+    p.mainTex = loc("u_mainTex");
+    p.sunDir = loc("u_sunDir");
+    p.sunColor = loc("u_sunColor");
+    p.ambient = loc("u_ambient");
+    p.pointPosRange = loc("u_pointPosRange");
+    p.pointColor = loc("u_pointColor");
+    p.cameraPos = loc("u_cameraPos");
+    p.fog = loc("u_fog");
+    p.fogColor = loc("u_fogColor");
+    glUseProgram(p.id);
+    glUniform1i(p.mainTex, 0);
     return true;
 }
 
@@ -402,19 +435,21 @@ void GlDevice::DrawBackdrop(const Camera& camera, const SkyBackdrop& sky) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    glUseProgram(sky_program_);
+    const int stars = sky.stars > 0.0f ? 1 : 0;
+    const SkyUniforms& u = sky_uniforms_[stars];
+    glUseProgram(sky_programs_[stars]);
     Mat4 inv = glm::inverse(camera.viewProjectionMatrix());
-    glUniformMatrix4fv(sky_inv_view_proj_, 1, GL_FALSE, glm::value_ptr(inv));
-    Uniform(sky_camera_pos_, camera.transform().position());
-    Uniform(sky_zenith_, Vec3(sky.zenith));
-    Uniform(sky_horizon_, Vec3(sky.horizon));
-    Uniform(sky_ground_, Vec3(sky.ground));
-    Uniform(sky_sun_dir_, glm::normalize(sky.sunDirection));
-    Uniform(sky_sun_color_, Vec3(sky.sunColor));
-    glUniform1f(sky_sun_size_, sky.sunSize);
-    Uniform(sky_moon_dir_, glm::normalize(sky.moonDirection));
-    glUniform4f(sky_moon_color_, sky.moonColor.r, sky.moonColor.g, sky.moonColor.b, sky.moonPhase);
-    glUniform1f(sky_stars_, sky.stars);
+    glUniformMatrix4fv(u.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    Uniform(u.cameraPos, camera.transform().position());
+    Uniform(u.zenith, Vec3(sky.zenith));
+    Uniform(u.horizon, Vec3(sky.horizon));
+    Uniform(u.ground, Vec3(sky.ground));
+    Uniform(u.sunDir, glm::normalize(sky.sunDirection));
+    Uniform(u.sunColor, Vec3(sky.sunColor));
+    glUniform1f(u.sunSize, sky.sunSize);
+    Uniform(u.moonDir, glm::normalize(sky.moonDirection));
+    glUniform4f(u.moonColor, sky.moonColor.r, sky.moonColor.g, sky.moonColor.b, sky.moonPhase);
+    glUniform1f(u.stars, sky.stars);
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
@@ -425,47 +460,54 @@ void GlDevice::DrawItems(const std::vector<DrawItem>& items, const Mat4& viewPro
                          const Vec3& cameraPos, const FrameLighting& lighting, RenderStats& stats) {
     const RenderSettings& rs = *lighting.settings;
     const Program* current = nullptr;
+    const Material* currentMaterial = nullptr;
     const Mesh* boundMesh = nullptr;
+    GLuint boundTexture = 0;
+    glActiveTexture(GL_TEXTURE0);
     for (const DrawItem& item : items) {
         const Material& mat = *item.material;
-        const Program& p = programs_.at(mat.shader()->index());
+        const Program& p = programs_.at(item.program);
         if (&p != current) {
             current = &p;
+            currentMaterial = nullptr;
             glUseProgram(p.id);
             glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             Uniform(p.cameraPos, cameraPos);
             Uniform(p.sunDir, lighting.sunDirection);
             Uniform(p.sunColor, lighting.sunColor);
             Uniform(p.ambient, Vec3(rs.ambientLight));
-            float mode = rs.fogMode == FogMode::Off      ? 0.0f
-                         : rs.fogMode == FogMode::Linear ? 1.0f
-                                                         : 2.0f;
-            glUniform4f(p.fog, mode, rs.fogStart, rs.fogEnd, rs.fogDensity);
+            glUniform3f(p.fog, rs.fogEnd, 1.0f / std::max(rs.fogEnd - rs.fogStart, 1e-3f),
+                        rs.fogDensity);
             Uniform(p.fogColor, Vec3(rs.fogColor));
         }
         glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
         glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));
         glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
-        glUniform4fv(p.color, 1, glm::value_ptr(mat.color));
-        Uniform(p.emission, Vec3(mat.emission));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(mat.mainTextureRaw()));
-        if (mat.shader()->model() == ShaderModel::Lit) {
+        if (&mat != currentMaterial) {
+            currentMaterial = &mat;
+            glUniform4fv(p.color, 1, glm::value_ptr(mat.color));
+            Uniform(p.emission, Vec3(mat.emission));
+            if (p.mainTex >= 0) {
+                GLuint tex = TextureFor(mat.mainTextureRaw());
+                if (tex != boundTexture) {
+                    glBindTexture(GL_TEXTURE_2D, tex);
+                    boundTexture = tex;
+                }
+            }
+        }
+        if (p.pointPosRange >= 0) {
             Vec4 posRange[Light::MAX_POINT_LIGHTS];
             Vec3 colors[Light::MAX_POINT_LIGHTS];
             int n = 0;
             for (int li : item.lights) {
                 if (li < 0) break;
                 const PointLightData& pl = lighting.points[li];
-                posRange[n] = Vec4(pl.position, pl.range);
+                posRange[n] = Vec4(pl.position, 1.0f / pl.range);
                 colors[n] = pl.color;
                 ++n;
             }
-            glUniform1i(p.pointCount, n);
-            if (n > 0) {
-                glUniform4fv(p.pointPosRange, n, glm::value_ptr(posRange[0]));
-                glUniform3fv(p.pointColor, n, glm::value_ptr(colors[0]));
-            }
+            glUniform4fv(p.pointPosRange, n, glm::value_ptr(posRange[0]));
+            glUniform3fv(p.pointColor, n, glm::value_ptr(colors[0]));
         }
         if (item.mesh != boundMesh) {
             glBindVertexArray(MeshFor(*item.mesh).vao);

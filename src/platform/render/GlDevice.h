@@ -24,6 +24,7 @@ class Material;
 struct RenderSettings;
 struct SkyBackdrop;
 struct RenderStats;
+enum class FogMode;
 
 struct PointLightData {
     Vec3 position;
@@ -36,8 +37,9 @@ struct DrawItem {
     const Mesh* mesh;
     std::uint32_t firstIndex, indexCount;
     const Material* material;
+    int program;  // GlDevice::ProgramKey, the first sort key
     Mat4 model;
-    float distance;  // from the camera, for sorting the transparent ones
+    float distance;  // from the camera: opaque near to far, transparent far to near
     std::array<int, Light::MAX_POINT_LIGHTS>
         lights;  // indices into the frame's point lights, -1 ends
 };
@@ -60,6 +62,10 @@ class GlDevice {
     // Compiles every program and creates the fixed resources. False with a reason on error.
     bool Init(std::string& error);
 
+    // The program variant that draws this material lit by `points` point lights (0..4) under
+    // that fog; items are sorted by it so each variant is set up once per camera.
+    static int ProgramKey(const Material& material, int points, FogMode fog);
+
     void Upload(const Mesh& mesh);
     void Upload(const Texture& texture);
 
@@ -76,8 +82,16 @@ class GlDevice {
     struct Program {
         GLuint id = 0;
         GLint model, viewProj, normalMat, color, emission, mainTex, sunDir, sunColor, ambient,
-            pointCount, pointPosRange, pointColor, cameraPos, fog, fogColor;
+            pointPosRange, pointColor, cameraPos, fog, fogColor;
     };
+    struct SkyUniforms {
+        GLint invViewProj, cameraPos, zenith, horizon, ground, sunDir, sunColor, sunSize, moonDir,
+            moonColor, stars;
+    };
+    static constexpr int POINT_VARIANTS = Light::MAX_POINT_LIGHTS + 1;
+    static constexpr int FOG_VARIANTS = 3;  // FogMode Off, Linear, Exponential
+    static int VariantIndex(int shader, bool textured, int points, int fog);
+    bool LinkMesh(const Shader& shader, bool textured, int points, int fog, std::string& error);
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
     };
@@ -91,11 +105,9 @@ class GlDevice {
                    const FrameLighting& lighting, RenderStats& stats);
     void DrawBackdrop(const Camera& camera, const SkyBackdrop& sky);
 
-    std::array<Program, 6> programs_{};
-    GLuint sky_program_ = 0;
-    GLint sky_inv_view_proj_ = -1, sky_camera_pos_ = -1, sky_zenith_ = -1, sky_horizon_ = -1,
-          sky_ground_ = -1, sky_sun_dir_ = -1, sky_sun_color_ = -1, sky_sun_size_ = -1,
-          sky_moon_dir_ = -1, sky_moon_color_ = -1, sky_stars_ = -1;
+    std::vector<Program> programs_;         // by VariantIndex; combinations no material uses stay 0
+    std::array<GLuint, 2> sky_programs_{};  // without and with stars
+    std::array<SkyUniforms, 2> sky_uniforms_{};
     GLuint empty_vao_ = 0;
     GLuint white_texture_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;

@@ -238,6 +238,7 @@ void Renderer::DrawFrame() {
         Mat4 model;
         Bounds bounds;
         bool lightsChosen = false;
+        int lightCount = 0;
         std::array<int, Light::MAX_POINT_LIGHTS> lights{};
     };
     std::vector<Entry> entries;
@@ -257,6 +258,7 @@ void Renderer::DrawFrame() {
         std::size_t n = std::min<std::size_t>(near.size(), Light::MAX_POINT_LIGHTS);
         std::partial_sort(near.begin(), near.begin() + static_cast<long>(n), near.end());
         for (std::size_t i = 0; i < n; ++i) e.lights[i] = near[i].second;
+        e.lightCount = static_cast<int>(n);
         e.lightsChosen = true;
     };
 
@@ -275,23 +277,28 @@ void Renderer::DrawFrame() {
             if (!f.Intersects(e.bounds)) continue;
             if (!e.lightsChosen) chooseLights(e);
             const auto& subs = e.renderer->mesh->subMeshes();
+            const float nearest = DistanceToBounds(eye, e.bounds);
+            const float centre = glm::length(e.bounds.center() - eye);
             for (std::size_t i = 0; i < subs.size(); ++i) {
                 const auto& mats = e.renderer->materials;
                 const Material* mat = mats[std::min(i, mats.size() - 1)].get();
                 if (!mat || subs[i].indexCount == 0) continue;
+                const bool blended = mat->shader()->transparent();
                 DrawItem item{e.renderer->mesh.get(),
                               subs[i].firstIndex,
                               subs[i].indexCount,
                               mat,
+                              GlDevice::ProgramKey(*mat, e.lightCount, settings.fogMode),
                               e.model,
-                              glm::length(e.bounds.center() - eye),
+                              blended ? centre : nearest,
                               e.lights};
-                (mat->shader()->transparent() ? transparent : opaque).push_back(item);
+                (blended ? transparent : opaque).push_back(item);
             }
         }
+        // Near to far within each program, so that the depth test rejects hidden pixels
+        // before they are shaded (llvmpipe tests depth first when a shader cannot discard).
         std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-            int sa = a.material->shader()->index(), sb = b.material->shader()->index();
-            return sa != sb ? sa < sb : a.mesh < b.mesh;
+            return a.program != b.program ? a.program < b.program : a.distance < b.distance;
         });
         std::stable_sort(
             transparent.begin(), transparent.end(),
