@@ -4,12 +4,11 @@
 // offscreen in both languages; with TT_SCREENSHOTS set to a folder the frames are written there.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "content/screens/MenuScreens.h"
+#include "content/screens/ScreenShots.h"
 #include "game/data/Constants.h"
-#include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -57,11 +56,6 @@ TEST(DialogScreens, TheAnnouncementKeepsTheScreenBeneathFromBeingPressed) {
     }
 }
 
-bool Inside(const UiRect& inner, const UiRect& outer) {
-    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
-           inner.xMax() <= outer.xMax() + 0.5f && inner.yMax() <= outer.yMax() + 0.5f;
-}
-
 TEST(DialogScreens, WindowsAndTheirWidgetsFitTheScreen) {
     for (Size size : {Size{1280, 720}, Size{2400, 1080}, Size{640, 480}}) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
@@ -89,28 +83,13 @@ TEST(DialogScreens, WindowsAndTheirWidgetsFitTheScreen) {
     }
 }
 
-struct Shot {
-    Size size;
-    int language;
-};
-
-std::string Name(const Shot& s, const char* screen) {
-    return std::string(screen) + "-" + std::to_string(s.size.width) + "x" +
-           std::to_string(s.size.height) +
-           (s.language == Constants::Language::RUS ? "-ru" : "-en") + ".png";
-}
-
 class DialogScreensDrawing : public ::testing::TestWithParam<Shot> {};
 
 // Each window drawn alone over a black screen: its face, its texts and its buttons show.
 TEST_P(DialogScreensDrawing, WindowsDrawTheirTextsAndButtons) {
     const Shot shot = GetParam();
-    WindowOptions options;
-    options.width = shot.size.width;
-    options.height = shot.size.height;
-    std::string error;
-    auto window = Window::Create(options, &error);
-    ASSERT_NE(window, nullptr) << error;
+    auto window = OpenWindow(shot.size);
+    ASSERT_NE(window, nullptr);
     MenuScreens s(shot.size, window.get());
     ASSERT_TRUE(s.renderer.ok()) << s.renderer.error();
     ManagerMenu& m = s.menu;
@@ -120,57 +99,34 @@ TEST_P(DialogScreensDrawing, WindowsDrawTheirTextsAndButtons) {
     ASSERT_TRUE(s.ui.graphicsReady());
     const Size size = s.renderer.screenSize();
 
-    auto draw = [&] {
-        s.renderer.DrawFrame();
-        return s.renderer.ReadPixels();
-    };
-    const std::vector<std::uint8_t> blank = draw();
-    auto changed = [&](const std::vector<std::uint8_t>& with, Vec2 p) {
-        const std::size_t i = (std::size_t(p.y) * std::size_t(size.width) + std::size_t(p.x)) * 4;
-        int diff = 0;
-        for (int c = 0; c < 3; ++c) diff += std::abs(int(with[i + c]) - int(blank[i + c]));
-        return diff > 24;
-    };
-    auto save = [&](const std::vector<std::uint8_t>& pixels, const char* screen) {
-        if (const char* dir = std::getenv("TT_SCREENSHOTS")) {
-            EXPECT_TRUE(WritePng(std::string(dir) + "/" + Name(shot, screen), size.width,
-                                 size.height, pixels));
-        }
-    };
+    auto draw = [&] { return DrawAndRead(s.renderer); };
+    const Pixels blank = draw();
+    auto changed = [&](const Pixels& with, Vec2 at) { return Changed(with, blank, size, at); };
+    auto save = [&](const Pixels& pixels, const char* screen) { Save(pixels, size, shot, screen); };
 
     m.SetStateAchievement(Constants::Achievements::INDEX_KING, true);
-    const std::vector<std::uint8_t> announcement = draw();
+    const Pixels announcement = draw();
     save(announcement, "announcement");
     for (const char* name : {"button_achievement_ok", "image_achievement_medal"})
         EXPECT_TRUE(changed(announcement, s.PixelRect(name).center())) << name;
     EXPECT_TRUE(changed(announcement, {2, 2})) << "the backdrop covers the road";
     m.canvas_achievement->SetActive(false);
     m.SetStateAchievement(Constants::Achievements::INDEX_STUNT, false);
-    const std::vector<std::uint8_t> queued = draw();
+    const Pixels queued = draw();
     save(queued, "announcement-queued");
     EXPECT_FALSE(changed(queued, {2, 2})) << "no backdrop over an outcome screen";
     m.canvas_achievement->SetActive(false);
 
     m.OnClickGameHelp();
-    const std::vector<std::uint8_t> help = draw();
+    const Pixels help = draw();
     save(help, "help");
     for (const char* name : {"button_help_yes", "button_help_no", "image_help_truck"})
         EXPECT_TRUE(changed(help, s.PixelRect(name).center())) << name;
     s.ui.ShutdownGraphics();
 }
 
-INSTANTIATE_TEST_SUITE_P(SizesLanguages, DialogScreensDrawing,
-                         ::testing::Values(Shot{{1280, 720}, Constants::Language::ENG},
-                                           Shot{{1280, 720}, Constants::Language::RUS},
-                                           Shot{{2400, 1080}, Constants::Language::ENG},
-                                           Shot{{2400, 1080}, Constants::Language::RUS}),
-                         [](const ::testing::TestParamInfo<Shot>& info) {
-                             std::string n = Name(info.param, "dialogs");
-                             n = n.substr(0, n.size() - 4);
-                             for (char& c : n)
-                                 if (c == '-') c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(SizesLanguages, DialogScreensDrawing, ::testing::ValuesIn(WIDE_SHOTS),
+                         ShotTestName{"dialogs"});
 
 }  // namespace
 }  // namespace tt

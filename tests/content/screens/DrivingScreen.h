@@ -1,34 +1,18 @@
-// DrivingScreen: a small scene with what the driving screen needs: an in-memory settings store
-// and ManagerPrefs, the menu manager, the UI system, a renderer for the screen size (headless
-// unless a window is given) and canvas_game built by BuildGameScreen. No frame is run, so no
-// component's first frame gets in the way; tests call the operations themselves.
+// DrivingScreen: the screen scene with what the driving screen needs: canvas_game built by
+// BuildGameScreen. No frame is run, so no component's first frame gets in the way; tests call
+// the operations themselves.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "content/screens/GameScreen.h"
-#include "game/data/ManagerPrefs.h"
-#include "game/ui/ManagerMenu.h"
-#include "platform/engine/Scene.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/render/Renderer.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiSystem.h"
+#include "content/screens/ScreenScene.h"
 
 namespace tt {
 
-struct DrivingScreen {
+struct DrivingScreen : ScreenScene {
     explicit DrivingScreen(Size size = {1280, 720}, Window* window = nullptr)
-        : store(scene.AddService<PrefsStore>()),
-          renderer(scene.AddService<Renderer>(scene, window)),
-          ui(scene.AddService<UiSystem>(scene)),
-          prefs(scene.CreateObject("manager-prefs").AddComponent<ManagerPrefs>()),
-          menu(scene.CreateObject("manager-menu").AddComponent<ManagerMenu>()),
-          canvas(scene.CreateObject("canvas_game")) {
-        if (!window) SetSize(size);
-        const Size s = renderer.screenSize();
-        ui.SetScreenSize(s.width, s.height);
-        menu.manager_prefs = &prefs;
+        : ScreenScene(size, window), canvas(scene.CreateObject("canvas_game")) {
         BuildGameScreen(scene, canvas, menu);
     }
 
@@ -54,12 +38,6 @@ struct DrivingScreen {
         return rect->PixelRect(float(s.width), float(s.height));
     }
 
-    Scene scene;
-    PrefsStore& store;
-    Renderer& renderer;
-    UiSystem& ui;
-    ManagerPrefs& prefs;
-    ManagerMenu& menu;
     GameObject& canvas;
 };
 

@@ -3,10 +3,10 @@
 // With TT_SCREENSHOTS set to a folder the frames are written there as PNG files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "content/screens/DrivingScreen.h"
+#include "content/screens/ScreenShots.h"
 #include "game/data/Constants.h"
 #include "game/vehicles/UnitAuto.h"
 #include "platform/render/Camera.h"
@@ -14,7 +14,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
@@ -68,28 +67,12 @@ UnitAuto& RoadScene(Scene& scene) {
     return unit;
 }
 
-struct Shot {
-    Size size;
-    int input;
-    int language;
-};
-
-std::string Name(const Shot& s) {
-    return "driving-" + std::to_string(s.size.width) + "x" + std::to_string(s.size.height) +
-           (s.input == Constants::Input::TOUCH ? "-buttons" : "-tilt") +
-           (s.language == Constants::Language::RUS ? "-ru" : "-en") + ".png";
-}
-
-class GameScreenDrawing : public ::testing::TestWithParam<Shot> {};
+class GameScreenDrawing : public ::testing::TestWithParam<DrivingShot> {};
 
 TEST_P(GameScreenDrawing, ControlsAndFrameAreDrawnAndTheMirrorShowsThrough) {
-    const Shot shot = GetParam();
-    WindowOptions options;
-    options.width = shot.size.width;
-    options.height = shot.size.height;
-    std::string error;
-    auto window = Window::Create(options, &error);
-    ASSERT_NE(window, nullptr) << error;
+    const DrivingShot shot = GetParam();
+    auto window = OpenWindow(shot.size);
+    ASSERT_NE(window, nullptr);
     DrivingScreen d(shot.size, window.get());
     ASSERT_TRUE(d.renderer.ok()) << d.renderer.error();
     const Size size = d.size();
@@ -110,22 +93,13 @@ TEST_P(GameScreenDrawing, ControlsAndFrameAreDrawnAndTheMirrorShowsThrough) {
     d.ui.InitGraphics();
     ASSERT_TRUE(d.ui.graphicsReady());
 
-    d.renderer.DrawFrame();
-    const std::vector<std::uint8_t> with = d.renderer.ReadPixels();
-    if (const char* dir = std::getenv("TT_SCREENSHOTS")) {
-        EXPECT_TRUE(WritePng(std::string(dir) + "/" + Name(shot), size.width, size.height, with));
-    }
+    const Pixels with = DrawAndRead(d.renderer);
+    Save(with, size, shot, "driving");
     d.canvas.SetActive(false);
-    d.renderer.DrawFrame();
-    const std::vector<std::uint8_t> without = d.renderer.ReadPixels();
+    const Pixels without = DrawAndRead(d.renderer);
     d.canvas.SetActive(true);
     ASSERT_EQ(with.size(), without.size());
-    auto changed = [&](Vec2 p) {
-        const std::size_t i = (std::size_t(p.y) * std::size_t(size.width) + std::size_t(p.x)) * 4;
-        int diff = 0;
-        for (int c = 0; c < 3; ++c) diff += std::abs(int(with[i + c]) - int(without[i + c]));
-        return diff > 24;
-    };
+    auto changed = [&](Vec2 at) { return Changed(with, without, size, at); };
 
     for (const Ref<Button>* b :
          {&m.button_game_throttle, &m.button_game_brake, &m.button_game_left, &m.button_game_right,
@@ -145,21 +119,16 @@ TEST_P(GameScreenDrawing, ControlsAndFrameAreDrawnAndTheMirrorShowsThrough) {
 
 INSTANTIATE_TEST_SUITE_P(
     SizesModesLanguages, GameScreenDrawing,
-    ::testing::Values(Shot{{1280, 720}, Constants::Input::ACCELEROMETER, Constants::Language::ENG},
-                      Shot{{1280, 720}, Constants::Input::TOUCH, Constants::Language::ENG},
-                      Shot{{1280, 720}, Constants::Input::ACCELEROMETER, Constants::Language::RUS},
-                      Shot{{1280, 720}, Constants::Input::TOUCH, Constants::Language::RUS},
-                      Shot{{2400, 1080}, Constants::Input::ACCELEROMETER, Constants::Language::ENG},
-                      Shot{{2400, 1080}, Constants::Input::TOUCH, Constants::Language::ENG},
-                      Shot{{2400, 1080}, Constants::Input::ACCELEROMETER, Constants::Language::RUS},
-                      Shot{{2400, 1080}, Constants::Input::TOUCH, Constants::Language::RUS}),
-    [](const ::testing::TestParamInfo<Shot>& info) {
-        std::string n = Name(info.param);
-        n = n.substr(0, n.size() - 4);
-        for (char& c : n)
-            if (c == '-') c = '_';
-        return n;
-    });
+    ::testing::Values(
+        DrivingShot{{1280, 720}, Constants::Input::ACCELEROMETER, Constants::Language::ENG},
+        DrivingShot{{1280, 720}, Constants::Input::TOUCH, Constants::Language::ENG},
+        DrivingShot{{1280, 720}, Constants::Input::ACCELEROMETER, Constants::Language::RUS},
+        DrivingShot{{1280, 720}, Constants::Input::TOUCH, Constants::Language::RUS},
+        DrivingShot{{2400, 1080}, Constants::Input::ACCELEROMETER, Constants::Language::ENG},
+        DrivingShot{{2400, 1080}, Constants::Input::TOUCH, Constants::Language::ENG},
+        DrivingShot{{2400, 1080}, Constants::Input::ACCELEROMETER, Constants::Language::RUS},
+        DrivingShot{{2400, 1080}, Constants::Input::TOUCH, Constants::Language::RUS}),
+    ShotTestName{"driving"});
 
 }  // namespace
 }  // namespace tt

@@ -41,10 +41,6 @@ TEST(GameScreen, BuildSetsEveryWidgetTheMenuUses) {
     EXPECT_FALSE(m.image_mirror->gameObject().activeSelf());  // until the mirror is turned on
 }
 
-bool Overlap(const UiRect& a, const UiRect& b) {
-    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-}
-
 TEST(GameScreen, ControlsSitWhereTheSteeringModePutsThemWithoutOverlapping) {
     const Size sizes[] = {{1280, 720}, {2400, 1080}, {640, 480}};
     for (int mode : {Constants::Input::ACCELEROMETER, Constants::Input::TOUCH}) {

@@ -4,25 +4,15 @@
 // set to a folder the frames are written there.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "content/screens/MenuScreens.h"
+#include "content/screens/ScreenShots.h"
 #include "game/data/Constants.h"
-#include "platform/render/Window.h"
 #include "platform/ui/Image.h"
 
 namespace tt {
 namespace {
-
-bool Inside(const UiRect& inner, const UiRect& outer) {
-    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
-           inner.xMax() <= outer.xMax() + 0.5f && inner.yMax() <= outer.yMax() + 0.5f;
-}
-
-bool Overlap(const UiRect& a, const UiRect& b) {
-    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-}
 
 TEST(MapScreens, TheirWidgetsFitTheScreen) {
     for (Size size : {Size{1280, 720}, Size{2400, 1080}, Size{640, 480}}) {
@@ -58,27 +48,12 @@ TEST(MapScreens, TheirWidgetsFitTheScreen) {
     }
 }
 
-struct Shot {
-    Size size;
-    int language;
-};
-
-std::string Name(const Shot& s, const char* screen) {
-    return std::string(screen) + "-" + std::to_string(s.size.width) + "x" +
-           std::to_string(s.size.height) +
-           (s.language == Constants::Language::RUS ? "-ru" : "-en") + ".png";
-}
-
 class MapScreensDrawing : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(MapScreensDrawing, ScreensDrawTheirParts) {
     const Shot shot = GetParam();
-    WindowOptions options;
-    options.width = shot.size.width;
-    options.height = shot.size.height;
-    std::string error;
-    auto window = Window::Create(options, &error);
-    ASSERT_NE(window, nullptr) << error;
+    auto window = OpenWindow(shot.size);
+    ASSERT_NE(window, nullptr);
     MenuScreens s(shot.size, window.get());
     ASSERT_TRUE(s.renderer.ok()) << s.renderer.error();
     ManagerMenu& m = s.menu;
@@ -89,25 +64,11 @@ TEST_P(MapScreensDrawing, ScreensDrawTheirParts) {
     ASSERT_TRUE(s.ui.graphicsReady());
     const Size size = s.renderer.screenSize();
 
-    auto draw = [&] {
-        s.renderer.DrawFrame();
-        return s.renderer.ReadPixels();
-    };
-    const std::vector<std::uint8_t> blank = draw();
-    auto pixel = [&](const std::vector<std::uint8_t>& with, Vec2 at) {
-        const std::size_t i = (std::size_t(at.y) * std::size_t(size.width) + std::size_t(at.x)) * 4;
-        return Vec3(with[i], with[i + 1], with[i + 2]);
-    };
-    auto changed = [&](const std::vector<std::uint8_t>& with, Vec2 at) {
-        const Vec3 d = glm::abs(pixel(with, at) - pixel(blank, at));
-        return d.x + d.y + d.z > 24;
-    };
-    auto save = [&](const std::vector<std::uint8_t>& pixels, const char* screen) {
-        if (const char* dir = std::getenv("TT_SCREENSHOTS")) {
-            EXPECT_TRUE(WritePng(std::string(dir) + "/" + Name(shot, screen), size.width,
-                                 size.height, pixels));
-        }
-    };
+    auto draw = [&] { return DrawAndRead(s.renderer); };
+    const Pixels blank = draw();
+    auto pixel = [&](const Pixels& with, Vec2 at) { return PixelAt(with, size, at); };
+    auto changed = [&](const Pixels& with, Vec2 at) { return Changed(with, blank, size, at); };
+    auto save = [&](const Pixels& pixels, const char* screen) { Save(pixels, size, shot, screen); };
 
     // A game under way: B at Yalta beside the hidden G-Class, A current at Sudak with the
     // Gazelle found; A's row open.
@@ -120,7 +81,7 @@ TEST_P(MapScreensDrawing, ScreensDrawTheirParts) {
     m.SetMap();
     m.SetAchievements();
     m.canvas_map->SetActive(true);
-    const std::vector<std::uint8_t> map = draw();
+    const Pixels map = draw();
     save(map, "map");
     for (const char* name : {"button_auto_a", "button_auto_b", "button_map_drive",
                              "button_map_close", "button_map_achievements"})
@@ -135,14 +96,14 @@ TEST_P(MapScreensDrawing, ScreensDrawTheirParts) {
     save(draw(), "map-row");
 
     m.OnClickMapDrive();
-    const std::vector<std::uint8_t> time = draw();
+    const Pixels time = draw();
     save(time, "time");
     for (const char* name : {"text_setting_time", "button_time_ok", "button_time_close"})
         EXPECT_TRUE(changed(time, s.PixelRect(name).center())) << name;
     m.OnClickTimeClose();
 
     m.OnClickMapAchievements();
-    const std::vector<std::uint8_t> list = draw();
+    const Pixels list = draw();
     save(list, "achievements");
     // Earned rows are gold, open ones dark.
     const Vec3 earned = pixel(list, s.PixelRect("image_achievement_panel_0").center());
@@ -151,18 +112,8 @@ TEST_P(MapScreensDrawing, ScreensDrawTheirParts) {
     s.ui.ShutdownGraphics();
 }
 
-INSTANTIATE_TEST_SUITE_P(SizesLanguages, MapScreensDrawing,
-                         ::testing::Values(Shot{{1280, 720}, Constants::Language::ENG},
-                                           Shot{{1280, 720}, Constants::Language::RUS},
-                                           Shot{{2400, 1080}, Constants::Language::ENG},
-                                           Shot{{2400, 1080}, Constants::Language::RUS}),
-                         [](const ::testing::TestParamInfo<Shot>& info) {
-                             std::string n = Name(info.param, "map");
-                             n = n.substr(0, n.size() - 4);
-                             for (char& c : n)
-                                 if (c == '-') c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(SizesLanguages, MapScreensDrawing, ::testing::ValuesIn(WIDE_SHOTS),
+                         ShotTestName{"map"});
 
 }  // namespace
 }  // namespace tt

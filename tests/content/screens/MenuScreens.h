@@ -1,35 +1,19 @@
-// MenuScreens: every menu screen as the content builds it, in a small scene with an in-memory
-// settings store, the settings and menu managers, the UI system and a renderer for the screen
-// size (headless unless a window is given). All screens start hidden and no frame is run; tests
-// open screens themselves.
+// MenuScreens: every menu screen as the content builds it, in the screen scene. All screens
+// start hidden and no frame is run; tests open screens themselves.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "content/screens/ScreenScene.h"
 #include "content/screens/Screens.h"
-#include "game/data/ManagerPrefs.h"
-#include "game/ui/ManagerMenu.h"
-#include "platform/engine/Scene.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/render/Renderer.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiSystem.h"
 
 namespace tt {
 
-struct MenuScreens {
+struct MenuScreens : ScreenScene {
     explicit MenuScreens(Size size = {1280, 720}, Window* window = nullptr)
-        : store(scene.AddService<PrefsStore>()),
-          renderer(scene.AddService<Renderer>(scene, window)),
-          ui(scene.AddService<UiSystem>(scene)),
-          prefs(scene.CreateObject("manager-prefs").AddComponent<ManagerPrefs>()),
-          menu(scene.CreateObject("manager-menu").AddComponent<ManagerMenu>()) {
-        if (!window) renderer.SetHeadlessSize(size);
-        const Size s = renderer.screenSize();
-        ui.SetScreenSize(s.width, s.height);
-        menu.manager_prefs = &prefs;
+        : ScreenScene(size, window) {
         BuildScreens(scene, scene.CreateObject("ui").transform(), menu);
         menu.Start();  // every screen but the main menu hidden, as on the first frame
         menu.canvas_main->SetActive(false);
@@ -54,13 +38,6 @@ struct MenuScreens {
         ui.PointerDown(1, c.x, c.y);
         ui.PointerUp(1, c.x, c.y);
     }
-
-    Scene scene;
-    PrefsStore& store;
-    Renderer& renderer;
-    UiSystem& ui;
-    ManagerPrefs& prefs;
-    ManagerMenu& menu;
 };
 
 }  // namespace tt

@@ -4,13 +4,12 @@
 // frames are written there).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "content/screens/MenuScreens.h"
+#include "content/screens/ScreenShots.h"
 #include "game/data/Constants.h"
-#include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -69,14 +68,6 @@ TEST(NavigationScreens, TapsWalkTheMainMenuAndThePauseMenu) {
     EXPECT_EQ(m.state(), M::MAIN);
 }
 
-bool Inside(const UiRect& inner, const UiRect& outer) {
-    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
-           inner.xMax() <= outer.xMax() + 0.5f && inner.yMax() <= outer.yMax() + 0.5f;
-}
-bool Overlap(const UiRect& a, const UiRect& b) {
-    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-}
-
 TEST(NavigationScreens, WindowsAndButtonsFitTheScreenWithoutOverlapping) {
     struct Group {
         const char* window;                // nullptr: the screen itself
@@ -131,28 +122,13 @@ TEST(NavigationScreens, WindowsAndButtonsFitTheScreenWithoutOverlapping) {
     }
 }
 
-struct Shot {
-    Size size;
-    int language;
-};
-
-std::string Name(const Shot& s, const char* screen) {
-    return std::string(screen) + "-" + std::to_string(s.size.width) + "x" +
-           std::to_string(s.size.height) +
-           (s.language == Constants::Language::RUS ? "-ru" : "-en") + ".png";
-}
-
 class NavigationScreensDrawing : public ::testing::TestWithParam<Shot> {};
 
 // Each screen drawn alone: its buttons show where they are laid out.
 TEST_P(NavigationScreensDrawing, ScreensDrawTheirButtons) {
     const Shot shot = GetParam();
-    WindowOptions options;
-    options.width = shot.size.width;
-    options.height = shot.size.height;
-    std::string error;
-    auto window = Window::Create(options, &error);
-    ASSERT_NE(window, nullptr) << error;
+    auto window = OpenWindow(shot.size);
+    ASSERT_NE(window, nullptr);
     MenuScreens s(shot.size, window.get());
     ASSERT_TRUE(s.renderer.ok()) << s.renderer.error();
     ManagerMenu& m = s.menu;
@@ -164,17 +140,7 @@ TEST_P(NavigationScreensDrawing, ScreensDrawTheirButtons) {
     ASSERT_TRUE(s.ui.graphicsReady());
     const Size size = s.renderer.screenSize();
 
-    auto draw = [&] {
-        s.renderer.DrawFrame();
-        return s.renderer.ReadPixels();
-    };
-    const std::vector<std::uint8_t> blank = draw();
-    auto changed = [&](const std::vector<std::uint8_t>& with, Vec2 p) {
-        const std::size_t i = (std::size_t(p.y) * std::size_t(size.width) + std::size_t(p.x)) * 4;
-        int diff = 0;
-        for (int c = 0; c < 3; ++c) diff += std::abs(int(with[i + c]) - int(blank[i + c]));
-        return diff > 24;
-    };
+    const Pixels blank = DrawAndRead(s.renderer);
     struct Screen {
         const char* name;
         Ref<GameObject> ManagerMenu::*canvas;
@@ -204,13 +170,10 @@ TEST_P(NavigationScreensDrawing, ScreensDrawTheirButtons) {
     for (const Screen& screen : screens) {
         m.canvas_main->SetActive(screen.overMain);
         (m.*screen.canvas)->SetActive(true);
-        const std::vector<std::uint8_t> pixels = draw();
-        if (const char* dir = std::getenv("TT_SCREENSHOTS")) {
-            EXPECT_TRUE(WritePng(std::string(dir) + "/" + Name(shot, screen.name), size.width,
-                                 size.height, pixels));
-        }
+        const Pixels pixels = DrawAndRead(s.renderer);
+        Save(pixels, size, shot, screen.name);
         for (const char* button : screen.buttons)
-            EXPECT_TRUE(changed(pixels, s.PixelRect(button).center())) << button;
+            EXPECT_TRUE(Changed(pixels, blank, size, s.PixelRect(button).center())) << button;
         (m.*screen.canvas)->SetActive(false);
     }
     s.ui.ShutdownGraphics();
@@ -220,13 +183,7 @@ INSTANTIATE_TEST_SUITE_P(SizesLanguages, NavigationScreensDrawing,
                          ::testing::Values(Shot{{1280, 720}, Constants::Language::ENG},
                                            Shot{{1280, 720}, Constants::Language::RUS},
                                            Shot{{2400, 1080}, Constants::Language::ENG}),
-                         [](const ::testing::TestParamInfo<Shot>& info) {
-                             std::string n = Name(info.param, "screens");
-                             n = n.substr(0, n.size() - 4);
-                             for (char& c : n)
-                                 if (c == '-') c = '_';
-                             return n;
-                         });
+                         ShotTestName{"screens"});
 
 }  // namespace
 }  // namespace tt
