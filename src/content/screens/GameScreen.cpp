@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/screens/GamePictures.h"
+#include "content/screens/ScreenWidgets.h"
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
 #include "platform/engine/Scene.h"
@@ -69,17 +70,6 @@ constexpr Vec2 CENTRE{0.5f, 0.5f};
 
 // [SECTION] Helpers
 
-GameObject& Widget(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 pivot,
-                   Vec2 position, Vec2 size) {
-    GameObject& object = scene.CreateObject(name, &parent.transform());
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.SetAnchor(anchor);
-    rect.pivot = pivot;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
-
 Image& ShowPicture(GameObject& object, std::shared_ptr<Sprite> sprite) {
     auto& image = object.AddComponent<Image>();
     image.sprite = std::move(sprite);
@@ -101,7 +91,7 @@ using Handler = void (ManagerMenu::*)();
 Button& Pedal(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position,
               Vec2 size, std::shared_ptr<Sprite> sprite, ManagerMenu& menu, Handler down,
               Handler up) {
-    GameObject& object = Widget(scene, parent, name, anchor, BOTTOM_LEFT, position, size);
+    GameObject& object = Widget(scene, parent, name, anchor, position, size, BOTTOM_LEFT);
     ShowPicture(object, std::move(sprite));
     auto& button = object.AddComponent<Button>();
     Ref<ManagerMenu> m(menu);
@@ -117,8 +107,8 @@ Button& Pedal(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, V
 // A display button: a click goes to the menu's handler.
 Image& ClickIcon(Scene& scene, GameObject& parent, const char* name, int slot,
                  std::shared_ptr<Sprite> sprite, ManagerMenu& menu, Handler click) {
-    GameObject& object = Widget(scene, parent, name, TOP_LEFT, {0, 1},
-                                {ICON_LEFT + ICON_STEP * float(slot), ICON_TOP}, ICON_SIZE);
+    GameObject& object = Widget(scene, parent, name, TOP_LEFT,
+                                {ICON_LEFT + ICON_STEP * float(slot), ICON_TOP}, ICON_SIZE, {0, 1});
     Image& image = ShowPicture(object, std::move(sprite));
     Ref<ManagerMenu> m(menu);
     object.AddComponent<Button>().onClick.AddListener([m, click] {
@@ -130,7 +120,7 @@ Image& ClickIcon(Scene& scene, GameObject& parent, const char* name, int slot,
 // [SECTION] The display along the top
 
 void BuildDisplay(Scene& scene, GameObject& content, ManagerMenu& menu) {
-    GameObject& strip = Widget(scene, content, "image_display_strip", {0, 1}, TOP, {0, 0}, {0, 0});
+    GameObject& strip = Widget(scene, content, "image_display_strip", {0, 1}, {0, 0}, {0, 0}, TOP);
     auto& stripRect = *strip.GetComponent<RectTransform>();
     stripRect.anchorMax = {1, 1};
     stripRect.sizeDelta = {0, STRIP_HEIGHT};
@@ -149,13 +139,13 @@ void BuildDisplay(Scene& scene, GameObject& content, ManagerMenu& menu) {
         &ClickIcon(scene, content, "image_display_mirror", 2, menu.sprites_display_mirror[0], menu,
                    &ManagerMenu::OnClickGameMirror);
 
-    auto& bar = Widget(scene, content, "image_display_bar", TOP, CENTRE, {0, BAR_Y}, BAR_SIZE)
+    auto& bar = Widget(scene, content, "image_display_bar", TOP, {0, BAR_Y}, BAR_SIZE, CENTRE)
                     .AddComponent<Image>();
     bar.color = BAR_COLOR;
     bar.cornerRadius = BAR_SIZE.y / 2;
     bar.raycastTarget = false;
-    ShowPicture(Widget(scene, content, "image_display_finish", TOP, {0, 0},
-                       {BAR_HALF + 1, BAR_Y - 2}, FLAG_SIZE),
+    ShowPicture(Widget(scene, content, "image_display_finish", TOP, {BAR_HALF + 1, BAR_Y - 2},
+                       FLAG_SIZE, {0, 0}),
                 GamePictures::FinishFlag())
         .raycastTarget = false;
 
@@ -163,20 +153,20 @@ void BuildDisplay(Scene& scene, GameObject& content, ManagerMenu& menu) {
     for (int kind = Constants::Auto::LADA_2107; kind <= Constants::Auto::G_CLASS; ++kind)
         menu.sprites_display_auto.push_back(GamePictures::Car(kind));
     Image& marker = ShowPicture(
-        Widget(scene, content, "image_display_auto", TOP, CENTRE, {-BAR_HALF, BAR_Y}, MARKER_SIZE),
+        Widget(scene, content, "image_display_auto", TOP, {-BAR_HALF, BAR_Y}, MARKER_SIZE, CENTRE),
         menu.sprites_display_auto[0]);
     marker.raycastTarget = false;
     menu.image_display_auto = &marker;
 
     menu.text_display_distance = &Label(Widget(scene, content, "text_display_distance", TOP,
-                                               {0, 0.5f}, DISTANCE_POSITION, DISTANCE_SIZE),
+                                               DISTANCE_POSITION, DISTANCE_SIZE, {0, 0.5f}),
                                         TEXT_SIZE, TextAnchor::MiddleLeft);
     menu.text_display_time = &Label(Widget(scene, content, "text_display_time", TOP_RIGHT,
-                                           {1, 0.5f}, CLOCK_POSITION, CLOCK_SIZE),
+                                           CLOCK_POSITION, CLOCK_SIZE, {1, 0.5f}),
                                     TEXT_SIZE, TextAnchor::MiddleRight);
 
     GameObject& plate =
-        Widget(scene, content, "image_display_gear", TOP_RIGHT, {1, 1}, GEAR_POSITION, GEAR_SIZE);
+        Widget(scene, content, "image_display_gear", TOP_RIGHT, GEAR_POSITION, GEAR_SIZE, {1, 1});
     auto& plateImage = plate.AddComponent<Image>();
     plateImage.color = PLATE_COLOR;
     plateImage.cornerRadius = 6;
@@ -201,8 +191,8 @@ void BuildGameScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
 
     // The mirror's frame stays put: its opening is where the mirror camera draws.
     GameObject& frame =
-        Widget(scene, canvas, "image_mirror", TOP, {0.5f, 1}, {0, -(MIRROR_TOP - MIRROR_BORDER)},
-               MIRROR_OPENING + Vec2(2 * MIRROR_BORDER));
+        Widget(scene, canvas, "image_mirror", TOP, {0, -(MIRROR_TOP - MIRROR_BORDER)},
+               MIRROR_OPENING + Vec2(2 * MIRROR_BORDER), {0.5f, 1});
     Image& frameImage = ShowPicture(
         frame, GamePictures::MirrorFrame(MIRROR_OPENING.x, MIRROR_OPENING.y, MIRROR_BORDER));
     frameImage.raycastTarget = false;
