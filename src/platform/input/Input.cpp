@@ -6,6 +6,7 @@
 //   [SECTION] Events
 //   [SECTION] Snapshot
 //   [SECTION] Reads and injection
+//   [SECTION] Virtual game controller
 #include "platform/input/Input.h"
 
 #include <SDL.h>
@@ -129,10 +130,12 @@ Input::Input(InputOptions options)
 }
 
 Input::~Input() {
+    DetachVirtualPad();
     for (auto& pad : pads_) SDL_GameControllerClose(pad->controller);
     pads_.clear();
     if (sensor_) SDL_SensorClose(static_cast<SDL_Sensor*>(sensor_));
     if (sdl_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+    if (sdl_pad_only_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void Input::OpenPad(int deviceIndex) {
@@ -234,6 +237,8 @@ void Input::OnFrameBegin() {
     if (sdl_ && options_.pumpEvents) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
+    } else if (virtual_pad_) {
+        ReadVirtualPadEvents();
     }
     Snapshot();
 }
@@ -382,6 +387,73 @@ void Input::ClearInjected() {
     buttons_injected_.clear();
     keys_injected_.clear();
     has_injected_acceleration_ = false;
+}
+
+// [SECTION] Virtual game controller
+
+bool Input::AttachVirtualPad() {
+    if (virtual_pad_) return true;
+    if (!sdl_ && !sdl_pad_only_) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            std::fprintf(stderr, "INPUT: no game controllers: %s\n", SDL_GetError());
+            return false;
+        }
+        sdl_pad_only_ = true;
+    }
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                                SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) {
+        std::fprintf(stderr, "INPUT: cannot attach a virtual controller: %s\n", SDL_GetError());
+        return false;
+    }
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    OpenPad(index);
+    for (auto& pad : pads_)
+        if (pad->instance == id) {
+            virtual_pad_ = SDL_GameControllerGetJoystick(pad->controller);
+            virtual_pad_instance_ = id;
+            return true;
+        }
+    SDL_JoystickDetachVirtual(index);
+    return false;
+}
+
+void Input::DetachVirtualPad() {
+    if (!virtual_pad_) return;
+    ClosePad(virtual_pad_instance_);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == virtual_pad_instance_) {
+            SDL_JoystickDetachVirtual(i);
+            break;
+        }
+    virtual_pad_ = nullptr;
+    virtual_pad_instance_ = -1;
+}
+
+bool Input::SetVirtualPadAxis(int axis, float value) {
+    if (!virtual_pad_ || axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return false;
+    const bool trigger =
+        axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    const float v = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+    const auto raw = static_cast<Sint16>(v < 0.0f ? v * 32768.0f : v * 32767.0f);
+    return SDL_JoystickSetVirtualAxis(static_cast<SDL_Joystick*>(virtual_pad_), axis, raw) == 0;
+}
+
+bool Input::SetVirtualPadButton(int button, bool down) {
+    if (!virtual_pad_ || button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return false;
+    return SDL_JoystickSetVirtualButton(static_cast<SDL_Joystick*>(virtual_pad_), button,
+                                        down ? SDL_PRESSED : SDL_RELEASED) == 0;
+}
+
+// Without the caller's pump nobody updates the joysticks: apply the pad's new values and hand
+// its events (Back as the back key, device removal) to HandleEvent as the pump would.
+void Input::ReadVirtualPadEvents() {
+    SDL_GameControllerUpdate();
+    SDL_Event events[32];
+    int n = 0;
+    while ((n = SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_JOYAXISMOTION,
+                               SDL_CONTROLLERSENSORUPDATE)) > 0)
+        for (int i = 0; i < n; ++i) HandleEvent(events[i]);
 }
 
 }  // namespace tt

@@ -4,6 +4,7 @@
 //   [SECTION] Key codes
 //   [SECTION] Options
 //   [SECTION] Input service
+//   [SECTION] Virtual game controller
 //
 // Every frame, OnFrameBegin polls SDL's events (when it owns the pump), forwards each event to
 // the listeners (window, UI), and then takes a snapshot: what is held, what went down since the
@@ -117,6 +118,7 @@ class Input : public Service {
     float DeviceAxis(int index) const;
     bool DeviceButton(int index) const;
     static int Translate(int sdlKey);
+    void ReadVirtualPadEvents();
 
     InputOptions options_;
     bool sdl_ = false;
@@ -135,6 +137,25 @@ class Input : public Service {
     std::vector<bool> buttons_, buttons_prev_, buttons_pressed_, buttons_down_;
     std::vector<std::pair<int, Listener>> listeners_;
     int next_listener_ = 1;
+
+  public:
+    // [SECTION] Virtual game controller
+    // A game controller attached through SDL's virtual joystick API, so that scripted runs
+    // use the real pad path (mapping, dead zone, Back button). Works headless too: the
+    // controller subsystem is started for it, and while the caller owns the event pump the
+    // pad's own events are read in OnFrameBegin. Values apply from the next snapshot.
+    bool AttachVirtualPad();  // false, with the reason on stderr, when SDL refuses
+    void DetachVirtualPad();
+    bool virtualPadAttached() const { return virtual_pad_ != nullptr; }
+    // axis: SDL_GameControllerAxis; sticks -1..1, triggers 0..1 (clamped).
+    bool SetVirtualPadAxis(int axis, float value);
+    // button: SDL_GameControllerButton.
+    bool SetVirtualPadButton(int button, bool down);
+
+  private:
+    void* virtual_pad_ = nullptr;  // SDL_Joystick* of the virtual device, owned by the pad
+    int virtual_pad_instance_ = -1;
+    bool sdl_pad_only_ = false;  // the controller subsystem was started for the virtual pad
 };
 
 }  // namespace tt

@@ -303,5 +303,28 @@ TEST_F(InputPad, MappingFromTheEnvironmentMakesAJoystickAController) {
     unsetenv("SDL_GAMECONTROLLERCONFIG");
 }
 
+// The virtual pad the scripted driver attaches: the real pad path, headless too, where no one
+// pumps SDL's events.
+TEST(InputVirtualPad, DrivesThePadPathHeadlessAndLetsGoWhenDetached) {
+    Input in(NoDevices());
+    ASSERT_TRUE(in.AttachVirtualPad()) << SDL_GetError();
+    EXPECT_EQ(in.controllerCount(), 1);
+    EXPECT_TRUE(in.SetVirtualPadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f));
+    EXPECT_TRUE(in.SetVirtualPadAxis(SDL_CONTROLLER_AXIS_LEFTX, -1.0f));
+    EXPECT_TRUE(in.SetVirtualPadButton(SDL_CONTROLLER_BUTTON_BACK, true));
+    in.OnFrameBegin();
+    EXPECT_NEAR(in.GetAxisRaw("Throttle"), 1.0f, 1e-3f);
+    EXPECT_NEAR(in.GetAxisRaw("Horizontal"), -1.0f, 1e-3f);
+    EXPECT_TRUE(in.GetKeyDown(KeyCode::Escape)) << "the pad's Back is the back key";
+    EXPECT_FALSE(in.SetVirtualPadAxis(SDL_CONTROLLER_AXIS_MAX, 0.0f));
+
+    in.DetachVirtualPad();
+    in.OnFrameBegin();
+    EXPECT_FALSE(in.virtualPadAttached());
+    EXPECT_EQ(in.controllerCount(), 0);
+    EXPECT_EQ(in.GetAxisRaw("Throttle"), 0.0f);
+    EXPECT_FALSE(in.SetVirtualPadButton(SDL_CONTROLLER_BUTTON_A, true));
+}
+
 }  // namespace
 }  // namespace tt
