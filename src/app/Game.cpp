@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/AutopilotRun.h"
+#include "app/DriverRun.h"
 #include "app/LevelStart.h"
 #include "content/Scene.h"
 #include "game/data/Constants.h"
@@ -146,6 +147,8 @@ int RunGame(const Options& options) {
             if (e.type == SDL_QUIT) scene.RequestQuit();
         });
     }
+    // A script drives the game instead of the loop.
+    if (auto code = RunScriptFromOptions(scene, refs, options)) return *code;
     RunLoop(scene, loop);
 
     if (!options.screenshot.empty() && !window)

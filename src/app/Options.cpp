@@ -62,6 +62,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     std::string size;
     cli.add_option("--size", size, "Window size WxH (default 1280x720)")
         ->check([&](const std::string& s) { return CheckSize(s, o.width, o.height); });
+    // The scripted driver (docs/driver.md).
+    cli.add_option("--script", o.script,
+                   "Drive the game by JSON commands from FILE, or - for standard input; one "
+                   "JSON reply per command on standard output (see docs/driver.md)")
+        ->excludes("--autopilot")
+        ->excludes("--demo");
+
     driverOpt->needs(levelOpt);
     carOpt->needs(levelOpt);
 

@@ -24,6 +24,7 @@ struct Options {
     std::string benchmark;                  // JSON of frame times
     std::string dataDir;
     std::string ads = "online";  // online | offline | nofill
+    std::string script;          // driver commands: a file, or "-" for standard input
     int width = 1280, height = 720;
 };
 

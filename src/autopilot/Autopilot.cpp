@@ -469,6 +469,11 @@ void Autopilot::Steer(float steer) {
          &ManagerMenu::OnPointerUpGameLeft, left);
 }
 
+// Switched off or destroyed mid-drive: no pedal stays held and no tilt stays injected.
+void Autopilot::OnDisable() {
+    ReleaseAll();
+}
+
 void Autopilot::ReleaseAll() {
     if (!manager_menu) return;
     ManagerMenu& m = *manager_menu;

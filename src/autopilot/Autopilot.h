@@ -47,6 +47,7 @@ class Autopilot : public Component {
     bool done() const { return done_; }
 
     void Update() override;
+    void OnDisable() override;  // lets go of every button and the tilt
 
     // Driving targets, public for tests and tools.
     float cruiseSpeed = 30.0f;        // m/s on a free road

@@ -257,6 +257,9 @@ class ManagerMenu : public Component {
     // [SECTION] Texts
     void SetLanguage();
 
+    // [SECTION] Read by the scripted driver
+    const std::deque<int>& poolAchievements() const { return _pool_achievements; }
+
     // Engine callbacks
     void Start() override;
     void Update() override;
