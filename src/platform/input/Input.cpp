@@ -400,8 +400,8 @@ bool Input::AttachVirtualPad() {
         }
         sdl_pad_only_ = true;
     }
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     if (index < 0) {
         std::fprintf(stderr, "INPUT: cannot attach a virtual controller: %s\n", SDL_GetError());
         return false;
