@@ -257,7 +257,10 @@ void ManagerPrefs::SetAchievement(int index, int value, bool pool) {
 
     SetStart();
     if (manager_menu) {
-        if (pool)
+        // Earned by the car in the step after the driving screen was left (the pause takes
+        // hold at that step): announced with the others at the finish, so that its Ok does
+        // not resume driving under the screen open now.
+        if (pool || manager_menu->state() != Constants::Menu::GAME)
             manager_menu->AddAchievement(index);
         else
             manager_menu->SetStateAchievement(index, true);

@@ -172,7 +172,10 @@ void GameLevel::Update() {
         limit_backward = LimitBackward(_index_current);
     }
 
-    if (!is_finish && _position > static_cast<float>(_distance)) Finish();
+    // A finish crossed in the step after the driving screen was left (the pause takes hold at
+    // that step) waits until driving resumes, so that its screen opens over the road.
+    const bool driving = !manager_menu || manager_menu->state() == Constants::Menu::GAME;
+    if (!is_finish && driving && _position > static_cast<float>(_distance)) Finish();
 }
 
 // Lays tile index with its stop marker. The window may reach past either end of the road
