@@ -49,7 +49,10 @@ const char* TimeStateName(int state) {
 Json LevelJson(const GameLevel* level) {
     if (!level) return nullptr;
     const bool running = level->gameObject().activeInHierarchy() && level->unit_auto;
-    const int index = level->level;
+    // A finish moves the controller on to the next level (to 0 after the last): report the one
+    // driven.
+    const int count = Constants::Level::COUNT;
+    const int index = level->is_finish ? (level->level + count - 1) % count : level->level;
     const bool known = index >= 0 && index < Constants::Level::COUNT;
     return Json{{"running", running},
                 {"index", index},

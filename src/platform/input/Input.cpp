@@ -234,6 +234,8 @@ void Input::RemoveListener(int id) {
 }
 
 void Input::OnFrameBegin() {
+    // A virtual pad's new values make their events now, not at some later pump.
+    if (virtual_pad_) SDL_GameControllerUpdate();
     if (sdl_ && options_.pumpEvents) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -393,6 +395,9 @@ void Input::ClearInjected() {
 
 bool Input::AttachVirtualPad() {
     if (virtual_pad_) return true;
+    // SDL drops pad presses while the window lacks the focus; a scripted pad plays without it
+    // (an offscreen window never has it).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (!sdl_ && !sdl_pad_only_) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
             std::fprintf(stderr, "INPUT: no game controllers: %s\n", SDL_GetError());
@@ -445,10 +450,9 @@ bool Input::SetVirtualPadButton(int button, bool down) {
                                         down ? SDL_PRESSED : SDL_RELEASED) == 0;
 }
 
-// Without the caller's pump nobody updates the joysticks: apply the pad's new values and hand
-// its events (Back as the back key, device removal) to HandleEvent as the pump would.
+// Without the caller's pump nobody reads the pad's events: hand them (Back as the back key,
+// device removal) to HandleEvent as the pump would.
 void Input::ReadVirtualPadEvents() {
-    SDL_GameControllerUpdate();
     SDL_Event events[32];
     int n = 0;
     while ((n = SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_JOYAXISMOTION,
