@@ -1,7 +1,7 @@
 # Thin wrappers over CMake; see README for what each target does.
 JOBS ?= $(shell nproc)
 
-.PHONY: build play test bench deps asan clean
+.PHONY: build play test bench deps asan soak clean
 
 deps:
 	@scripts/install-deps.sh
@@ -23,6 +23,16 @@ asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+# The monkey for a million events (TT_SOAK_EVENTS, TT_SOAK_SEED to repeat a run), then the
+# route soak on the release build and on the asan build.
+TT_SOAK_EVENTS ?= 1000000
+soak: deps build
+	cd build && TT_SOAK_EVENTS=$(TT_SOAK_EVENTS) ./test_app --gtest_filter='MonkeySoak.*'
+	python3 scripts/soak-route.py build/tentowns
+	cmake --preset asan >/dev/null
+	cmake --build build-asan -j $(JOBS) --target tentowns
+	python3 scripts/soak-route.py --sanitized build-asan/tentowns
 
 clean:
 	rm -rf build build-debug build-asan
