@@ -248,6 +248,32 @@ TEST(DriverPaths, AFinishLeadsToTheCheckpointAndTheMapAndANewGameErasesIt) {
     EXPECT_EQ(again.replies[0]["prefs"]["start"], 1);
 }
 
+// The phone controls through their widgets: a gear tap, the pedals held and let go, a tilt.
+TEST(DriverPaths, ThePhoneControlsDriveTheCarThroughTheirWidgets) {
+    const ScriptRun run = RunTentowns(
+        {
+            R"({"cmd":"tap","widget":"button_game_gear_up"})",
+            R"({"cmd":"press","widget":"button_game_throttle"})",
+            R"({"cmd":"wait","seconds":4})",
+            R"({"cmd":"state"})",
+            R"({"cmd":"tilt","x":0.6})",
+            R"({"cmd":"wait","seconds":1.5})",
+            R"({"cmd":"release","widget":"button_game_throttle"})",
+            R"({"cmd":"press","widget":"button_game_brake"})",
+            R"({"cmd":"wait","seconds":3})",
+            R"({"cmd":"state"})",
+        },
+        "--headless --mobile --level 0 --seed 2");
+    ASSERT_EQ(run.replies.size(), 10u) << run.errors;
+    for (const Json& r : run.replies) ASSERT_TRUE(r["ok"]) << r.dump();
+    const Json& going = run.replies[3]["car"];
+    EXPECT_EQ(going["gear"], 2) << "first gear";
+    EXPECT_GT(going["speed_kmh"].get<double>(), 20.0);
+    const Json& stopped = run.replies[9]["car"];
+    EXPECT_LT(stopped["speed_kmh"].get<double>(), 1.0) << "the brake held";
+    EXPECT_GT(stopped["x"].get<double>(), going["x"].get<double>() + 2.0) << "tilted to the right";
+}
+
 // [SECTION] Errors: every bad line gets its error reply and the run goes on
 
 TEST(DriverErrors, BadLinesAreAnsweredAndTheRunGoesOn) {
