@@ -113,6 +113,18 @@ void Driver::Frame() {
     Stepped();
 }
 
+// After an input: frames until a physics step has run (one frame headless, one while paused),
+// so that what the input started, a pause request say, takes hold as under a player's hand;
+// windowed frames can be shorter than a step.
+void Driver::Settle() {
+    constexpr int MAX_FRAMES = 100;
+    const std::int64_t steps = scene_.time.fixedStepCount;
+    for (int i = 0; i < MAX_FRAMES && !finished(); ++i) {
+        Frame();
+        if (scene_.time.timeScale <= 0.0f || scene_.time.fixedStepCount != steps) break;
+    }
+}
+
 void Driver::Stepped() const {
     if (afterStep) afterStep();
 }
@@ -171,10 +183,10 @@ Json Driver::Tap(const Json& c) {
     const std::int64_t pointer = next_pointer_++;
     Ui().PointerDown(pointer, p.x, p.y);
     Stepped();
-    RunFrames(1);
+    Settle();
     Ui().PointerUp(pointer, p.x, p.y);
     Stepped();
-    RunFrames(1);
+    Settle();
     return Brief();
 }
 
@@ -189,7 +201,7 @@ Json Driver::Press(const Json& c) {
     ui.PointerDown(held.pointer, p.x, p.y);
     Stepped();
     held_.emplace(name, held);
-    RunFrames(1);
+    Settle();
     return Brief();
 }
 
@@ -202,7 +214,7 @@ Json Driver::Release(const Json& c) {
     // Lifted where it went down: over the widget still there, a release with its click.
     Ui().PointerUp(held.pointer, held.x, held.y);
     Stepped();
-    RunFrames(1);
+    Settle();
     return Brief();
 }
 
@@ -233,10 +245,10 @@ Json Driver::Drag(const Json& c) {
     Stepped();
     ui.PointerMove(pointer, to, y);
     Stepped();
-    RunFrames(1);
+    Settle();
     ui.PointerUp(pointer, to, y);
     Stepped();
-    RunFrames(1);
+    Settle();
     Json reply = Brief();
     reply["value"] = slider->value();
     return reply;
@@ -260,7 +272,7 @@ Json Driver::Key(const Json& c) {
         e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
         input.HandleEvent(e);
         Stepped();
-        RunFrames(1);
+        Settle();
     };
     if (action != "up") send(true);
     if (action != "down") send(false);
@@ -273,7 +285,7 @@ Json Driver::Pad(const Json& c) {
     const std::optional<std::string> buttonName = OptionalStringArg(c, "button");
     if (OptionalStringArg(c, "action") == "detach") {
         input.DetachVirtualPad();
-        RunFrames(1);
+        Settle();
         return Brief();
     }
     if (axisName.has_value() == buttonName.has_value())
@@ -306,15 +318,15 @@ Json Driver::Pad(const Json& c) {
                            SDL_GetError());
     if (axisName) {
         input.SetVirtualPadAxis(axis, static_cast<float>(value));
-        RunFrames(1);
+        Settle();
     } else {
         if (action != "up") {
             input.SetVirtualPadButton(button, true);
-            RunFrames(1);
+            Settle();
         }
         if (action != "down") {
             input.SetVirtualPadButton(button, false);
-            RunFrames(1);
+            Settle();
         }
     }
     return Brief();
@@ -325,7 +337,7 @@ Json Driver::Tilt(const Json& c) {
     if (std::fabs(x) > MAX_TILT) throw CommandError("\"x\" must lie in [-10, 10] (gravity units)");
     // The reading the game steers by is positive with the right edge down.
     InputService().InjectAcceleration(Vec3(-static_cast<float>(x), 0.0f, 0.0f));
-    RunFrames(1);
+    Settle();
     return Brief();
 }
 

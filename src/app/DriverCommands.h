@@ -79,6 +79,7 @@ class Driver {
     Json Brief() const;  // the fields every acting command replies with
     std::int64_t RunFrames(std::int64_t frames);
     void Stepped() const;
+    void Settle();
 
     Scene& scene_;
     GameSceneRefs refs_;
