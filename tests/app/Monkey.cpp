@@ -237,15 +237,21 @@ const std::array<const char*, 10> PAD_BUTTONS = {
     "a", "b", "x", "y", "back", "start", "leftshoulder", "rightshoulder", "dpleft", "dpright"};
 // The one widget a monkey keeps off: it ends the game.
 constexpr const char* QUIT_BUTTON = "button_exit_yes";
+constexpr const char* NEW_GAME_YES = "button_new_game_yes";
+// Undisturbed autopilot drives per thousand events while driving; more in primed games.
+constexpr int DRIVES = 3;
+constexpr int DRIVES_PRIMED = 8;
 
 class Monkey {
   public:
-    Monkey(MonkeyGame& game, std::uint64_t seed) : game_(game), rng_(seed) {}
+    // drives: per thousand events while driving, the autopilot's undisturbed runs.
+    Monkey(MonkeyGame& game, std::uint64_t seed, int drives)
+        : game_(game), rng_(seed), drives_(drives) {}
 
     Json Next() {
         if (!queued_.is_null()) return std::exchange(queued_, Json());
         // Now and then the autopilot drives on undisturbed, toward a finish and its screens.
-        if (game_.refs.manager_menu->state() == M::GAME && Int(0, 999) < 3) {
+        if (game_.refs.manager_menu->state() == M::GAME && Int(0, 999) < drives_) {
             queued_ = Json{{"cmd", "until"},
                            {"menu_state", {M::ACHIEVEMENT, M::CHECKPOINT, M::CONGRATULATIONS}},
                            {"timeout", Int(60, 400)}};
@@ -299,6 +305,8 @@ class Monkey {
         const std::string name =
             driver::WidgetName(*targets[Int(0, int(targets.size()) - 1)].widget);
         if (press && std::find(held_.begin(), held_.end(), name) != held_.end()) return Wait();
+        // A primed game keeps its progress a while: the erasing Yes is taken only now and then.
+        if (drives_ > DRIVES && name == NEW_GAME_YES && Int(0, 9) > 0) return Wait();
         return Json{{"cmd", press ? "press" : "tap"}, {"widget", name}};
     }
 
@@ -345,6 +353,7 @@ class Monkey {
 
     MonkeyGame& game_;
     std::mt19937_64 rng_;
+    int drives_;
     std::vector<std::string> held_;
     Json queued_;  // the event that must come next
 };
@@ -380,6 +389,11 @@ MonkeyGame::MonkeyGame(bool mobile, bool primed) {
     PrefsStore& store = scene.AddService<PrefsStore>();
     if (primed) {
         store.SetInt(Constants::Keys::START, Constants::Start::FALSE);
+        // Driver A before the route's last level, driver B before its last but one.
+        store.SetInt(Constants::Keys::Indexed(Constants::Keys::LEVEL, 0),
+                     Constants::Level::COUNT - 1);
+        store.SetInt(Constants::Keys::Indexed(Constants::Keys::LEVEL, 1),
+                     Constants::Level::COUNT - 2);
         for (int i = 0; i < Constants::Achievements::COUNT; ++i)
             store.SetInt(Constants::Keys::Indexed(Constants::Keys::ACHIEVEMENT, i),
                          Constants::Achievements::VALUE[i] - 1);
@@ -405,7 +419,8 @@ MonkeyResult RunMonkey(const MonkeyOptions& options) {
         checker.AfterStep();
         result.frames = game.scene.time.frameCount;
     };
-    Monkey monkey(game, options.seed);
+    // Primed games are near the route's end: drive more, to reach it.
+    Monkey monkey(game, options.seed, options.primed ? DRIVES_PRIMED : DRIVES);
     std::deque<std::string> trail;
     constexpr std::size_t TRAIL = 40;
     constexpr int SETTLE_FRAMES = 3;

@@ -25,8 +25,9 @@ struct MonkeyOptions {
     std::uint64_t seed = 1;
     std::int64_t events = 1000;
     bool mobile = false;  // the phone controls and tilt steering
-    // Every achievement counter one short of its threshold at start, so that finishes and
-    // speeds announce them (one by one over the outcome screens).
+    // Every achievement counter one short of its threshold and both drivers near the route's
+    // end at start, so that finishes and speeds announce them (one by one over the outcome
+    // screens) and the route gets completed.
     bool primed = false;
 };
 
