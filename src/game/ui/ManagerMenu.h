@@ -171,6 +171,7 @@ class ManagerMenu : public Component {
     void SetMirror();
     void OnClickGameLight();
     void OnClickGameMirror();
+    void FollowScreenSize();  // per frame: re-applies the mirror when the screen size changed
 
     // [SECTION] Achievements
     // The announcement window, canvas_achievement: fixed title and Ok label (SetLanguage),

@@ -110,6 +110,7 @@ void ManagerMenu::Update() {
     if (input && BackKeyDown(*input))
         if (const Handler back = BackAction(_state)) (this->*back)();
     if (_state == Constants::Menu::GAME) UpdateInput(input ? input->accelerationX() : 0.0f);
+    FollowScreenSize();
 }
 
 // [SECTION] Main menu and its dialogs. The click sound of every OnClick handler plays here
