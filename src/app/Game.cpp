@@ -8,8 +8,10 @@
 
 #include "app/AutopilotRun.h"
 #include "app/LevelStart.h"
+#include "app/WindowFocus.h"
 #include "content/Scene.h"
 #include "game/data/Constants.h"
+#include "game/ui/ManagerMenu.h"
 #include "platform/app/AppServices.h"
 #include "platform/engine/Loop.h"
 #include "platform/engine/Scene.h"
@@ -51,6 +53,32 @@ class ScreenSizeSync : public Service {
     Scene& scene_;
 };
 
+// Runs that stop after a budget or record frame times go flat out unless --fps says otherwise.
+bool RunsFree(const Options& options) {
+    return options.frames >= 0 || options.seconds >= 0 || !options.benchmark.empty();
+}
+
+// Frame pacing of a windowed run: vsync where the display has it, else a cap at the display's
+// rate; --fps sets the cap itself. A hidden or minimised window drops to the loop's low rate.
+void PaceFrames(LoopOptions& loop, const Options& options, const Window& window) {
+    constexpr int FALLBACK_FPS = 60;  // a display that does not tell its rate
+    if (options.fps) {
+        loop.maxFps = *options.fps;
+    } else if (!RunsFree(options) && !window.vsync()) {
+        loop.maxFps = window.refreshRate() > 0 ? window.refreshRate() : FALLBACK_FPS;
+    }
+    if (!RunsFree(options)) loop.hidden = [&window] { return window.hidden(); };
+}
+
+// The window's own events: the pause menu when it loses focus while driving, and the end of
+// the run when it is closed.
+void ListenToWindow(Input& input, Scene& scene, ManagerMenu* menu) {
+    input.AddListener([&scene, menu](const SDL_Event& e) {
+        if (e.type == SDL_QUIT) scene.RequestQuit();
+        if (menu) PauseOnFocusLoss(e, *menu);
+    });
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -72,7 +100,7 @@ int RunGame(const Options& options) {
         wo.width = options.width;
         wo.height = options.height;
         wo.fullscreen = options.fullscreen;
-        wo.vsync = options.frames < 0 && options.seconds < 0;  // timed runs go flat out
+        wo.vsync = !options.fps && !RunsFree(options);
         window = Window::Create(wo);
         if (!window) return EXIT_NO_GL;
     }
@@ -141,12 +169,13 @@ int RunGame(const Options& options) {
         };
     }
     if (window) {
-        // Windowed quit: closing the window ends the run.
-        input.AddListener([&scene](const SDL_Event& e) {
-            if (e.type == SDL_QUIT) scene.RequestQuit();
-        });
+        ListenToWindow(input, scene, refs.manager_menu);
+        PaceFrames(loop, options, *window);
     }
     RunLoop(scene, loop);
+    // Quitting closes the window at once; what the scene and the services free afterwards
+    // happens out of sight.
+    if (window) window->Hide();
 
     if (!options.screenshot.empty() && !window)
         std::fprintf(stderr, "RENDER: --screenshot needs a window (leave out --headless)\n");

@@ -62,6 +62,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     std::string size;
     cli.add_option("--size", size, "Window size WxH (default 1280x720)")
         ->check([&](const std::string& s) { return CheckSize(s, o.width, o.height); });
+    // Window and frame pacing.
+    int fps = 0;
+    auto* fpsOpt = cli.add_option("--fps", fps,
+                                  "Frame cap N per second, 0 for none (default: vsync, or the "
+                                  "display's rate without it)")
+                       ->check(CLI::Range(0, 1000));
+
     driverOpt->needs(levelOpt);
     carOpt->needs(levelOpt);
 
@@ -78,6 +85,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     if (*timeOpt) o.time = time;
     if (*steeringOpt) o.steering = steering;
     if (*languageOpt) o.language = language == "ru" ? 1 : 0;
+    if (*fpsOpt) o.fps = fps;
     if (!o.screenshot.empty() && o.frames < 0 && o.seconds < 0) o.frames = 1;
     if (o.autopilot && !o.level) {
         std::fprintf(stderr, "tentowns: --autopilot needs --level N\n");
