@@ -58,14 +58,16 @@ bool RunsFree(const Options& options) {
     return options.frames >= 0 || options.seconds >= 0 || !options.benchmark.empty();
 }
 
-// Frame pacing of a windowed run: vsync where the display has it, else a cap at the display's
-// rate; --fps sets the cap itself. A hidden or minimised window drops to the loop's low rate.
+// Frame pacing of a windowed run: vsync where the display has it (checked by the loop), else
+// a cap at the display's rate; --fps sets the cap itself. A hidden or minimised window drops to the
+// loop's low rate.
 void PaceFrames(LoopOptions& loop, const Options& options, const Window& window) {
     constexpr int FALLBACK_FPS = 60;  // a display that does not tell its rate
+    const int rate = window.refreshRate() > 0 ? window.refreshRate() : FALLBACK_FPS;
     if (options.fps) {
         loop.maxFps = *options.fps;
-    } else if (!RunsFree(options) && !window.vsync()) {
-        loop.maxFps = window.refreshRate() > 0 ? window.refreshRate() : FALLBACK_FPS;
+    } else if (!RunsFree(options)) {
+        (window.vsync() ? loop.vsyncFps : loop.maxFps) = rate;
     }
     if (!RunsFree(options)) loop.hidden = [&window] { return window.hidden(); };
 }

@@ -28,6 +28,9 @@ struct LoopOptions {
 
     // [SECTION] Pacing of windowed frames
     double maxFps = 0.0;           // frames a second at most (0: no cap)
+    double vsyncFps = 0.0;         // the display's rate when swaps are meant to wait for it;
+                                   // should frames come far faster, a cap at this rate takes
+                                   // over (0: nothing is checked)
     std::function<bool()> hidden;  // true while nobody sees the frames (minimised, hidden)
     double hiddenFps = 10.0;       // the rate while hidden: events still answered quickly
     LoopClock clock;               // empty: SystemClock()

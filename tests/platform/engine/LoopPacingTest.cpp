@@ -85,6 +85,23 @@ TEST(LoopPacing, WindowedFramesKeepToTheCapOrTheHiddenRate) {
     }
 }
 
+// With vsync the swap itself waits for the display; the loop only checks that it does.
+TEST(LoopPacing, AVsyncThatDoesNotWaitGetsTheDisplaysRateAsACap) {
+    LoopOptions o;
+    o.vsyncFps = 60;
+    FakeClock waits;  // each frame's swap waits for the next of 60 refreshes a second
+    waits.work = 1.0 / 60;
+    const Paced real = RunFrames(o, waits, 121);
+    EXPECT_EQ(real.sleeps, 0);
+    EXPECT_NEAR(120 / real.seconds, 60, 0.5);
+
+    FakeClock free;  // swaps return at once: 250 frames a second at first
+    const Paced fake = RunFrames(o, free, 301);
+    EXPECT_GT(fake.sleeps, 200);
+    for (std::size_t i = 40; i < fake.deltas.size(); ++i)
+        EXPECT_NEAR(fake.deltas[i], 1.0 / 60, 1e-4) << "frame " << i;
+}
+
 TEST(LoopPacing, ShowingTheWindowAgainReturnsToTheCapAtOnce) {
     Scene scene;
     FakeClock clock;
