@@ -62,8 +62,6 @@ std::int64_t RunLoop(Scene& scene, const LoopOptions& options) {
         if (options.keepRunning && !options.keepRunning()) break;
         if (options.headless) continue;
 
-        // Deadlines step by whole periods so that sleeps that overshoot even out; after a stall
-        // longer than a period the schedule starts again rather than rushing to catch up.
         const double now = clock.now();
         // Some drivers accept vsync and then do not wait: a menu would run at hundreds of
         // frames a second. Such frames get the display's rate as a cap instead.
@@ -71,6 +69,8 @@ std::int64_t RunLoop(Scene& scene, const LoopOptions& options) {
         if (options.vsyncFps > 0 && maxFps <= 0 && frames == 1 + VSYNC_CHECK_FRAMES &&
             VSYNC_CHECK_FRAMES / (now - checkStart) > VSYNC_CHECK_RATIO * options.vsyncFps)
             maxFps = options.vsyncFps;
+        // Deadlines step by whole periods so that sleeps that overshoot even out; after a stall
+        // longer than a period the schedule starts again rather than rushing to catch up.
         const double period = FramePeriod(options, maxFps);
         deadline = period > 0 ? std::max(deadline + period, now - period) : now;
         if (deadline > now) clock.sleepSeconds(deadline - now);
