@@ -33,7 +33,7 @@ class AudioListener;
 // [SECTION] Options
 struct AudioOptions {
     bool device = true;      // false: the null device; nothing is synthesised or heard
-    std::string deviceName;  // empty: the system's default output
+    std::string deviceName = {};  // empty: the system's default output
     int maxVoices = 0;       // sources mixed at once; 0: as many as the device allows
 };
 
