@@ -1,9 +1,9 @@
-// The audio service and its sources, on OpenAL Soft's null device (ctest sets
-// ALSOFT_DRIVERS=null) and on no device at all: the same states and clocks either way, voices
-// beyond the device's limit, pausing everything, a device that is not there, reopening, and
-// clips made on the worker.
+// The audio service and its sources, on OpenAL Soft's null device and on no device at all: the same
+// states and clocks either way, voices beyond the device's limit, pausing everything, a device that
+// is not there, reopening, and clips made on the worker.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,13 @@ namespace tt {
 namespace {
 
 using State = AudioSource::State;
+
+// OpenAL Soft's null device, unless the caller chose another, before any device opens.
+class NullDriver : public ::testing::Environment {
+  public:
+    void SetUp() override { setenv("ALSOFT_DRIVERS", "null", 0); }
+};
+const auto* const NULL_DRIVER = ::testing::AddGlobalTestEnvironment(new NullDriver);
 
 std::shared_ptr<AudioClip> Tone(double seconds, int rate = 8000) {
     std::vector<float> s(std::size_t(seconds * rate));
@@ -56,12 +63,16 @@ TEST(Audio, SourcesPlayPauseContinueAndStopAlikeWithOrWithoutADevice) {
         loop.Play();
         w.Frames(4);  // 0.2 s
         EXPECT_TRUE(once.isPlaying());
-        if (device) EXPECT_EQ(w.audio.voicesInUse(), 2);
+        if (device) {
+            EXPECT_EQ(w.audio.voicesInUse(), 2);
+        }
         loop.Pause();
         w.Frames(1);
         const double at = loop.time();
         // Without a device the clock is the frames'; with one, the device's own position.
-        if (!device) EXPECT_NEAR(at, 0.2, 1e-3);
+        if (!device) {
+            EXPECT_NEAR(at, 0.2, 1e-3);
+        }
         w.Frames(4);
         EXPECT_EQ(loop.state(), State::Paused);
         EXPECT_NEAR(loop.time(), at, 1e-6) << "a paused source keeps its place";
@@ -77,7 +88,9 @@ TEST(Audio, SourcesPlayPauseContinueAndStopAlikeWithOrWithoutADevice) {
         loop.Stop();
         EXPECT_EQ(loop.time(), 0.0) << "stop rewinds";
         w.Frames(1);
-        if (device) EXPECT_LE(w.audio.voicesInUse(), 1);
+        if (device) {
+            EXPECT_LE(w.audio.voicesInUse(), 1);
+        }
     }
 }
 
@@ -189,10 +202,12 @@ TEST(Audio, GeneratedClipsAreMadeOnTheWorkerOnlyWhenSomeoneCanHear) {
         EXPECT_FALSE(clip->ready());
         EXPECT_DOUBLE_EQ(clip->length(), 0.5) << "known before it is made";
         w.audio.WaitForClips();
-        EXPECT_EQ(clip->ready(), device);
+        ASSERT_EQ(clip->ready(), device);
         EXPECT_EQ(made, device ? 1 : 0);
         EXPECT_EQ(w.audio.clipsPending(), 0);
-        if (device) EXPECT_EQ(clip->samples().front(), std::int16_t(0.25f * 32767 + 0.5f));
+        if (device) {
+            EXPECT_EQ(clip->samples().front(), std::int16_t(0.25f * 32767 + 0.5f));
+        }
     }
 }
 
