@@ -64,6 +64,7 @@ Audio::~Audio() {
 // [SECTION] Device
 
 bool Audio::OpenDevice(bool report) {
+    std::unique_lock lock(device_mutex_);
     const char* name = options_.deviceName.empty() ? nullptr : options_.deviceName.c_str();
     ALCdevice* device = alcOpenDevice(name);
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
@@ -92,6 +93,7 @@ bool Audio::OpenDevice(bool report) {
     if (pause_count_ > 0 && can_pause_device_)
         if (auto pause = Proc<LPALCDEVICEPAUSESOFT>(device, "alcDevicePauseSOFT")) pause(device);
 
+    lock.unlock();
     // Clips asked for while no device could hear them are made now.
     if (!waiting_.empty()) {
         {
@@ -107,6 +109,7 @@ bool Audio::OpenDevice(bool report) {
 
 // Every voice lets go of the device; sources keep their state and place for the next one.
 void Audio::CloseDevice() {
+    std::lock_guard lock(device_mutex_);
     if (!device_) return;
     for (AudioSource* s : sources_) {
         if (s->al_source_ && s->state_ != AudioSource::State::Stopped) {
@@ -239,23 +242,29 @@ void Audio::ReleaseVoice(unsigned& id) {
     id = 0;
 }
 
-bool Audio::Upload(AudioClip& clip) {
-    if (!clip.ready() || clip.samples().empty()) return false;
-    if (clip.buffer_ && !clip.buffer_->life.expired()) return true;
+// With a device; the caller holds it open (main thread, or the worker under device_mutex_).
+std::shared_ptr<AlBuffer> Audio::MakeBuffer(const std::vector<std::int16_t>& pcm,
+                                            ClipFormat format) {
     auto buffer = std::make_shared<AlBuffer>();
     alGetError();
     alGenBuffers(1, &buffer->id);
-    if (alGetError() != AL_NO_ERROR) return false;
-    const ALenum format = clip.format().channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(buffer->id, format, clip.samples().data(),
-                 ALsizei(clip.samples().size() * sizeof(std::int16_t)), clip.format().sampleRate);
+    if (alGetError() != AL_NO_ERROR) return nullptr;
+    const ALenum layout = format.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(buffer->id, layout, pcm.data(), ALsizei(pcm.size() * sizeof(std::int16_t)),
+                 format.sampleRate);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer->id);
-        return false;
+        return nullptr;
     }
     buffer->life = device_life_;
-    clip.buffer_ = std::move(buffer);
-    return true;
+    return buffer;
+}
+
+bool Audio::Upload(AudioClip& clip) {
+    if (!clip.ready() || clip.samples().empty()) return false;
+    if (clip.buffer_ && !clip.buffer_->life.expired()) return true;
+    clip.buffer_ = MakeBuffer(clip.samples(), clip.format());
+    return clip.buffer_ != nullptr;
 }
 
 void Audio::Register(AudioSource& source) {
@@ -497,10 +506,15 @@ void Audio::WorkerLoop(std::stop_token stop) {
             jobs_.pop_front();
             ++running_;
         }
-        std::vector<float> samples = job.make(stop);
+        // The conversion and the upload of a long clip would cost a frame or two: done here.
+        Done done{job.clip, AudioClip::ToPcm16(job.make(stop)), nullptr};
+        if (!done.pcm.empty()) {
+            std::lock_guard lock(device_mutex_);
+            if (device_) done.buffer = MakeBuffer(done.pcm, job.clip->format());
+        }
         {
             std::lock_guard lock(mutex_);
-            done_.push_back({std::move(job.clip), std::move(samples)});
+            done_.push_back(std::move(done));
             --running_;
         }
         idle_.notify_all();
@@ -513,8 +527,11 @@ void Audio::ApplyDone() {
         std::lock_guard lock(mutex_);
         done.swap(done_);
     }
-    for (Done& d : done)
-        if (!d.samples.empty()) d.clip->SetSamples(d.samples);
+    for (Done& d : done) {
+        if (d.pcm.empty()) continue;
+        d.clip->SetSamples(std::move(d.pcm));
+        if (d.buffer && !d.buffer->life.expired()) d.clip->buffer_ = std::move(d.buffer);
+    }
 }
 
 }  // namespace tt

@@ -32,9 +32,9 @@ class AudioListener;
 
 // [SECTION] Options
 struct AudioOptions {
-    bool device = true;      // false: the null device; nothing is synthesised or heard
+    bool device = true;           // false: the null device; nothing is synthesised or heard
     std::string deviceName = {};  // empty: the system's default output
-    int maxVoices = 0;       // sources mixed at once; 0: as many as the device allows
+    int maxVoices = 0;            // sources mixed at once; 0: as many as the device allows
 };
 
 // [SECTION] Service
@@ -93,7 +93,8 @@ class Audio : public Service {
     };
     struct Done {
         std::shared_ptr<AudioClip> clip;
-        std::vector<float> samples;
+        std::vector<std::int16_t> pcm;
+        std::shared_ptr<struct AlBuffer> buffer;  // uploaded on the worker, off the frame
     };
     bool OpenDevice(bool report);
     void CloseDevice();
@@ -101,6 +102,8 @@ class Audio : public Service {
     unsigned AcquireVoice(bool oneShot);
     void ReleaseVoice(unsigned& id);
     bool Upload(AudioClip& clip);
+    std::shared_ptr<struct AlBuffer> MakeBuffer(const std::vector<std::int16_t>& pcm,
+                                                ClipFormat format);
     void SyncSource(AudioSource& s, float dt);
     void SyncOneShots(float dt);
     void SyncListener();
@@ -130,6 +133,8 @@ class Audio : public Service {
     int max_voices_ = 0;
     int pause_count_ = 0;
 
+    // Held while the device opens or closes, and by the worker while it uploads a clip.
+    std::mutex device_mutex_;
     // Worker: clips waiting for a device, being made, and made.
     std::vector<Job> waiting_;
     mutable std::mutex mutex_;

@@ -5,17 +5,13 @@
 
 namespace tt {
 
-namespace {
-
-std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples) {
+std::vector<std::int16_t> AudioClip::ToPcm16(const std::vector<float>& samples) {
     std::vector<std::int16_t> pcm(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i)
         pcm[i] =
             static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
     return pcm;
 }
-
-}  // namespace
 
 AudioClip::AudioClip(std::string name, ClipFormat format, const std::vector<float>& samples)
     : name_(std::move(name)), format_(format) {
@@ -30,7 +26,11 @@ AudioClip::AudioClip(std::string name, ClipFormat format, double seconds)
 AudioClip::~AudioClip() = default;
 
 void AudioClip::SetSamples(const std::vector<float>& samples) {
-    samples_ = ToPcm16(samples);
+    SetSamples(ToPcm16(samples));
+}
+
+void AudioClip::SetSamples(std::vector<std::int16_t> pcm) {
+    samples_ = std::move(pcm);
     frames_ = samples_.size() / std::max(1, format_.channels);
     ready_ = true;
     buffer_.reset();

@@ -36,6 +36,9 @@ class AudioClip {
 
     // Fills a declared clip (main thread). Its length becomes that of the samples.
     void SetSamples(const std::vector<float>& samples);
+    void SetSamples(std::vector<std::int16_t> pcm);
+    // Samples -1..1 as 16-bit PCM, clipped beyond.
+    static std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples);
 
   private:
     friend class Audio;
