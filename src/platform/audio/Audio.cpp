@@ -4,6 +4,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +33,32 @@ constexpr double RETRY_SECONDS = 3.0;  // between attempts to find a device
 constexpr int FALLBACK_VOICES = 32;    // when the device does not say
 constexpr float MIN_PITCH = 0.05f;
 constexpr float MAX_PITCH = 4.0f;
+
+// The system's sound libraries write their own complaints to stderr while a device is looked
+// for (several lines a try when there is no sound card); the game says it once itself.
+class QuietStderr {
+  public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_;
+};
 
 ALCdevice* Dev(void* d) {
     return static_cast<ALCdevice*>(d);
@@ -66,7 +95,11 @@ Audio::~Audio() {
 bool Audio::OpenDevice(bool report) {
     std::unique_lock lock(device_mutex_);
     const char* name = options_.deviceName.empty() ? nullptr : options_.deviceName.c_str();
-    ALCdevice* device = alcOpenDevice(name);
+    ALCdevice* device = nullptr;
+    {
+        QuietStderr quiet;
+        device = alcOpenDevice(name);
+    }
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
