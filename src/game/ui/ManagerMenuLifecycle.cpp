@@ -57,6 +57,10 @@ void ManagerMenu::PlayGame() {
         const auto volumes = Volumes(*_sound_controller);
         for (std::size_t i = 0; i < volumes.size(); ++i) *volumes[i] = base[i] * sound;
     }
+    // A resume also cancels a pause asked for but not yet applied: left pending, it would
+    // freeze the world at the next physics step under the driving screen (a resume clicked
+    // before that step), and a pause asked for while frozen would never be applied at all.
+    _is_pause = false;
     scene().time.timeScale = 1.0f;
 }
 
