@@ -67,6 +67,7 @@ TEST_F(LifecycleTest, EscapeThenResumeBeforeTheNextStepLeavesTheWorldRunning) {
     auto& ui = scene.AddService<UiSystem>(scene);
     ui.SetScreenSize(1280, 720);
     input.AddListener([&ui](const SDL_Event& e) { ui.HandleEvent(e, 1280, 720); });
+    menu().canvas_main->SetActive(false);  // as the map would have
     StartLevel(0);
     Frame();
     const auto key = [&](SDL_Keycode sym) {
@@ -98,11 +99,11 @@ TEST_F(LifecycleTest, EscapeThenResumeBeforeTheNextStepLeavesTheWorldRunning) {
         shortFrame();
         ASSERT_EQ(menu().state(), Constants::Menu::GAME) << "round " << round;
         const auto steps = scene.time.fixedStepCount;
-        const float clock = studio().time;
+        const double time = scene.time.time;
         for (int i = 0; i < 10; ++i) Frame();
         EXPECT_EQ(timeScale(), 1.0f) << "round " << round;
         EXPECT_EQ(scene.time.fixedStepCount, steps + 10) << "round " << round;
-        EXPECT_GT(studio().time, clock) << "the clock runs, round " << round;
+        EXPECT_NEAR(scene.time.time - time, 0.2, 1e-3) << "round " << round;
     }
 
     // Both in one frame: the click lands before the pause menu opens, so the pause holds.
