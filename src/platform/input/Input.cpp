@@ -109,6 +109,7 @@ struct Input::Pad {
 Input::Input(InputOptions options)
     : options_(options),
       axes_(AXES.size(), 0.0f),
+      axes_digital_(AXES.size(), false),
       buttons_(BUTTONS.size(), false),
       buttons_prev_(BUTTONS.size(), false),
       buttons_pressed_(BUTTONS.size(), false),
@@ -239,13 +240,13 @@ void Input::OnFrameBegin() {
 }
 
 // [SECTION] Snapshot
-float Input::DeviceAxis(int index) const {
+Input::AxisValue Input::DeviceAxis(int index) const {
     const AxisBinding& b = AXES[index];
     auto held = [&](int key) { return key != NONE && snap_held_.count(key) > 0; };
     float keys = 0.0f;
     if (held(b.positive[0]) || held(b.positive[1])) keys += 1.0f;
     if (held(b.negative[0]) || held(b.negative[1])) keys -= 1.0f;
-    float value = keys;
+    AxisValue value{keys, true};
     for (const auto& pad : pads_) {
         auto pressed = [&](int button) {
             return button != NONE &&
@@ -261,7 +262,8 @@ float Input::DeviceAxis(int index) const {
         }
         float buttons =
             (pressed(b.pad_positive) ? 1.0f : 0.0f) - (pressed(b.pad_negative) ? 1.0f : 0.0f);
-        value = Strongest(value, Strongest(v, buttons));
+        if (std::fabs(v) > std::fabs(value.value)) value = {v, false};
+        if (std::fabs(buttons) > std::fabs(value.value)) value = {buttons, true};
     }
     return value;
 }
@@ -291,10 +293,12 @@ void Input::Snapshot() {
         if (snap_down_.count(BUTTONS[i].key)) buttons_pressed_[i] = true;
 
     for (std::size_t i = 0; i < AXES.size(); ++i) {
-        float v = DeviceAxis(static_cast<int>(i));
-        if (auto it = axes_injected_.find(std::string(AXES[i].name)); it != axes_injected_.end())
-            v = Strongest(v, it->second);
-        axes_[i] = v;
+        AxisValue v = DeviceAxis(static_cast<int>(i));
+        if (auto it = axes_injected_.find(std::string(AXES[i].name));
+            it != axes_injected_.end() && std::fabs(it->second) > std::fabs(v.value))
+            v = {it->second, false};  // injected values stand for a stick
+        axes_[i] = v.value;
+        axes_digital_[i] = v.digital;
     }
     for (std::size_t i = 0; i < BUTTONS.size(); ++i) {
         bool held = DeviceButton(static_cast<int>(i));
@@ -345,6 +349,11 @@ bool Input::GetKeyDown(int key) const {
 float Input::GetAxisRaw(std::string_view name) const {
     int i = IndexOf(AXES, name);
     return i == NONE ? 0.0f : axes_[i];
+}
+
+bool Input::GetAxisDigital(std::string_view name) const {
+    int i = IndexOf(AXES, name);
+    return i != NONE && axes_digital_[i];
 }
 
 bool Input::GetButton(std::string_view name) const {

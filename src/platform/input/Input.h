@@ -70,7 +70,9 @@ class Input : public Service {
     bool GetKeyDown(int key) const;  // went down since the snapshot before
 
     // Named axes and buttons; unknown names read 0 / false.
-    float GetAxisRaw(std::string_view name) const;    // -1..1 (pedals 0..1), no smoothing
+    float GetAxisRaw(std::string_view name) const;  // -1..1 (pedals 0..1), no smoothing
+    // The axis's value comes from keys or pad buttons (on or off), not from a stick or trigger.
+    bool GetAxisDigital(std::string_view name) const;
     bool GetButton(std::string_view name) const;      // held
     bool GetButtonDown(std::string_view name) const;  // went down since the snapshot before
 
@@ -114,7 +116,11 @@ class Input : public Service {
     void OpenPad(int deviceIndex);
     void ClosePad(int instanceId);
     void OpenSensor();
-    float DeviceAxis(int index) const;
+    struct AxisValue {
+        float value;
+        bool digital;
+    };
+    AxisValue DeviceAxis(int index) const;
     bool DeviceButton(int index) const;
     static int Translate(int sdlKey);
 
@@ -132,6 +138,7 @@ class Input : public Service {
     Vec3 injected_acceleration_{0.0f};
     Vec3 acceleration_{0.0f};
     std::vector<float> axes_;  // by axis index, at the last snapshot
+    std::vector<bool> axes_digital_;
     std::vector<bool> buttons_, buttons_prev_, buttons_pressed_, buttons_down_;
     std::vector<std::pair<int, Listener>> listeners_;
     int next_listener_ = 1;
