@@ -254,6 +254,31 @@ TEST_F(CarTest, StandingStartToHundredAndTopSpeedAreThoseOfASmallSaloon) {
     EXPECT_LT(distance, v * v / (2.0f * 0.6f * PhysicsWorld::GRAVITY));  // no worse than 0.6 g
 }
 
+// The wheel models are placed from Bullet's wheels after every step; the wheels' ground
+// contact, which the brakes and the sounds read, survives that.
+TEST_F(CarTest, WheelModelsFollowTheWheelsAndKeepTheirContact) {
+    for (int i = 0; i < 4; ++i) {
+        GameObject& wheel = scene.CreateObject("wheel", &car->transform());
+        drive->wheelObjects[i] = &wheel;
+    }
+    Run(0.2f);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(drive->wheelGrounded(i)) << "wheel " << i;
+        const Vec3 strut = car->transform().TransformPoint(drive->setup.wheels[i].position);
+        const Vec3 at = drive->wheelObjects[i]->transform().position();
+        EXPECT_NEAR(at.x, strut.x, 0.01f) << "wheel " << i;
+        EXPECT_LT(at.y, strut.y) << "below its strut, wheel " << i;
+    }
+    body->SetVelocity(Vec3(0, 0, 25.0f));
+    pad->script.brake = 1.0f;
+    bool abs = false;
+    for (int i = 0; i < 50; ++i) {
+        scene.Frame(DT);
+        abs = abs || drive->absActive();
+    }
+    EXPECT_TRUE(abs);
+}
+
 // Cornering that a wheel angle asks for at a speed, m/s².
 float Cornering(float lockDegrees, float speed, float wheelbase) {
     return speed * speed * std::tan(lockDegrees * PI / 180.0f) / wheelbase;
