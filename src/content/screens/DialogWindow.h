@@ -42,6 +42,10 @@ struct DialogLayout {
 GameObject& BuildDialog(Scene& scene, GameObject& canvas, ManagerMenu& menu,
                         const DialogLayout& layout);
 
+// Return (or a pad's A) clicks this button while its screen is shown and nothing covers it.
+// A dialog's first button is its default.
+void SetDefaultButton(Button& button);
+
 // A labelled button whose label the menu's field holds.
 Button& DialogMenuButton(Scene& scene, GameObject& parent, ManagerMenu& menu, const DialogButton& b,
                          Vec2 anchor, Vec2 position, Vec2 size);
