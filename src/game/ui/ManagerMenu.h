@@ -172,6 +172,14 @@ class ManagerMenu : public Component {
     void OnClickGameLight();
     void OnClickGameMirror();
 
+    // [SECTION] Driving hints
+    // Over the driving screen: on a desktop, how to leave neutral while the throttle is held
+    // in N; and the wrong-way sign while the car is driven back along the route.
+    Ref<GameObject> object_hint_neutral, object_wrong_way;
+    Ref<Text> text_hint_neutral, text_wrong_way;
+    void SetHintNeutral(bool show, bool pad);  // pad: name the pad's button, else the key
+    void SetWrongWay(bool show);
+
     // [SECTION] Achievements
     // The announcement window, canvas_achievement: fixed title and Ok label (SetLanguage),
     // the achievement's number, title and description, and the backdrop shown only for

@@ -36,6 +36,8 @@ void ManagerMenu::SetLevel() {
     _is_throttle = _is_brake = _is_left = _is_right = false;
     _is_light = _is_mirror = false;
     _is_pause = false;  // cancels a pause requested but not yet applied
+    SetHintNeutral(false, false);
+    SetWrongWay(false);
 }
 
 void ManagerMenu::PlayGame() {

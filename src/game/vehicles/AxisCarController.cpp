@@ -42,7 +42,9 @@ void AxisCarController::GetInput(float& throttleInput, float& brakeInput, float&
     // The phone path: the platform is a phone, or the input service runs the phone controls
     // (--mobile on a desktop, the autopilot).
     const AppServices* app = scene().GetService<AppServices>();
-    if ((app && app->mobile()) || (input && input->mobile())) {
+    const bool phone = (app && app->mobile()) || (input && input->mobile());
+    bool padThrottle = false;  // the throttle comes from a pad's trigger
+    if (phone) {
         throttleInput = menu ? menu->input_throttle : 0.0f;
         brakeInput = menu ? menu->input_brake : 0.0f;
         steerInput = menu ? menu->input_steer : 0.0f;
@@ -66,6 +68,8 @@ void AxisCarController::GetInput(float& throttleInput, float& brakeInput, float&
         const float screenBrake = menu ? menu->input_brake : 0.0f;
         const float screenSteer = menu ? menu->input_steer : 0.0f;
         throttleInput = std::max(axis(throttleAxis), screenThrottle);
+        padThrottle =
+            input && axis(throttleAxis) > screenThrottle && !input->GetAxisDigital(throttleAxis);
         brakeInput = std::max(axis(brakeAxis), screenBrake);
         const float keySteer = axis(steerAxis);
         const bool keyWins = std::abs(keySteer) >= std::abs(screenSteer);
@@ -87,8 +91,14 @@ void AxisCarController::GetInput(float& throttleInput, float& brakeInput, float&
         }
     }
 
-    // The display shows the gear in use, before the shift asked for here takes effect.
-    if (menu) menu->SetGear(gear);
+    // The display shows the gear in use, before the shift asked for here takes effect. A
+    // desktop player new to the manual gearbox who revs in neutral is told how to leave it.
+    if (menu) {
+        menu->SetGear(gear);
+        const bool revving = throttleInput > HINT_THROTTLE_ && gear == Gear::NEUTRAL &&
+                             !(drivetrain && drivetrain->usesHShifter());
+        menu->SetHintNeutral(!phone && revving, padThrottle);
+    }
 
     if (drivetrain && drivetrain->usesHShifter()) {
         targetGear = 1;  // neutral unless a shifter position is held
