@@ -56,14 +56,16 @@ constexpr Vec2 LEFT_POSITION{30, 20};  // from the bottom-left corner
 constexpr Vec2 RIGHT_POSITION{140, 20};
 constexpr Vec2 GEAR_BUTTON_SIZE{60, 48};
 
-// The driving hints: the neutral hint below the mirror, the wrong-way sign above the centre.
-constexpr Vec2 HINT_POSITION{0, -138};
+// The driving hints, clear of the display, the mirror's frame and the controls at every
+// screen shape from 4:3 to 21:9: the neutral hint in the band between the display and the
+// mirror, the wrong-way sign below the mirror in the column that the controls leave free.
+constexpr Vec2 HINT_POSITION{0, -42};
 constexpr Vec2 HINT_SIZE{300, 28};
 constexpr float HINT_TEXT_SIZE = 16;
-constexpr Vec2 WRONG_WAY_POSITION{0, 60};
-constexpr Vec2 WRONG_WAY_SIZE{220, 120};
-constexpr Vec2 WRONG_WAY_ARROW{64, 64};
-constexpr float WRONG_WAY_TEXT_SIZE = 26;
+constexpr Vec2 WRONG_WAY_POSITION{0, -140};
+constexpr Vec2 WRONG_WAY_SIZE{140, 72};
+constexpr Vec2 WRONG_WAY_ARROW{44, 44};
+constexpr float WRONG_WAY_TEXT_SIZE = 18;
 
 const Vec4 STRIP_COLOR = Rgb(0x000000, 0.35f);
 const Vec4 BAR_COLOR = Rgb(0xFFFFFF, 0.6f);
@@ -200,8 +202,12 @@ void BuildHints(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     menu.object_hint_neutral = &hint;
     hint.SetActive(false);
 
-    GameObject& sign = Widget(scene, canvas, "image_wrong_way", CENTRE, WRONG_WAY_POSITION,
-                              WRONG_WAY_SIZE, CENTRE);
+    GameObject& sign = Widget(scene, canvas, "image_wrong_way", TOP, WRONG_WAY_POSITION,
+                              WRONG_WAY_SIZE, {0.5f, 1});
+    auto& signPlate = sign.AddComponent<Image>();
+    signPlate.color = PLATE_COLOR;
+    signPlate.cornerRadius = 8;
+    signPlate.raycastTarget = false;
     ShowPicture(
         Widget(scene, sign, "image_wrong_way_arrow", TOP, {0, 0}, WRONG_WAY_ARROW, {0.5f, 1}),
         GamePictures::WrongWay())

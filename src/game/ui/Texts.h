@@ -63,7 +63,7 @@ inline constexpr Pair TEXT_HINT_NEUTRAL_KEY = {"N: press E for first gear",
                                                "N: нажмите E для первой передачи"};
 inline constexpr Pair TEXT_HINT_NEUTRAL_PAD = {"N: press RB for first gear",
                                                "N: нажмите RB для первой передачи"};
-inline constexpr Pair TEXT_WRONG_WAY = {"Wrong way", "Не в ту сторону"};
+inline constexpr Pair TEXT_WRONG_WAY = {"Wrong way", "Не туда"};
 
 // Route map, achievements list and time screen.
 inline constexpr Pair TEXT_DRIVE = {"Go!", "Поехали!"};
