@@ -4,11 +4,14 @@
 
 #include <SDL_keycode.h>
 
+#include <cstdio>
+
 #include "content/Scene.h"
 #include "game/data/Constants.h"
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/vehicles/UnitAuto.h"
+#include "game/vehicles/UnitTraffic.h"
 #include "game/world/GameLevel.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
@@ -197,6 +200,54 @@ TEST(LeavingTheRoad, AFallEarnsNoSpeedAndBelowTheWorldTheCarStops) {
     d.Run(0.1f);
     EXPECT_EQ(prefs.achievements[Constants::Achievements::INDEX_TRAINEE],
               Constants::Achievements::VALUE[Constants::Achievements::INDEX_TRAINEE]);
+}
+
+// A new player on the keyboard alone: E for first gear, Up to go, taps of Left and Right to
+// keep to the right lane, E and Q by the engine's sound, Down for whatever is close ahead.
+// Level 0 is driven to its checkpoint within five minutes, without a help offer.
+TEST(KeyboardPlayer, DrivesLevelZeroToItsCheckpoint) {
+    Desk d;
+    const float lane = Constants::Level::HALF_LANE;  // the right lane's centre on two lanes
+    bool helped = false;
+    float t = 0.0f, wander = 0.0f;  // the farthest from the lane's centre once in it
+    for (; t < 300.0f && !d.refs.game_level->is_finish; t += Time::FIXED_DELTA_TIME) {
+        helped = helped || d.menu().state() == Constants::Menu::HELP;
+        const Vec3 p = d.car().transform().position();
+        const Vec3 f = d.car().transform().forward();
+        const float v = d.drivetrain().forwardSpeed();
+        if (t > 10.0f) wander = std::max(wander, std::abs(p.x - lane));
+        // Something in my lane close ahead?
+        float gap = 1e9f;
+        for (const auto& other : d.refs.game_level->traffic()) {
+            if (!other) continue;
+            const Vec3 o = other->transform().position();
+            if (std::abs(o.x - p.x) < 2.2f && o.z > p.z) gap = std::min(gap, o.z - p.z - 5.0f);
+        }
+        const bool brake = gap < 8.0f + 1.2f * v;
+        d.input->InjectKey(SDLK_DOWN, brake && v > 1.0f);
+        d.input->InjectKey(SDLK_UP, !brake && v * KMH < 70.0f);
+        // Gears by ear, one tap at a time.
+        const int gear = d.drivetrain().gear();
+        const float rpm = d.drivetrain().rpm(), red = d.drivetrain().setup.redLineRpm;
+        const bool up = gear == Gear::NEUTRAL || (rpm > 0.85f * red && gear < Gear::FIRST + 4);
+        const bool down = gear > Gear::FIRST && rpm < 0.35f * red;
+        const bool tapping = d.input->GetKey(SDLK_e) || d.input->GetKey(SDLK_q);
+        d.input->InjectKey(SDLK_e, up && !tapping && !d.drivetrain().shifting());
+        d.input->InjectKey(SDLK_q, down && !up && !tapping && !d.drivetrain().shifting());
+        // Where the lane's centre will be a little way ahead, seen from my heading.
+        const float ahead = std::max(8.0f, v * 1.2f);
+        const float miss = lane - (p.x + ahead * f.x);
+        d.input->InjectKey(SDLK_RIGHT, miss > 0.3f);
+        d.input->InjectKey(SDLK_LEFT, miss < -0.3f);
+        d.Frame();
+    }
+    EXPECT_TRUE(d.refs.game_level->is_finish) << "at " << d.refs.game_level->position() << " m";
+    EXPECT_LT(t, 300.0f);
+    EXPECT_FALSE(helped);
+    EXPECT_LT(wander, 1.0f) << "the car stays in its lane";
+    EXPECT_EQ(d.menu().state(), Constants::Menu::CHECKPOINT);
+    std::printf("level 0 on the keyboard: %.0f s, at most %.2f m off the lane's centre\n", t,
+                wander);
 }
 
 }  // namespace
