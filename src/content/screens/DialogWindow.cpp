@@ -95,10 +95,10 @@ GameObject& BuildDialog(Scene& scene, GameObject& canvas, ManagerMenu& menu,
     const float count = static_cast<float>(layout.buttons.size());
     const float row = count * BUTTON_SIZE.x + (count - 1) * BUTTON_GAP;
     float x = -row / 2 + BUTTON_SIZE.x / 2;
-    for (const DialogButton& b : layout.buttons) {
-        Button& button = DialogMenuButton(scene, window, menu, b, centre,
+    for (std::size_t i = 0; i < layout.buttons.size(); ++i) {
+        Button& button = DialogMenuButton(scene, window, menu, layout.buttons[i], centre,
                                           {x, bottom + BUTTONS_FROM_BOTTOM}, BUTTON_SIZE);
-        if (&b == &layout.buttons.front()) SetDefaultButton(button);  // Yes, Ok, Map, Close
+        if (static_cast<int>(i) == layout.defaultButton) SetDefaultButton(button);
         x += BUTTON_SIZE.x + BUTTON_GAP;
     }
     return window;

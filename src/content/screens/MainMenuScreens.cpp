@@ -133,7 +133,8 @@ void BuildMainMenuScreens(Scene& scene, ManagerMenu& menu) {
          .buttons = {{"button_new_game_yes", TEXT_YES[ENG], &M::OnClickNewGameYes,
                       &M::text_button_new_game_yes},
                      {"button_new_game_no", TEXT_NO[ENG], &M::OnClickNewGameNo,
-                      &M::text_button_new_game_no}}});
+                      &M::text_button_new_game_no}},
+         .defaultButton = 1});  // Return keeps the progress
 
     BuildDialog(
         scene, *menu.canvas_credits, menu,

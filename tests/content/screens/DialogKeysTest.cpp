@@ -48,6 +48,13 @@ TEST(DialogKeys, PressTheDefaultButtonOfTheOpenDialog) {
         Tap(k, p);
         EXPECT_TRUE(k.scene.quitRequested()) << p.what << ": Exit's Yes";
 
+        Keys erase;
+        erase.prefs.SetLevel(3);
+        erase.menu.OnClickMainNewGame();
+        Tap(erase, p);
+        EXPECT_EQ(erase.menu.state(), M::MAIN) << p.what;
+        EXPECT_EQ(erase.prefs.level[0], 3) << p.what << ": New Game's default is No";
+
         Keys pause;
         pause.menu.canvas_game->SetActive(true);
         pause.menu.OnClickGameMenu();
