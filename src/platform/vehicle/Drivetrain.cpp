@@ -29,6 +29,12 @@ constexpr float ROLLING_FADE_SPEED = 0.5f;    // m/s over which rolling resistan
 constexpr float OVER_REV = 1.2f;              // engine speed cap as a share of the red line
 constexpr float MAX_SUSPENSION_FORCE = 6.0f;  // per wheel, in car weights
 
+// The wheel angle, degrees, at which a car of this wheelbase corners at `grip` m/s² at `speed`.
+float GripLock(float grip, float wheelbase, float speed) {
+    if (grip <= 0.0f || wheelbase <= 0.0f || speed < 1.0f) return 90.0f;
+    return glm::degrees(std::atan(grip * wheelbase / (speed * speed)));
+}
+
 // [SECTION] Wheel rays
 
 // The car's own body and triggers are not ground.
@@ -155,16 +161,6 @@ bool Drivetrain::ShiftTo(int target) {
     ++shift_count_;
     return true;
 }
-
-namespace {
-
-// The wheel angle, degrees, at which a car of this wheelbase corners at `grip` m/s² at `speed`.
-float GripLock(float grip, float wheelbase, float speed) {
-    if (grip <= 0.0f || wheelbase <= 0.0f || speed < 1.0f) return 90.0f;
-    return glm::degrees(std::atan(grip * wheelbase / (speed * speed)));
-}
-
-}  // namespace
 
 float Drivetrain::SteerLock(float speed) const {
     float t =
