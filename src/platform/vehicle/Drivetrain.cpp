@@ -202,8 +202,10 @@ void Drivetrain::FixedUpdate() {
 
     // Steering: the wheel turns at a finite rate, and the lock shrinks with speed. A key eases
     // in slower and comes back faster than it went out, to a smaller lock at speed.
+    // Let go, the wheel comes back the way it went out, whichever device read 0 last.
     const float roadSpeed = std::abs(forward_speed_);
-    if (in.steerDigital) {
+    if (in.steer != 0.0f) steer_digital_ = in.steerDigital;
+    if (steer_digital_) {
         const bool outward = in.steer * steer_ >= 0.0f && std::abs(in.steer) > std::abs(steer_);
         const float step = (outward ? setup.keySteerRate : setup.keyReturnRate) * dt;
         steer_ += std::clamp(in.steer - steer_, -step, step);

@@ -91,8 +91,9 @@ class Drivetrain : public Component, public PhysicsStepListener {
     float throttle_ = 0.0f;
     float brake_ = 0.0f;
     float engagement_ = 0.0f;
-    float drive_torque_ = 0.0f;  // at the clutch, N·m
-    float steer_ = 0.0f;         // smoothed input
+    float drive_torque_ = 0.0f;   // at the clutch, N·m
+    float steer_ = 0.0f;          // smoothed input
+    bool steer_digital_ = false;  // the steer last held came from a key
     float steer_angle_ = 0.0f;
     float shift_timer_ = 0.0f;
     float start_timer_ = 0.0f;

@@ -328,6 +328,13 @@ TEST_F(CarTest, KeySteeringEasesInAndOutAStickIsFollowedDirectly) {
     Run(0.5f / s.steerRate + DT);
     const float half = 0.5f * drive->SteerLock(std::abs(drive->forwardSpeed()));
     EXPECT_NEAR(drive->steerAngle(), half, half * 0.05f);
+    // The stick let go reads as keys at rest: the wheel still comes back as a stick's does.
+    pad->script.steer = 0.0f;
+    pad->script.steerDigital = true;
+    Run(2 * DT);  // read in the first frame, applied in the second's step
+    const float next =
+        (0.5f - s.steerRate * DT) * drive->SteerLock(std::abs(drive->forwardSpeed()));
+    EXPECT_NEAR(drive->steerAngle(), next, next * 0.05f);
 }
 
 TEST_F(CarTest, HandbrakeHoldsTheCarAgainstTheEngine) {
