@@ -90,7 +90,7 @@ struct CarSetup {
     // A key or button is on or off, so the car eases it in: a held key turns the wheel at
     // keySteerRate full locks per second to a lock that asks for keySteerGrip m/s² of
     // cornering, and a released one returns to the centre at keyReturnRate.
-    float keySteerGrip = 3.5f;
+    float keySteerGrip = 4.0f;
     float keySteerRate = 2.0f;
     float keyReturnRate = 4.0f;
 
