@@ -373,6 +373,7 @@ bool PrefsStore::OpenForWriting(std::string& why) {
         return false;
     }
     TightenMode();
+    DropIdleJournal();
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto failed = [&](int code) {
@@ -381,6 +382,11 @@ bool PrefsStore::OpenForWriting(std::string& why) {
         return false;
     };
     if (rc != SQLITE_OK) return failed(rc);
+    if (sqlite3_db_readonly(db_, "main") == 1) {  // SQLite opens a read-only file quietly
+        Close();
+        why = "the file is read-only";
+        return false;
+    }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // A failed switch leaves the rollback journal, which is as safe; a full disk shows up in
@@ -394,6 +400,17 @@ bool PrefsStore::OpenForWriting(std::string& why) {
                             -1, &upsert_, nullptr);
     if (rc != SQLITE_OK) return failed(rc);
     return true;
+}
+
+// A reading connection makes the WAL's index (and an empty WAL) with the mode the file had
+// then; left read-only they would stop every write once the file is writable again. Nobody
+// has them open while this copy holds the lock and no connection, and SQLite makes them anew.
+void PrefsStore::DropIdleJournal() {
+    if (lock_fd_ < 0 || db_) return;
+    std::error_code ec;
+    fs::remove(path_.string() + "-shm", ec);
+    const fs::path wal = path_.string() + "-wal";
+    if (fs::exists(wal, ec) && !HoldsData(wal)) fs::remove(wal, ec);
 }
 
 void PrefsStore::Close() {

@@ -77,6 +77,7 @@ class PrefsStore : public Service {
     LoadResult LoadFrom(const std::string& uri, std::string& reason);
     void MoveAside(const std::string& reason);
     bool OpenForWriting(std::string& why);
+    void DropIdleJournal();
     void Close();
     bool Exec(const char* sql);
     bool WritePending(std::string& why);

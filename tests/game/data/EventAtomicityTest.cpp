@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/Scene.h"
 #include "game/data/Constants.h"
@@ -38,7 +40,8 @@ sqlite3_vfs shim;
 sqlite3_io_methods methods;
 bool armed = false;
 long at = -1;  // the point to die at, counted from 1; -1 runs to the end
-long points = 0, syncs = 0;
+long points = 0;
+std::vector<long> syncs;  // which points are syncs
 
 struct File {
     sqlite3_file base;
@@ -50,7 +53,7 @@ sqlite3_file* Real(sqlite3_file* f) {
 void Point(bool sync) {
     if (!armed) return;
     ++points;
-    syncs += sync;
+    if (sync) syncs.push_back(points);
     if (points == at) raise(SIGKILL);
 }
 
@@ -247,11 +250,11 @@ class EventAtomicityTest : public ::testing::TestWithParam<Event> {
         fs::copy_file(saved, file, fs::copy_options::overwrite_existing);
     }
 
-    // Runs the event in a child killed at point `at` (-1: never); returns how many points
-    // and syncs the event had when it ran whole.
-    std::pair<long, long> RunChild(long at) {
+    // Runs the event in a child killed at point `at` (-1: never); returns, when it ran whole,
+    // how many points it had and which of them were syncs.
+    std::pair<long, std::vector<long>> RunChild(long at) {
         int report[2];
-        if (pipe(report) != 0) return {-1, -1};
+        if (pipe(report) != 0) return {-1, {}};
         pid_t pid = fork();
         if (pid == 0) {
             close(report[0]);
@@ -261,13 +264,15 @@ class EventAtomicityTest : public ::testing::TestWithParam<Event> {
             killpoint::armed = true;
             GetParam().run(game);
             killpoint::armed = false;
-            long counts[2] = {killpoint::points, killpoint::syncs};
-            if (write(report[1], counts, sizeof counts) != sizeof counts) _exit(3);
+            std::vector<long> counts = {killpoint::points};
+            counts.insert(counts.end(), killpoint::syncs.begin(), killpoint::syncs.end());
+            const ssize_t size = static_cast<ssize_t>(counts.size() * sizeof(long));
+            if (write(report[1], counts.data(), size) != size) _exit(3);
             _exit(0);  // no destructors: the store's closing flush is not part of the event
         }
         close(report[1]);
-        long counts[2] = {-1, -1};
-        if (read(report[0], counts, sizeof counts) != sizeof counts) counts[0] = counts[1] = -1;
+        std::vector<long> counts;
+        for (long n; read(report[0], &n, sizeof n) == sizeof n;) counts.push_back(n);
         close(report[0]);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -276,7 +281,8 @@ class EventAtomicityTest : public ::testing::TestWithParam<Event> {
         } else {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         }
-        return {counts[0], counts[1]};
+        if (counts.empty()) return {-1, {}};
+        return {counts[0], std::vector<long>(counts.begin() + 1, counts.end())};
     }
 
     fs::path dir, file, saved;
@@ -296,29 +302,33 @@ TEST_P(EventAtomicityTest, EveryKillLeavesTheStoreBeforeOrAfterTheEvent) {
     auto [points, syncs] = RunChild(-1);
     const std::string after = Dump(file);
     ASSERT_GT(points, 0);
-    ASSERT_GT(syncs, 0);
+    ASSERT_FALSE(syncs.empty());
     ASSERT_NE(after.find(GetParam().shows), std::string::npos) << after;
     ASSERT_EQ(before.find(GetParam().shows), std::string::npos) << before;
 
-    int asBefore = 0, asAfter = 0;
+    int asBefore = 0, asAfter = 0, syncsAsBefore = 0, syncsAsAfter = 0;
     for (long at = 1; at <= points; ++at) {
         Restore();
         RunChild(at);
         const std::string left = Dump(file);
-        if (left == before)
+        const bool sync = std::find(syncs.begin(), syncs.end(), at) != syncs.end();
+        if (left == before) {
             ++asBefore;
-        else if (left == after)
+            syncsAsBefore += sync;
+        } else if (left == after) {
             ++asAfter;
-        else
+            syncsAsAfter += sync;
+        } else {
             ADD_FAILURE() << "killed at point " << at << " of " << points
                           << ", the store holds neither state:\n"
                           << left;
+        }
     }
     // The figures for the notes: how many kill points the event has and where they led.
     std::printf(
-        "%s: %ld write and sync points (%ld syncs): %d left the store before the event, "
-        "%d after it\n",
-        GetParam().name, points, syncs, asBefore, asAfter);
+        "%s: %ld kill points, %d before and %d after; of them %zu syncs, %d before and %d "
+        "after\n",
+        GetParam().name, points, asBefore, asAfter, syncs.size(), syncsAsBefore, syncsAsAfter);
     EXPECT_EQ(asBefore + asAfter, points);
 }
 

@@ -437,6 +437,12 @@ TEST_F(PrefsStoreTest, ReadableButUnwritableStoreLoadsAndRetriesWrites) {
         void (*unblock)(const fs::path& dir);
     };
     const Case cases[] = {
+        {"read-only file",
+         [](const fs::path& d, const fs::path& f) {
+             BecomeNobody(d, f);
+             chmod(f.c_str(), 0400);
+         },
+         [](const fs::path& d) { chmod((d / "prefs.sqlite3").c_str(), 0600); }},
         {"read-only folder",
          [](const fs::path& d, const fs::path& f) {
              BecomeNobody(d, f);
