@@ -89,6 +89,14 @@ bool HoldsData(const fs::path& path) {
     return !ec && size > 0;
 }
 
+// SQLite's message with the system's reason beside it: "disk I/O error" alone hides a full
+// disk.
+std::string ErrorOf(sqlite3* db) {
+    std::string text = sqlite3_errmsg(db);
+    if (int e = sqlite3_system_errno(db); e != 0) text += std::string(": ") + std::strerror(e);
+    return text;
+}
+
 enum class Shape { None, Ours, Other, Unreadable };
 
 // The one shape this store writes: prefs(key TEXT PRIMARY KEY NOT NULL, value), with nothing
@@ -377,7 +385,7 @@ bool PrefsStore::OpenForWriting(std::string& why) {
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto failed = [&](int code) {
-        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        why = db_ ? ErrorOf(db_) : sqlite3_errstr(code);
         Close();
         return false;
     };
@@ -495,7 +503,7 @@ bool PrefsStore::Flush() {
 
 bool PrefsStore::WritePending(std::string& why) {
     auto failed = [&] {
-        why = sqlite3_errmsg(db_);
+        why = ErrorOf(db_);
         return false;
     };
     if (!Exec("BEGIN IMMEDIATE")) return failed();
