@@ -282,6 +282,9 @@ void ManagerPrefs::SetAchievement(int index, int value, bool pool) {
     if (index < 0 || index >= Constants::Achievements::COUNT) return;
     const int threshold = Constants::Achievements::VALUE[index];
     if (achievements[index] >= threshold) return;  // complete already
+    // The counter, the progress mark and Road King's count land together: a completion
+    // stored without its count would never be counted again.
+    Transaction completion(this);
     achievements[index] += value;
     Write(K::Indexed(K::ACHIEVEMENT, index), achievements[index]);
     Flush();

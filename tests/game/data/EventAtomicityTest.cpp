@@ -357,6 +357,16 @@ INSTANTIATE_TEST_SUITE_P(
                             },
                             [](Game& g) { g.StartLevel(2, 1, Constants::Auto::LADA_PRIORA); },
                             [](Game& g) { g.DriveOverTheFinish(); }, "secret_b=4\n"},
+                      Event{"an achievement completed while driving",
+                            [](ManagerPrefs& p) {
+                                p.SetAchievement(Constants::Achievements::INDEX_STUNT, 4, false);
+                            },
+                            [](Game&) {},
+                            [](Game& g) {
+                                g.prefs().SetAchievement(Constants::Achievements::INDEX_STUNT, 1,
+                                                         false);
+                            },
+                            "achievement_11=1\n"},
                       Event{"new game", PlayedSevenLevels, [](Game&) {},
                             [](Game& g) { g.menu().OnClickNewGameYes(); }, "level_0=0\n"}),
     [](const ::testing::TestParamInfo<Event>& info) {
