@@ -231,14 +231,26 @@ void PrefsStore::TakeLock() {
     if (lock_fd_ >= 0 || locked_out_) return;
     std::string name = path_.string() + ".lock";
     int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    lock_error_ = fd < 0 ? errno : 0;
     if (fd < 0) fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return;  // a read-only folder without one: writing fails there anyway
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    int rc;
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc == 0) {
         lock_fd_ = fd;
         return;
     }
-    if (errno == EWOULDBLOCK) locked_out_ = true;
-    ::close(fd);
+    if (errno == EWOULDBLOCK) {
+        locked_out_ = true;
+        ::close(fd);
+        return;
+    }
+    // A file system without locks: saving matters more than noticing a second copy.
+    std::fprintf(stderr,
+                 "PREFS: cannot lock %s (%s); a second copy of the game would not be noticed\n",
+                 name.c_str(), std::strerror(errno));
+    lock_fd_ = fd;
 }
 
 // The store is private. It is opened without following a symlink and changed through the
@@ -377,7 +389,7 @@ bool PrefsStore::OpenForWriting(std::string& why) {
         return false;
     }
     if (lock_fd_ < 0) {
-        why = "cannot create its lock file: " + std::string(std::strerror(errno));
+        why = "cannot create its lock file: " + std::string(std::strerror(lock_error_));
         return false;
     }
     TightenMode();

@@ -87,6 +87,7 @@ class PrefsStore : public Service {
     sqlite3* db_ = nullptr;  // the read-write connection, while writing works
     sqlite3_stmt* upsert_ = nullptr;
     int lock_fd_ = -1;
+    int lock_error_ = 0;  // why the lock file could not be made
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;
     bool wipe_ = false;  // DeleteAll since the last successful flush
