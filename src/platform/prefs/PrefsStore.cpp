@@ -198,11 +198,13 @@ void PrefsStore::Open() {
             // The copy that holds the store keeps the file aside; this one only reads.
             std::fprintf(stderr, "PREFS: %s is damaged (%s); starting from defaults\n",
                          path_.c_str(), reason.c_str());
+            result = LoadResult::Ok;
         } else {
             MoveAside(reason);
+            // Still in place when it could not be renamed: never written over.
+            result = HoldsData(path_) ? LoadResult::Failed : LoadResult::Ok;
+            if (result == LoadResult::Failed) reason = "it could not be moved aside";
         }
-        result = fs::exists(path_, ec) && HoldsData(path_) ? LoadResult::Failed : LoadResult::Ok;
-        if (result == LoadResult::Failed) reason = "it could not be moved aside";
     }
     if (result == LoadResult::Failed) {
         // Never written over: what the file holds may still be good.
