@@ -31,6 +31,9 @@ constexpr Vec2 CREDITS_SIZE{440, 250};
 constexpr Vec2 SETTINGS_SIZE{400, 240};
 constexpr float CREDITS_TEXT = 14;
 constexpr float MAIN_TEXT = 20;
+constexpr Vec2 NOTICE_POSITION{0, -96};  // from the top edge, under the title
+constexpr Vec2 NOTICE_SIZE{420, 24};
+constexpr float NOTICE_TEXT = 15;
 
 const Vec4 SKY_TOP = Rgb(0x1B2340);
 const Vec4 SKY_MID = Rgb(0x3C3F6B);
@@ -78,6 +81,14 @@ void BuildMain(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
               TITLE_TEXT, HEADING);
     title.wrap = false;
     title.SetText("TEN TOWNS");  // the game's name, the same in both languages
+
+    // Shown by SetSaveNotice while the settings store cannot be written.
+    Text& notice =
+        Label(Widget(scene, canvas, "text_main_notice", {0.5f, 1.0f}, NOTICE_POSITION, NOTICE_SIZE),
+              NOTICE_TEXT, QUIET);
+    notice.SetText(std::string(TEXT_NOTICE_SAVE[ENG]));
+    notice.gameObject().SetActive(false);
+    menu.text_main_notice = &notice;
 
     const Vec2 centre{0.5f, 0.5f};
     auto big = [&](const char* name, std::string_view text, MenuHandler click, Ref<Text> M::*field,

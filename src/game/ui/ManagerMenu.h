@@ -12,6 +12,7 @@
 //   ManagerMenuMap.cpp         route map, car chooser, achievements list
 //   ManagerMenuTime.cpp        time-of-day screen
 //   ManagerMenuTexts.cpp       texts of the selected language (pairs in Texts.h)
+//   ManagerMenuSaveNotice.cpp  the main menu's notice that progress is not being saved
 #pragma once
 
 #include <array>
@@ -264,6 +265,11 @@ class ManagerMenu : public Component {
 
     // [SECTION] Texts
     void SetLanguage();
+
+    // [SECTION] Save notice
+    Ref<Text> text_main_notice;  // on the main menu, shown while progress cannot be saved
+    // Shows or hides the notice, in the stored language; called after every flush.
+    void SetSaveNotice();
 
     // Engine callbacks
     void Start() override;

@@ -120,4 +120,9 @@ inline constexpr AchievementTexts TEXT_ACHIEVEMENTS_RUS = {
     "Король дорог", "Получи все\nдостижения",
 };
 
+// The main menu's notice while the settings store cannot be written (read-only folder, full
+// disk, another copy of the game holding it).
+inline constexpr Pair TEXT_NOTICE_SAVE = {"Progress cannot be saved",
+                                          "Прогресс не удаётся сохранить"};
+
 }  // namespace tt::Texts
