@@ -13,6 +13,7 @@
 //   ManagerMenuTime.cpp        time-of-day screen
 //   ManagerMenuTexts.cpp       texts of the selected language (pairs in Texts.h)
 //   ManagerMenuAudio.cpp       music, sound and steering settings, the music player, the click
+//   ManagerMenuSaveNotice.cpp  the main menu's notice that progress is not being saved
 #pragma once
 
 #include <array>
@@ -175,6 +176,14 @@ class ManagerMenu : public Component {
     void OnClickGameLight();
     void OnClickGameMirror();
 
+    // [SECTION] Driving hints
+    // Over the driving screen: on a desktop, how to leave neutral while the throttle is held
+    // in N; and the wrong-way sign while the car is driven back along the route.
+    Ref<GameObject> object_hint_neutral, object_wrong_way;
+    Ref<Text> text_hint_neutral, text_wrong_way;
+    void SetHintNeutral(bool show, bool pad);  // pad: name the pad's button, else the key
+    void SetWrongWay(bool show);
+
     // [SECTION] Achievements
     // The announcement window, canvas_achievement: fixed title and Ok label (SetLanguage),
     // the achievement's number, title and description, and the backdrop shown only for
@@ -291,6 +300,11 @@ class ManagerMenu : public Component {
     void PlayClick();   // sound_button once at the sound volume: the first step of every OnClick
     bool isMusicPlaying() const;
     float musicVolume() const;
+
+    // [SECTION] Save notice
+    Ref<Text> text_main_notice;  // on the main menu, shown while progress cannot be saved
+    // Shows or hides the notice, in the stored language; called after every flush.
+    void SetSaveNotice();
 
     // Engine callbacks
     void Start() override;

@@ -191,6 +191,7 @@ void ManagerMenu::OnClickCreditsClose() {
 // language the defaults chose.
 void ManagerMenu::OnClickNewGameYes() {
     PlayClick();
+    ManagerPrefs::Transaction newGame(manager_prefs.Get());
     if (manager_prefs) manager_prefs->Delete();
     InitMenu();
     Show(canvas_new_game, false);
