@@ -72,8 +72,8 @@ void BuildPauseMenu(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     };
     float y = MENU_FIRST_Y;
     for (const DialogButton& b : column) {
-        Button& button = DialogMenuButton(scene, window, menu, b, {0.5f, 0.5f},
-                                          {MENU_BUTTONS_X, y}, MENU_BUTTON_SIZE);
+        Button& button = DialogMenuButton(scene, window, menu, b, {0.5f, 0.5f}, {MENU_BUTTONS_X, y},
+                                          MENU_BUTTON_SIZE);
         if (&b == &column[0]) SetDefaultButton(button);  // Resume
         y -= MENU_STEP;
     }
