@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/AudioFocus.h"
 #include "app/AutopilotRun.h"
 #include "app/LevelStart.h"
 #include "app/WindowFocus.h"
@@ -13,6 +14,7 @@
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
 #include "platform/app/AppServices.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Loop.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
@@ -130,6 +132,11 @@ int RunGame(const Options& options) {
         return EXIT_NO_GL;
     }
     auto& ui = scene.AddService<UiSystem>(scene);
+    // Headless runs on the null device: every sound call runs, nothing is made or heard.
+    AudioOptions sound;
+    sound.device = !options.headless;
+    auto& audio = scene.AddService<Audio>(scene, sound);
+    if (window) PauseAudioWithoutFocus(input, audio);
     sizeSync.OnFrameBegin();
     if (window) {
         ui.InitGraphics();

@@ -33,7 +33,7 @@ constexpr float TRAFFIC_Y = 0.74f;
 // No traffic car is laid this near the player's car, ahead or behind, in any lane: a level
 // (or a restart) begins with the road beside and just ahead of the car clear, and nothing
 // appears out of nowhere next to it. Tiles laid later lie farther away than this.
-constexpr float CLEAR_OF_CAR = 50.0f;
+constexpr float CLEAR_OF_CAR = 40.0f;
 
 }  // namespace
 

@@ -199,7 +199,7 @@ TEST_F(GameLevelTrafficTest, HelpClearsTheRoadSetsTheCarBackAndLaysANewBatchAhea
 }
 
 // Starting and restarting a level, from the pause menu and from the defeat screen, lays its
-// traffic on the seven tiles around the car, but none within 50 m of the car in any lane:
+// traffic on the seven tiles around the car, but none within 40 m of the car in any lane:
 // nothing stands beside it or just ahead. Farther off the road is as busy as ever.
 TEST_F(GameLevelTrafficTest, ALevelAndEveryRestartBeginWithTheRoadAroundTheCarClear) {
     int nearby = 0;
@@ -210,7 +210,7 @@ TEST_F(GameLevelTrafficTest, ALevelAndEveryRestartBeginWithTheRoadAroundTheCarCl
             for (const auto& unit : level().traffic()) {
                 ASSERT_TRUE(unit);
                 const float dz = unit->transform().position().z - z;
-                EXPECT_GE(std::fabs(dz), 50.0f) << "level " << index << ", restart " << restart
+                EXPECT_GE(std::fabs(dz), 40.0f) << "level " << index << ", restart " << restart
                                                 << ": lane " << unit->lane << " at " << dz << " m";
                 if (std::fabs(dz) < 150.0f) ++nearby;
             }
