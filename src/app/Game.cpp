@@ -168,13 +168,14 @@ int RunGame(const Options& options) {
         PaceFrames(loop, options, *window);
     }
     RunLoop(scene, loop);
-    // Quitting closes the window at once; what the scene and the services free afterwards
-    // happens out of sight.
-    if (window) window->Hide();
 
     // The picture of the world as the last frame left it, drawn again after the loop: the
     // loop cannot know in advance which frame of a timed windowed run is the last.
-    if (!options.screenshot.empty() && !renderer.SaveScreenshot(options.screenshot)) return 1;
+    const bool shot = options.screenshot.empty() || renderer.SaveScreenshot(options.screenshot);
+    // Quitting closes the window at once; what the scene and the services free afterwards
+    // happens out of sight.
+    if (window) window->Hide();
+    if (!shot) return 1;
     if (recorder && !recorder->recorder.WriteJson(options.benchmark)) {
         std::fprintf(stderr, "RENDER: could not write %s\n", options.benchmark.c_str());
         return 1;
