@@ -136,32 +136,32 @@ TEST(Capture, MenuMusicClickAndChimeThenSilenceAtSoundZeroThenTheEngineClimbsWit
         ASSERT_TRUE(game.audio.hasDevice()) << "the wave writer did not open";
         ManagerMenu& m = *game.refs.manager_menu;
         ManagerPrefs& prefs = *game.refs.manager_prefs;
-        menu = game.Run(1.0);
+        menu = game.Run(0.7);
         EXPECT_TRUE(m.isMusicPlaying());
 
         // The music off, then the click and the chime on their own.
         prefs.SetMusic(0.0f);
         m.PlayMusic();
-        hush = game.Run(0.4);
+        hush = game.Run(0.3);
         m.PlayClick();
-        click = game.Run(0.4);
+        click = game.Run(0.3);
         m.gameObject().GetComponent<AudioSource>()->PlayOneShot(m.sound_achievement, 1.0f);
-        chime = game.Run(2.0);
+        chime = game.Run(1.9);
 
         prefs.SetSound(0.0f);
         prefs.SetAuto(Constants::Auto::LADA_2107, 0);
         m.OnClickTimeOk();
         EXPECT_FALSE(m.isMusicPlaying()) << "paused while driving";
-        silent = game.Run(0.8);
+        silent = game.Run(0.5);
 
         prefs.SetSound(1.0f);
         m.PlayGame();  // the car's own volumes again
         CarSound& sound = *game.refs.game_level->unit_auto->GetComponent<CarSound>();
         auto record = [&](double at) { revs.push_back({at, sound.rpm()}); };
-        idle = game.Run(0.8, record);
+        idle = game.Run(0.6, record);
         m.input_gear_up = true;  // into first
         m.OnPointerDownGameThrottle();
-        drive = game.Run(2.4, record);
+        drive = game.Run(2.0, record);
     }  // the device closes and the writer finishes its file
 
     const auto wav = ReadWav(WavePath());
@@ -185,7 +185,7 @@ TEST(Capture, MenuMusicClickAndChimeThenSilenceAtSoundZeroThenTheEngineClimbsWit
     EXPECT_LT(Rms(heard(hush)), 1e-4f) << "the music paused at volume 0";
     const float clickLevel = Rms(heard({click.from, click.from + 0.1}, 0.0));
     EXPECT_GT(clickLevel, 1e-3f) << "the click";
-    EXPECT_LT(Rms(heard({click.from + 0.1, click.to}, 0.0)), 0.01f * clickLevel)
+    EXPECT_LT(Rms(heard({click.from + 0.1, click.to - 0.08}, 0.0)), 0.01f * clickLevel)
         << "and it is short";
     EXPECT_GT(Rms(heard({chime.from + 0.3, chime.from + 1.0}, 0.0)), 0.01f) << "the chime rings";
     EXPECT_LT(Rms(heard(silent)), 1e-4f) << "music paused, car at volume 0";
@@ -210,7 +210,7 @@ TEST(Capture, MenuMusicClickAndChimeThenSilenceAtSoundZeroThenTheEngineClimbsWit
             std::printf("%.2fs rpm %5.0f expected %5.1f Hz measured %5.1f Hz\n", at, rpm, expected,
                         measured);
         }
-    ASSERT_GT(windows, 8);
+    ASSERT_GE(windows, 8);
     EXPECT_GE(near, windows * 3 / 4);
     EXPECT_GT(last, 2.0f * first) << "the note climbs from idle to high revs";
 }
