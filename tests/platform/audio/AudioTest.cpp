@@ -213,6 +213,26 @@ TEST(Audio, GeneratedClipsAreMadeOnTheWorkerOnlyWhenSomeoneCanHear) {
     }
 }
 
+// Music asked for before it is made begins at its beginning once it is there.
+TEST(Audio, ASourceWaitsAtTheStartOfAClipStillBeingMade) {
+    World w(WithDevice(true));
+    std::atomic<bool> go{false};
+    auto clip = w.audio.Generate("late", {8000, 1}, 1.0, [&](std::stop_token stop) {
+        while (!go && !stop.stop_requested()) std::this_thread::yield();
+        return std::vector<float>(8000, 0.1f);
+    });
+    AudioSource& s = w.Source(clip, true);
+    s.Play();
+    w.Frames(5);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_EQ(s.time(), 0.0);
+    go = true;
+    w.audio.WaitForClips();
+    w.Frames(2);
+    EXPECT_GT(s.time(), 0.0);
+    EXPECT_EQ(w.audio.voicesInUse(), 1);
+}
+
 // Closing the game while clips are still being made stops the one in hand and skips the rest.
 TEST(Audio, ClosingStopsTheClipBeingMadeAndSkipsTheRest) {
     std::atomic<int> started{0};
