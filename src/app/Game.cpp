@@ -133,20 +133,6 @@ int RunGame(const Options& options) {
     loop.headless = options.headless;
     loop.frames = options.frames;
     loop.seconds = options.seconds;
-    if (!options.screenshot.empty() && window) {
-        // Ask for the picture during the last frame of the run.
-        if (options.frames >= 0 && options.frames <= 1)
-            renderer.RequestScreenshot(options.screenshot);
-        std::int64_t frames = 0;
-        loop.keepRunning = [&]() {
-            ++frames;
-            bool last = options.frames >= 0 ? frames + 1 >= options.frames
-                                            : scene.time.unscaledTime + loop.headlessFrameTime >=
-                                                  options.seconds - 1e-9;
-            if (last) renderer.RequestScreenshot(options.screenshot);
-            return true;
-        };
-    }
     if (window) {
         // Windowed quit: closing the window ends the run.
         input.AddListener([&scene](const SDL_Event& e) {
@@ -155,8 +141,9 @@ int RunGame(const Options& options) {
     }
     RunLoop(scene, loop);
 
-    if (!options.screenshot.empty() && !window)
-        std::fprintf(stderr, "RENDER: --screenshot needs a window (leave out --headless)\n");
+    // The picture of the world as the last frame left it, drawn again after the loop: the
+    // loop cannot know in advance which frame of a timed windowed run is the last.
+    if (!options.screenshot.empty() && !renderer.SaveScreenshot(options.screenshot)) return 1;
     if (recorder && !recorder->recorder.WriteJson(options.benchmark)) {
         std::fprintf(stderr, "RENDER: could not write %s\n", options.benchmark.c_str());
         return 1;
