@@ -164,6 +164,10 @@ TEST(Capture, MenuMusicClickAndChimeThenSilenceAtSoundZeroThenTheEngineClimbsWit
         drive = game.Run(2.0, record);
     }  // the device closes and the writer finishes its file
 
+    // With TT_CAPTURE_KEEP set to a folder the recording is kept there, to listen to.
+    if (const char* keep = std::getenv("TT_CAPTURE_KEEP"))
+        std::filesystem::copy_file(WavePath(), std::filesystem::path(keep) / "capture.wav",
+                                   std::filesystem::copy_options::overwrite_existing);
     const auto wav = ReadWav(WavePath());
     ASSERT_TRUE(wav) << WavePath();
     const int rate = wav->format.sampleRate;
