@@ -10,6 +10,7 @@
 #include "app/LevelStart.h"
 #include "content/Scene.h"
 #include "game/data/Constants.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/app/AppServices.h"
 #include "platform/engine/Loop.h"
 #include "platform/engine/Scene.h"
@@ -50,6 +51,14 @@ class ScreenSizeSync : public Service {
   private:
     Scene& scene_;
 };
+
+// The house-advert network the game ships with, behaving as --ads says. Added after the input
+// and UI services, so that it sees the frame's back key and pointer presses once they are in.
+void AddAdNetwork(Scene& scene, const Options& options) {
+    AdNetworkOptions ads;
+    ads.mode = ParseAdNetworkMode(options.ads).value_or(AdNetworkMode::Online);
+    scene.AddService<AdNetwork>(scene, ads);
+}
 
 }  // namespace
 
@@ -110,6 +119,7 @@ int RunGame(const Options& options) {
             ui.HandleEvent(e, logical.width, logical.height);
         });
     }
+    AddAdNetwork(scene, options);
     FrameRecorderService* recorder = nullptr;
     if (!options.benchmark.empty()) recorder = &scene.AddService<FrameRecorderService>();
 
