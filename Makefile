@@ -1,7 +1,7 @@
 # Thin wrappers over CMake; see README for what each target does.
 JOBS ?= $(shell nproc)
 
-.PHONY: build play test bench deps asan clean
+.PHONY: build play test bench deps asan tsan clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,5 +24,11 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# ThreadSanitizer: the advert network's worker thread and everything that talks to it.
+tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf build build-debug build-asan
+	rm -rf build build-debug build-asan build-tsan

@@ -37,6 +37,7 @@ const Vec4 HUB = Rgb(0xB8C2CF);
 const Vec4 BEACON = Rgb(0xFF8A1F);
 
 const Vec4 PLATE = Rgb(0x000000, 0.45f);
+const Vec4 OUTLINE = Rgb(0xFFFFFF, 0.85f);
 
 // A tow truck facing right: cab, flat bed with its boom, orange beacon.
 Picture TowTruckPicture() {
@@ -62,8 +63,9 @@ std::shared_ptr<Sprite> TowTruck() {
 
 std::shared_ptr<Sprite> HelpButtonPicture() {
     Picture p(40, 32);
-    p.FillRoundedRect({0, 0}, {40, 32}, 8, PLATE);
-    p.Append(TowTruckPicture(), {4, 8}, {36, 22});
+    p.FillRoundedRect({0, 0}, {40, 32}, 7, PLATE);
+    p.StrokeRoundedRect({1, 1}, {39, 31}, 6, 1.5f, OUTLINE);
+    p.Append(TowTruckPicture(), {5, 9}, {35, 22});
     return Sprite::FromPicture(std::move(p));
 }
 
