@@ -25,10 +25,11 @@ asan: deps
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
 # ThreadSanitizer: the advert network's worker thread and everything that talks to it.
+TSAN_OPTIONS = halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan-suppressions.txt
 tsan: deps
 	cmake --preset tsan >/dev/null
 	cmake --build build-tsan -j $(JOBS)
-	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --output-on-failure -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS="$(TSAN_OPTIONS)" ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build build-debug build-asan build-tsan

@@ -75,8 +75,9 @@ void AdOverlay::Build() {
     auto& image = creative.AddComponent<Image>();
     image.preserveAspect = true;
     creative_ = &image;
+    // Copies: the handler may close the advert, which lets go of the stored ones.
     creative.AddComponent<Button>().onClick.AddListener([this] {
-        if (click_) click_();
+        if (auto click = click_) click();
     });
 
     GameObject& badge = Child(scene_, root, "ads_badge");
@@ -126,7 +127,7 @@ void AdOverlay::Build() {
     plate.color = PLATE;
     plate.cornerRadius = CLOSE_SIZE / 2;
     close.AddComponent<Button>().onClick.AddListener([this] {
-        if (close_ && closable()) close_();
+        if (auto close = close_; close && closable()) close();
     });
     GameObject& cross = Child(scene_, close, "ads_close_cross");
     Rect(cross).Stretch();

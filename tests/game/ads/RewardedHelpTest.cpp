@@ -248,14 +248,13 @@ TEST_P(NetworkFaultTest, EndsInAUsableGame) {
     Frame();
     EXPECT_EQ(menu().state(), M::GAME);
     EXPECT_EQ(timeScale(), 1.0f);
-    // The screen changes that offer adverts: only interstitials can come, and the player
-    // closes them and goes on.
-    const bool interstitials = std::string(GetParam()) == "expired";
+    // The screen changes that offer adverts: only a network that fills can show one (a
+    // video that has not expired yet, too); the player closes it and goes on.
+    const bool fills = std::string(GetParam()) == "expired";
     auto pass = [&](int state) {
         if (network().showing()) {
-            EXPECT_TRUE(interstitials);
-            EXPECT_FALSE(network().overlay().rewarded());
-            Watch(3.5f);
+            EXPECT_TRUE(fills);
+            Watch(10.5f);
             Tap("ads_close");
         }
         Frame();
