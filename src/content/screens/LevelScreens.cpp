@@ -70,7 +70,9 @@ void BuildPauseMenu(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     };
     float y = MENU_FIRST_Y;
     for (const DialogButton& b : column) {
-        DialogMenuButton(scene, window, menu, b, {0.5f, 0.5f}, {0, y}, MENU_BUTTON_SIZE);
+        Button& button =
+            DialogMenuButton(scene, window, menu, b, {0.5f, 0.5f}, {0, y}, MENU_BUTTON_SIZE);
+        if (&b == &column[0]) SetDefaultButton(button);  // Resume
         y -= MENU_STEP;
     }
 }

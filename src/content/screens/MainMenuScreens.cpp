@@ -52,6 +52,9 @@ constexpr Vec2 CONSENT_PANEL_SIZE{200, 72};
 constexpr float SIDE_TEXT = 15;
 constexpr float CONSENT_TEXT = 12;
 constexpr float NOTE_TEXT = 10;
+constexpr Vec2 NOTICE_POSITION{0, -96};  // from the top edge, under the title
+constexpr Vec2 NOTICE_SIZE{420, 24};
+constexpr float NOTICE_TEXT = 15;
 
 const Vec4 SKY_TOP = Rgb(0x1B2340);
 const Vec4 SKY_MID = Rgb(0x3C3F6B);
@@ -185,6 +188,14 @@ void BuildMain(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     BuildLinks(scene, canvas, menu);
     BuildConsent(scene, canvas, menu);
 
+    // Shown by SetSaveNotice while the settings store cannot be written.
+    Text& notice =
+        Label(Widget(scene, canvas, "text_main_notice", {0.5f, 1.0f}, NOTICE_POSITION, NOTICE_SIZE),
+              NOTICE_TEXT, QUIET);
+    notice.SetText(std::string(TEXT_NOTICE_SAVE[ENG]));
+    notice.gameObject().SetActive(false);
+    menu.text_main_notice = &notice;
+
     const Vec2 centre{0.5f, 0.5f};
     auto big = [&](const char* name, std::string_view text, MenuHandler click, Ref<Text> M::*field,
                    Vec2 position) -> GameObject& {
@@ -239,7 +250,8 @@ void BuildMainMenuScreens(Scene& scene, ManagerMenu& menu) {
          .buttons = {{"button_new_game_yes", TEXT_YES[ENG], &M::OnClickNewGameYes,
                       &M::text_button_new_game_yes},
                      {"button_new_game_no", TEXT_NO[ENG], &M::OnClickNewGameNo,
-                      &M::text_button_new_game_no}}});
+                      &M::text_button_new_game_no}},
+         .defaultButton = 1});  // Return keeps the progress
 
     BuildDialog(
         scene, *menu.canvas_credits, menu,

@@ -14,6 +14,7 @@
 //   ManagerMenuTexts.cpp       texts of the selected language (pairs in Texts.h)
 //   ManagerMenuLinks.cpp       main-menu links, the rating request, the consent toggle
 //   game/ads/ManagerMenuHelp.cpp the rewarded help and the pause while an advert shows
+//   ManagerMenuSaveNotice.cpp  the main menu's notice that progress is not being saved
 #pragma once
 
 #include <array>
@@ -174,6 +175,14 @@ class ManagerMenu : public Component {
     void OnClickGameLight();
     void OnClickGameMirror();
 
+    // [SECTION] Driving hints
+    // Over the driving screen: on a desktop, how to leave neutral while the throttle is held
+    // in N; and the wrong-way sign while the car is driven back along the route.
+    Ref<GameObject> object_hint_neutral, object_wrong_way;
+    Ref<Text> text_hint_neutral, text_wrong_way;
+    void SetHintNeutral(bool show, bool pad);  // pad: name the pad's button, else the key
+    void SetWrongWay(bool show);
+
     // [SECTION] Achievements
     // The announcement window, canvas_achievement: fixed title and Ok label (SetLanguage),
     // the achievement's number, title and description, and the backdrop shown only for
@@ -292,6 +301,11 @@ class ManagerMenu : public Component {
     Ref<Image> image_title;
     std::vector<std::shared_ptr<Sprite>> sprites_title;  // by language
     void OnClickMainLanguage();                          // switch, store, and every text at once
+
+    // [SECTION] Save notice
+    Ref<Text> text_main_notice;  // on the main menu, shown while progress cannot be saved
+    // Shows or hides the notice, in the stored language; called after every flush.
+    void SetSaveNotice();
 
     // Engine callbacks
     void Start() override;

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "game/data/Constants.h"
+#include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/ui/Texts.h"
 #include "game/vehicles/UnitAuto.h"
@@ -124,6 +126,36 @@ void ManagerMenu::SetMirror() {
     }
     if (image_mirror) image_mirror->gameObject().SetActive(_is_mirror);
     if (camera) camera->gameObject().SetActive(_is_mirror);
+}
+
+// [SECTION] Driving hints
+
+namespace {
+
+int Language(const ManagerPrefs* prefs) {
+    const int language = prefs ? prefs->language : Constants::Language::ENG;
+    return language == Constants::Language::RUS ? language : Constants::Language::ENG;
+}
+
+// Shows or hides a hint, writing its text only when it changes.
+void ShowHint(const Ref<GameObject>& object, const Ref<Text>& text, bool show,
+              std::string_view words) {
+    if (show && text && text->text() != words) text->SetText(std::string(words));
+    if (object && object->activeSelf() != show) object->SetActive(show);
+}
+
+}  // namespace
+
+// At every input read of the car on a desktop.
+void ManagerMenu::SetHintNeutral(bool show, bool pad) {
+    const auto& words = pad ? Texts::TEXT_HINT_NEUTRAL_PAD : Texts::TEXT_HINT_NEUTRAL_KEY;
+    ShowHint(object_hint_neutral, text_hint_neutral, show, words[Language(manager_prefs.Get())]);
+}
+
+// By the car when it has been driven back along the route for a while, and when it stops.
+void ManagerMenu::SetWrongWay(bool show) {
+    ShowHint(object_wrong_way, text_wrong_way, show,
+             Texts::TEXT_WRONG_WAY[Language(manager_prefs.Get())]);
 }
 
 void ManagerMenu::OnClickGameLight() {

@@ -183,6 +183,7 @@ void ManagerMenu::OnClickCreditsClose() {
 // Settings as well as progress go; InitMenu then shows Start alone and the texts of the
 // language the defaults chose.
 void ManagerMenu::OnClickNewGameYes() {
+    ManagerPrefs::Transaction newGame(manager_prefs.Get());
     if (manager_prefs) manager_prefs->Delete();
     InitMenu();
     Show(canvas_new_game, false);
