@@ -187,7 +187,9 @@ void AdOverlay::Refresh() {
     // The picture grows a little as the video runs, from its margins outwards.
     const float inset = CREATIVE_MARGIN * (1.0f - done);
     RectTransform* creative = creative_->gameObject().GetComponent<RectTransform>();
-    creative->sizeDelta = Vec2(-2 * inset) + Vec2(ZOOM * 640.0f * done, ZOOM * 360.0f * done);
+    creative->sizeDelta =
+        Vec2(-2 * inset) +
+        ZOOM * done * Vec2(Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_WIDTH * 9 / 16);
 }
 
 }  // namespace tt
