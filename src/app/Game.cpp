@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/AudioFocus.h"
 #include "app/AutopilotRun.h"
 #include "app/LevelStart.h"
 #include "content/Scene.h"
 #include "game/data/Constants.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/app/AppServices.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Loop.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
@@ -109,6 +111,11 @@ int RunGame(const Options& options) {
         return EXIT_NO_GL;
     }
     auto& ui = scene.AddService<UiSystem>(scene);
+    // Headless runs on the null device: every sound call runs, nothing is made or heard.
+    AudioOptions sound;
+    sound.device = !options.headless;
+    auto& audio = scene.AddService<Audio>(scene, sound);
+    if (window) PauseAudioWithoutFocus(input, audio);
     sizeSync.OnFrameBegin();
     if (window) {
         ui.InitGraphics();
@@ -136,20 +143,6 @@ int RunGame(const Options& options) {
     loop.headless = options.headless;
     loop.frames = options.frames;
     loop.seconds = options.seconds;
-    if (!options.screenshot.empty() && window) {
-        // Ask for the picture during the last frame of the run.
-        if (options.frames >= 0 && options.frames <= 1)
-            renderer.RequestScreenshot(options.screenshot);
-        std::int64_t frames = 0;
-        loop.keepRunning = [&]() {
-            ++frames;
-            bool last = options.frames >= 0 ? frames + 1 >= options.frames
-                                            : scene.time.unscaledTime + loop.headlessFrameTime >=
-                                                  options.seconds - 1e-9;
-            if (last) renderer.RequestScreenshot(options.screenshot);
-            return true;
-        };
-    }
     if (window) {
         // Windowed quit: closing the window ends the run.
         input.AddListener([&scene](const SDL_Event& e) {
@@ -158,8 +151,9 @@ int RunGame(const Options& options) {
     }
     RunLoop(scene, loop);
 
-    if (!options.screenshot.empty() && !window)
-        std::fprintf(stderr, "RENDER: --screenshot needs a window (leave out --headless)\n");
+    // The picture of the world as the last frame left it, drawn again after the loop: the
+    // loop cannot know in advance which frame of a timed windowed run is the last.
+    if (!options.screenshot.empty() && !renderer.SaveScreenshot(options.screenshot)) return 1;
     if (recorder && !recorder->recorder.WriteJson(options.benchmark)) {
         std::fprintf(stderr, "RENDER: could not write %s\n", options.benchmark.c_str());
         return 1;

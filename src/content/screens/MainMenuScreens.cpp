@@ -30,7 +30,6 @@ constexpr float BOTTOM_ROW_Y = 34;  // from the bottom edge: Settings, Credits, 
 constexpr float BOTTOM_ROW_STEP = 156;
 constexpr Vec2 BOTTOM_BUTTON_SIZE{140, 38};
 constexpr Vec2 CREDITS_SIZE{440, 250};
-constexpr Vec2 SETTINGS_SIZE{400, 240};
 constexpr float CREDITS_TEXT = 14;
 constexpr float MAIN_TEXT = 20;
 // The links, the language and the consent, around the main buttons.
@@ -262,14 +261,6 @@ void BuildMainMenuScreens(Scene& scene, ManagerMenu& menu) {
          .buttons = {{"button_credits_close", TEXT_CLOSE[ENG], &M::OnClickCreditsClose,
                       &M::text_button_credits_close}},
          .reportText = CREDITS_TEXT});
-
-    // The music, sound and steering controls go in this window with the audio settings.
-    BuildDialog(scene, *menu.canvas_settings, menu,
-                {.window = "image_settings_window",
-                 .size = SETTINGS_SIZE,
-                 .title = {"text_title_settings", TEXT_SETTINGS[ENG], &M::text_title_settings},
-                 .buttons = {{"button_settings_close", TEXT_CLOSE[ENG], &M::OnClickSettingsClose,
-                              &M::text_button_settings_close}}});
 }
 
 }  // namespace tt

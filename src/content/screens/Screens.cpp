@@ -10,6 +10,7 @@
 #include "content/screens/LevelScreens.h"
 #include "content/screens/MainMenuScreens.h"
 #include "content/screens/MapScreen.h"
+#include "content/screens/SettingsScreen.h"
 #include "content/screens/TimeScreen.h"
 #include "game/ui/ManagerMenu.h"
 #include "platform/ui/Button.h"
@@ -61,6 +62,7 @@ void BuildScreens(Scene& scene, Transform& parent, ManagerMenu& menu) {
     BuildHelpScreen(scene, *menu.canvas_help, menu);
     BuildFeedbackScreen(scene, *menu.canvas_feedback, menu);
     BuildMainMenuScreens(scene, menu);
+    BuildSettingsScreen(scene, menu);
     BuildLevelScreens(scene, menu);
     BuildMapScreen(scene, *menu.canvas_map, menu);
     BuildAchievementsScreen(scene, *menu.canvas_achievements, menu);

@@ -6,6 +6,7 @@
 #include "game/ui/MenuShow.h"
 #include "game/world/GameLevel.h"
 #include "game/world/GameStudio.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Scene.h"
 #include "platform/vehicle/CarSound.h"
 
@@ -18,8 +19,10 @@ using menu::Show;
 // From the driving screen's help button, and from the car itself when it has lain overturned
 // or below the road for long enough.
 void ManagerMenu::OnClickGameHelp() {
+    PlayClick();
     if (game_studio) game_studio->SaveTime();
     PauseGame();
+    SetAudio();
     Show(canvas_help, true);
     Show(canvas_game, false);
     _state = Constants::Menu::HELP;
@@ -29,11 +32,13 @@ void ManagerMenu::OnClickGameHelp() {
 // the end. With no video loaded the screen stays open, its text saying the help needs the
 // internet.
 void ManagerMenu::OnClickHelpYes() {
+    PlayClick();
     if (manager_ads) manager_ads->ShowRewardedVideo();
 }
 
 // No (and the back key on the help screen): driving resumes with the car as it lies.
 void ManagerMenu::OnClickHelpNo() {
+    PlayClick();
     RewardedVideoShownFalse();
 }
 
@@ -58,10 +63,9 @@ void ManagerMenu::RewardedVideoShownFalse() {
 
 // [SECTION] While an advert shows
 // The advert network calls these as an advert appears and goes (wired in ManagerAds::Init).
-// The game stands still at once, not at the next physics step, and its car falls silent; on
-// the way out, a game that was running runs again and one that was paused stays paused.
-// The menu music and every other sound pause and resume here too once the game has an audio
-// service with pause-all and resume-all.
+// The game stands still at once, not at the next physics step, and every sound pauses where
+// it is; on the way out, a game that was running runs again and one that was paused stays
+// paused, and the sound goes on.
 
 void ManagerMenu::PauseForAdvert() {
     _advert_time_scale = scene().time.timeScale;
@@ -69,9 +73,11 @@ void ManagerMenu::PauseForAdvert() {
     if (_sound_controller)
         for (int i = 0; i < CarSound::COUNT; ++i)
             _sound_controller->volume(static_cast<CarSound::Id>(i)) = 0.0f;
+    if (Audio* audio = scene().GetService<Audio>()) audio->PauseAll();
 }
 
 void ManagerMenu::ResumeAfterAdvert() {
+    if (Audio* audio = scene().GetService<Audio>()) audio->ResumeAll();
     if (_advert_time_scale > 0.0f) PlayGame();
 }
 

@@ -159,12 +159,14 @@ void ManagerMenu::SetWrongWay(bool show) {
 }
 
 void ManagerMenu::OnClickGameLight() {
+    PlayClick();
     _is_light = !_is_light;
     SetLight();
     SetMirror();
 }
 
 void ManagerMenu::OnClickGameMirror() {
+    PlayClick();
     _is_mirror = !_is_mirror;
     SetMirror();
 }

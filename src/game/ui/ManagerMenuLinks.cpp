@@ -42,17 +42,20 @@ void ManagerMenu::SetMainLinks() {
         toggle_main_consent->SetIsOnWithoutNotify(manager_prefs->consent == Constants::Consent::ON);
 }
 
-// [SECTION] Links: the main menu stays open
+// [SECTION] Links: the main menu stays open. Every handler but the toggle's clicks first.
 
 void ManagerMenu::OnClickMainMore() {
+    PlayClick();
     Open(scene(), Constants::Links::URL_MORE(scene()));
 }
 
 void ManagerMenu::OnClickMainVk() {
+    PlayClick();
     Open(scene(), Constants::Links::URL_VK(scene()));
 }
 
 void ManagerMenu::OnClickMainRate() {
+    PlayClick();
     Open(scene(), Constants::Links::URL_RATE(scene()));
     if (manager_prefs) manager_prefs->SetRate(Constants::Rate::OFF);
 }
@@ -67,6 +70,7 @@ bool ManagerMenu::IsRatingRequest() const {
 }
 
 void ManagerMenu::OnClickFeedbackNow() {
+    PlayClick();
     Open(scene(), Constants::Links::URL_RATE(scene()));
     if (manager_prefs) manager_prefs->SetRate(Constants::Rate::OFF);
     Show(canvas_feedback, false);
@@ -75,6 +79,7 @@ void ManagerMenu::OnClickFeedbackNow() {
 
 // The rating stays on, so the request comes back at the next qualifying checkpoint.
 void ManagerMenu::OnClickFeedbackLater() {
+    PlayClick();
     Show(canvas_feedback, false);
     _state = Constants::Menu::MAP;
 }

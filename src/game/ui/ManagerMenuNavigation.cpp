@@ -87,11 +87,13 @@ void ManagerMenu::InitMenu() {
     _pool_achievements.clear();
     SetStart();
     SetLanguage();
+    SetAudio();
     SetInput();
     SetAuto();
     SetMap();
     SetSettingTime();
     SetMainLinks();
+    PlayMusic();
 }
 
 // Start for a first start; New Game and Continue once something has been achieved.
@@ -116,8 +118,7 @@ void ManagerMenu::Update() {
     if (_state == Constants::Menu::GAME) UpdateInput(input ? input->accelerationX() : 0.0f);
 }
 
-// [SECTION] Main menu and its dialogs. The click sound of every OnClick handler plays here
-// once the game has an audio service.
+// [SECTION] Main menu and its dialogs. Every OnClick handler begins with the click.
 
 void ManagerMenu::OpenMap() {
     SetAuto();
@@ -129,36 +130,43 @@ void ManagerMenu::OpenMap() {
 }
 
 void ManagerMenu::OnClickMainStart() {
+    PlayClick();
     OpenMap();
 }
 
 void ManagerMenu::OnClickMainContinue() {
+    PlayClick();
     OpenMap();
 }
 
 void ManagerMenu::OnClickMainNewGame() {
+    PlayClick();
     Show(canvas_new_game, true);
     _state = Constants::Menu::NEW_GAME;
 }
 
-// The settings' own controls read the stored volumes here (SetAudio) once they exist.
 void ManagerMenu::OnClickMainSettings() {
+    PlayClick();
+    SetAudio();
     Show(canvas_settings, true);
     _state = Constants::Menu::SETTINGS;
 }
 
 void ManagerMenu::OnClickMainCredits() {
+    PlayClick();
     Show(canvas_credits, true);
     _state = Constants::Menu::CREDITS;
 }
 
 void ManagerMenu::OnClickMainExit() {
+    PlayClick();
     Show(canvas_exit, true);
     _state = Constants::Menu::EXIT;
 }
 
 // Every setting was stored when it changed, so nothing is left to save.
 void ManagerMenu::OnClickExitYes() {
+    PlayClick();
     if (auto* app = scene().GetService<AppServices>())
         app->Quit();
     else
@@ -166,16 +174,19 @@ void ManagerMenu::OnClickExitYes() {
 }
 
 void ManagerMenu::OnClickExitNo() {
+    PlayClick();
     Show(canvas_exit, false);
     _state = Constants::Menu::MAIN;
 }
 
 void ManagerMenu::OnClickSettingsClose() {
+    PlayClick();
     Show(canvas_settings, false);
     _state = Constants::Menu::MAIN;
 }
 
 void ManagerMenu::OnClickCreditsClose() {
+    PlayClick();
     Show(canvas_credits, false);
     _state = Constants::Menu::MAIN;
 }
@@ -183,6 +194,7 @@ void ManagerMenu::OnClickCreditsClose() {
 // Settings as well as progress go; InitMenu then shows Start alone and the texts of the
 // language the defaults chose.
 void ManagerMenu::OnClickNewGameYes() {
+    PlayClick();
     ManagerPrefs::Transaction newGame(manager_prefs.Get());
     if (manager_prefs) manager_prefs->Delete();
     InitMenu();
@@ -191,11 +203,13 @@ void ManagerMenu::OnClickNewGameYes() {
 }
 
 void ManagerMenu::OnClickNewGameNo() {
+    PlayClick();
     Show(canvas_new_game, false);
     _state = Constants::Menu::MAIN;
 }
 
 void ManagerMenu::OnClickMapClose() {
+    PlayClick();
     SetStart();
     Show(canvas_main, true);
     Show(canvas_map, false);
@@ -205,14 +219,17 @@ void ManagerMenu::OnClickMapClose() {
 // [SECTION] Driving screen and pause menu
 
 void ManagerMenu::OnClickGameMenu() {
+    PlayClick();
     if (game_studio) game_studio->SaveTime();
     PauseGame();
+    SetAudio();
     Show(canvas_menu, true);
     Show(canvas_game, false);
     _state = Constants::Menu::MENU;
 }
 
 void ManagerMenu::OnClickMenuResume() {
+    PlayClick();
     Show(canvas_menu, false);
     Show(canvas_game, true);
     _state = Constants::Menu::GAME;
@@ -220,26 +237,32 @@ void ManagerMenu::OnClickMenuResume() {
 }
 
 void ManagerMenu::OnClickMenuRestart() {
+    PlayClick();
     Show(canvas_restart, true);
     Show(canvas_menu, false);
     _state = Constants::Menu::RESTART;
 }
 
-// The menu music plays again here (PlayMusic) once the game has audio.
+// The menu music plays again over the question.
 void ManagerMenu::OnClickMenuQuit() {
+    PlayClick();
+    PlayMusic();
     Show(canvas_quit, true);
     Show(canvas_menu, false);
     _state = Constants::Menu::QUIT;
 }
 
-// The menu music pauses again here (PauseMusic) once the game has audio.
+// Back to the paused level: the music pauses again.
 void ManagerMenu::OnClickQuitNo() {
+    PlayClick();
+    PauseMusic();
     Show(canvas_quit, false);
     Show(canvas_menu, true);
     _state = Constants::Menu::MENU;
 }
 
 void ManagerMenu::OnClickRestartNo() {
+    PlayClick();
     Show(canvas_restart, false);
     Show(canvas_menu, true);
     _state = Constants::Menu::MENU;
@@ -247,6 +270,7 @@ void ManagerMenu::OnClickRestartNo() {
 
 // The time screen's Ok, and the command line's level start: the level is built, then driven.
 void ManagerMenu::OnClickTimeOk() {
+    PlayClick();
     SetLevel();
     SetLight();
     SetMirror();
@@ -255,6 +279,7 @@ void ManagerMenu::OnClickTimeOk() {
     Show(canvas_game, true);
     _state = Constants::Menu::GAME;
     PlayGame();
+    PauseMusic();
 }
 
 }  // namespace tt

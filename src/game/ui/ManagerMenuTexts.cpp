@@ -109,6 +109,7 @@ void ManagerMenu::SetLanguage() {
 
 // The main menu stays open.
 void ManagerMenu::OnClickMainLanguage() {
+    PlayClick();
     if (manager_prefs) manager_prefs->SetLanguage();
     SetLanguage();
 }

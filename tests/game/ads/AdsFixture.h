@@ -12,6 +12,7 @@
 #include "game/world/WorldFixture.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/app/AppServices.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -59,6 +60,7 @@ class AdsFixture : public WorldFixture {
     }
 
     AdNetwork& network() { return *network_; }
+    Audio& audio() { return *scene.GetService<Audio>(); }  // WorldFixture's, silent
     Input& input() { return *input_; }
     float timeScale() const { return scene.time.timeScale; }
 

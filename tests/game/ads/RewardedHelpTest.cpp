@@ -145,6 +145,7 @@ TEST_F(RewardedHelpTest, AnAdvertAtAScreenChangeFreezesTheGameAndItsVideoBuysNoH
     ASSERT_TRUE(network().showing());
     EXPECT_EQ(timeScale(), 0.0f) << "at once, not at the next physics step";
     EXPECT_EQ(sound.volume(CarSound::Id(0)), 0.0f);
+    EXPECT_TRUE(audio().allPaused()) << "the music and every sound";
     const Vec3 at = car().position();
     const auto traffic = TrafficRefs();
     Watch(10.5f);
@@ -158,6 +159,7 @@ TEST_F(RewardedHelpTest, AnAdvertAtAScreenChangeFreezesTheGameAndItsVideoBuysNoH
     EXPECT_EQ(menu().state(), M::GAME) << "the key closed the advert only";
     EXPECT_EQ(timeScale(), 1.0f);
     EXPECT_FLOAT_EQ(sound.volume(CarSound::Id(0)), engine);
+    EXPECT_FALSE(audio().allPaused());
     EXPECT_EQ(car().position(), at);
     for (const auto& unit : traffic) EXPECT_TRUE(unit) << "no help outside the help screen";
     EXPECT_FALSE(network().IsLoaded(REWARDED));

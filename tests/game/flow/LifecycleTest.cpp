@@ -150,10 +150,13 @@ TEST_F(LifecycleTest, CarSoundsFollowPauseAndTheSoundSetting) {
     menu().PlayGame();
     EXPECT_EQ(volumes(), built);
 
-    // Once the level is cleared, the menu leaves sound alone.
-    menu().ClearLevel();
+    // Once the level is cleared, the menu leaves sound alone: the car being torn down (its
+    // memory lives to the end of the frame) keeps the volumes it had.
     menu().PauseGame();
+    menu().ClearLevel();
     menu().PlayGame();
+    for (float v : volumes()) EXPECT_EQ(v, 0.0f);
+    menu().PauseGame();
     EXPECT_EQ(scene.time.timeScale, 1.0f);
 }
 
