@@ -175,7 +175,9 @@ void BuildMain(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     using namespace ScreenStyle;
     using namespace Texts;
     // Opaque: the driving screen stays on beneath after a level.
-    Fill(scene, canvas, "image_main_background").AddComponent<Image>().sprite = DuskRoad();
+    auto& background = Fill(scene, canvas, "image_main_background").AddComponent<Image>();
+    background.sprite = DuskRoad();
+    background.cover = true;  // cut at the edges rather than stretched on other screen shapes
     auto& title = Widget(scene, canvas, "image_title", {0.5f, 1.0f}, TITLE_POSITION, TITLE_SIZE)
                       .AddComponent<Image>();
     menu.sprites_title = {TitlePictures::Title(Constants::Language::ENG),

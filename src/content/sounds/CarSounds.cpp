@@ -282,11 +282,14 @@ std::vector<float> Skid(int rate) {
     Noise noise(0x5C1D);
     Biquad hiss = Biquad::BandPass(1700.0f, 1.5f, r);
     Biquad tone = Biquad::BandPass(1100.0f, 6.0f, r);
+    Biquad soft = Biquad::LowPass(6000.0f, 0.7f, r);
     Oscillator squeal;
     auto v = Loop(SoundSeconds(CarSound::SKID), 0.2, rate, [&](float t) {
-        squeal.Advance(1050.0f * (1.0f + 0.035f * Wander(0x51, t, 9.0f)), r);
-        const float s =
-            squeal.Sine() + 0.35f * std::sin(TWO_PI * 2.0f * squeal.phase) + 0.15f * squeal.Saw();
+        // The rubber sticks and slips: the pitch trembles fast and drifts slowly.
+        const float wobble = 0.05f * Wander(0x51, t, 11.0f) + 0.04f * Wander(0x53, t, 2.0f);
+        squeal.Advance(1050.0f * (1.0f + wobble), r);
+        const float s = squeal.Sine() + 0.35f * std::sin(TWO_PI * 2.0f * squeal.phase) +
+                        0.15f * soft(squeal.Saw());
         const float flutter = 0.7f + 0.3f * Wander(0x52, t, 17.0f);
         return (0.55f * s + 0.5f * tone(noise())) * flutter + 0.45f * hiss(noise());
     });

@@ -177,6 +177,7 @@ class ManagerMenu : public Component {
     void SetMirror();
     void OnClickGameLight();
     void OnClickGameMirror();
+    void FollowScreenSize();  // per frame: re-applies the mirror when the screen size changed
 
     // [SECTION] Driving hints
     // Over the driving screen: on a desktop, how to leave neutral while the throttle is held

@@ -116,6 +116,7 @@ void ManagerMenu::Update() {
     if (input && BackKeyDown(*input))
         if (const Handler back = BackAction(_state)) (this->*back)();
     if (_state == Constants::Menu::GAME) UpdateInput(input ? input->accelerationX() : 0.0f);
+    FollowScreenSize();
 }
 
 // [SECTION] Main menu and its dialogs. Every OnClick handler begins with the click.

@@ -362,9 +362,11 @@ void Audio::SyncListener() {
 
 void Audio::SyncSource(AudioSource& s, float dt) {
     using State = AudioSource::State;
-    // The clock, which is all there is without a device.
+    // The clock, which is all there is without a device. A clip still being made for the
+    // device holds it at its start, so the sound begins at its beginning.
     const double length = s.clip ? s.clip->length() : 0.0;
-    if (s.state_ == State::Playing && length > 0.0) {
+    const bool pending = device_ && s.clip && !s.clip->ready();
+    if (s.state_ == State::Playing && length > 0.0 && !pending) {
         s.time_ += double(dt) * std::max(0.0f, s.pitch);
         if (s.time_ >= length) {
             if (s.loop) {
@@ -534,7 +536,9 @@ void Audio::WorkerLoop(std::stop_token stop) {
         Job job;
         {
             std::unique_lock lock(mutex_);
-            if (!wake_.wait(lock, stop, [&] { return !jobs_.empty(); })) return;
+            // The wait says true while jobs remain, even when asked to stop: ask again.
+            if (!wake_.wait(lock, stop, [&] { return !jobs_.empty(); }) || stop.stop_requested())
+                return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
             ++running_;

@@ -3,8 +3,10 @@
 // is not there, reopening, and clips made on the worker.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -209,6 +211,45 @@ TEST(Audio, GeneratedClipsAreMadeOnTheWorkerOnlyWhenSomeoneCanHear) {
             EXPECT_EQ(clip->samples().front(), std::int16_t(0.25f * 32767 + 0.5f));
         }
     }
+}
+
+// Music asked for before it is made begins at its beginning once it is there.
+TEST(Audio, ASourceWaitsAtTheStartOfAClipStillBeingMade) {
+    World w(WithDevice(true));
+    std::atomic<bool> go{false};
+    auto clip = w.audio.Generate("late", {8000, 1}, 1.0, [&](std::stop_token stop) {
+        while (!go && !stop.stop_requested()) std::this_thread::yield();
+        return std::vector<float>(8000, 0.1f);
+    });
+    AudioSource& s = w.Source(clip, true);
+    s.Play();
+    w.Frames(5);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_EQ(s.time(), 0.0);
+    go = true;
+    w.audio.WaitForClips();
+    w.Frames(2);
+    EXPECT_GT(s.time(), 0.0);
+    EXPECT_EQ(w.audio.voicesInUse(), 1);
+}
+
+// Closing the game while clips are still being made stops the one in hand and skips the rest.
+TEST(Audio, ClosingStopsTheClipBeingMadeAndSkipsTheRest) {
+    std::atomic<int> started{0};
+    std::atomic<bool> running{false};
+    {
+        World w(WithDevice(true));
+        ASSERT_TRUE(w.audio.hasDevice());
+        for (int i = 0; i < 3; ++i)
+            w.audio.Generate("slow", {8000, 1}, 1.0, [&](std::stop_token stop) {
+                ++started;
+                running = true;
+                while (!stop.stop_requested()) std::this_thread::yield();
+                return std::vector<float>{};
+            });
+        while (!running) std::this_thread::yield();
+    }
+    EXPECT_EQ(started, 1);
 }
 
 TEST(WavFile, ClipsGoToFilesAndBack) {
