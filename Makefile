@@ -1,7 +1,9 @@
 # Thin wrappers over CMake; see README for what each target does.
 JOBS ?= $(shell nproc)
 
-.PHONY: build play test bench deps asan soak clean
+PREFIX ?= /usr/local
+
+.PHONY: build game play test bench deps asan tsan soak install clean
 
 deps:
 	@scripts/install-deps.sh
@@ -10,7 +12,12 @@ build:
 	cmake --preset release >/dev/null
 	cmake --build build -j $(JOBS)
 
-play: deps build
+# The game alone: tests and benchmarks are built by `make test` and `make bench`.
+game:
+	cmake --preset release >/dev/null
+	cmake --build build -j $(JOBS) --target tentowns
+
+play: deps game
 	build/tentowns
 
 test: deps build
@@ -24,6 +31,19 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# ThreadSanitizer: the advert network's worker thread and everything that talks to it.
+TSAN_OPTIONS = halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan-suppressions.txt
+tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS="$(TSAN_OPTIONS)" ctest --output-on-failure -j $(JOBS)
+
+# The binary, desktop entry, icons, metainfo and man page under PREFIX (DESTDIR for staging).
+install: deps
+	cmake --preset release >/dev/null
+	cmake --build build -j $(JOBS) --target tentowns tt_package
+	cmake --install build --prefix "$(PREFIX)"
+
 # The monkey for a million events (TT_SOAK_EVENTS, TT_SOAK_SEED to repeat a run), then the
 # route soak on the release build and on the asan build.
 TT_SOAK_EVENTS ?= 1000000
@@ -35,4 +55,4 @@ soak: deps build
 	python3 scripts/soak-route.py --sanitized build-asan/tentowns
 
 clean:
-	rm -rf build build-debug build-asan
+	rm -rf build build-debug build-asan build-tsan

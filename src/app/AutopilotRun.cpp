@@ -21,7 +21,7 @@ std::optional<int> RunAutopilotFromOptions(Scene& scene, const Options& options,
     const AutopilotSummary summary = RunAutopilot(scene, pilot);
     std::printf("%s\n", summary.ToJson().c_str());
     if (!options.screenshot.empty() && (!renderer || !renderer->SaveScreenshot(options.screenshot)))
-        std::fprintf(stderr, "RENDER: could not write %s\n", options.screenshot.c_str());
+        return 1;
     return summary.finished || options.seconds > 0.0 ? 0 : 1;
 }
 

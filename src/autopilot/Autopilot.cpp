@@ -19,6 +19,7 @@
 #include "game/vehicles/UnitTraffic.h"
 #include "game/world/GameLevel.h"
 #include "game/world/GameStudio.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collision.h"
@@ -142,6 +143,15 @@ void Autopilot::Update() {
     ManagerMenu* menu = manager_menu.Get();
     GameLevel* level = game_level.Get();
     if (!menu || !level || done_) return;
+    // An advert covers the game: hands off it (the buttons' own handlers would reach under the
+    // advert) until it may be closed, a help video once it has run to its end; then close it.
+    if (AdNetwork* ads = scene().GetService<AdNetwork>(); ads && ads->capturesInput()) {
+        ReleaseAll();
+        const AdOverlay& advert = ads->overlay();
+        if (ads->showing() && advert.closable() && (!advert.rewarded() || advert.finished()))
+            ads->Close();
+        return;
+    }
     const int state = menu->state();
     const double now = scene().time.unscaledTime;
     if (state != last_state_) {
@@ -218,6 +228,10 @@ void Autopilot::Drive() {
     GameLevel& level = *game_level;
     GameObject* car = level.unit_auto.Get();
     if (!car) return;
+    if (car_.Get() != car) {  // a level started: waits timed on the one before do not count
+        car_ = car;
+        stuck_since_ = blocked_since_ = -1.0;
+    }
     Drivetrain* drivetrain = car->GetComponent<Drivetrain>();
     Rigidbody* body = car->GetComponent<Rigidbody>();
     if (!drivetrain || !body) return;

@@ -90,6 +90,7 @@ class Autopilot : public Component {
     Ref<UnitTraffic> overtaken_;
     double last_shift_time_ = -10.0;
     double stuck_since_ = -1.0;
+    Ref<GameObject> car_;  // the car those waits were timed on
     Finger throttle_{1}, brake_{2}, gear_up_{3}, gear_down_{4}, left_{5}, right_{6}, screen_{7};
     Ref<Button> screen_button_;
     double state_since_ = 0.0;  // unscaled seconds when the open screen opened

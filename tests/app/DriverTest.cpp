@@ -290,7 +290,7 @@ TEST(DriverErrors, BadLinesAreAnsweredAndTheRunGoesOn) {
         {R"({"cmd":"tap","widget":7})", "\"widget\" must be a string"},
         {R"({"cmd":"tap","widget":"button_nothing"})", "no widget named \"button_nothing\""},
         {R"({"cmd":"tap","widget":"button_game_menu"})", "is not shown"},
-        {R"({"cmd":"tap","widget":"text_main_title"})", "is not a widget"},
+        {R"({"cmd":"tap","widget":"text_title_exit"})", "is not a widget"},
         {R"({"cmd":"release","widget":"button_main_start"})", "is not pressed"},
         {R"({"cmd":"drag","widget":"button_main_start","value":0.5})", "is not a slider"},
         {R"({"cmd":"key","key":"NoSuchKey"})", "unknown key name"},

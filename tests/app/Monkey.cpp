@@ -13,7 +13,9 @@
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/world/GameLevel.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/app/AppServices.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefsStore.h"
@@ -138,16 +140,13 @@ class Checker {
 
     const std::string& failure() const { return failure_; }
 
-    // After every frame and every input: the state moved along the table; the pause left over from
-    // a request made while frozen is remembered until a level starts again.
+    // After every frame and every input: the state moved along the table.
     void AfterStep() {
         const int state = menu_.state();
         if (!MonkeyTransitionAllowed(last_, state))
             Fail(std::string("menu state moved from ") + driver::MenuStateName(last_) + " to " +
                  driver::MenuStateName(state) + ", not along the navigation table");
         if (state == M::ACHIEVEMENT && last_ != M::ACHIEVEMENT) beneath_ = last_;
-        if (state == M::GAME) carried_pause_ = false;
-        if (menu_.isPausePending() && game_.scene.time.timeScale == 0.0f) carried_pause_ = true;
         last_ = state;
     }
 
@@ -208,21 +207,21 @@ class Checker {
 
     void CheckTimeScale(int state) {
         const float scale = game_.scene.time.timeScale;
+        const AdNetwork* network = game_.scene.GetService<AdNetwork>();
         float want = 1.0f;
-        if (MonkeyStatePauses(state))
+        if (network && network->showing())
+            want = 0.0f;  // an advert on the screen stops the game at once
+        else if (MonkeyStatePauses(state))
             want = 0.0f;
-        else if (state != M::GAME && carried_pause_)
-            want = 0.0f;  // a pause requested while frozen lasts until the next level starts
         if (scale != want)
             Fail(std::string("time scale ") + std::to_string(scale) + " in " +
-                 driver::MenuStateName(state) + (carried_pause_ ? " (a pause carried over)" : ""));
+                 driver::MenuStateName(state));
     }
 
     MonkeyGame& game_;
     ManagerMenu& menu_;
     int last_ = 0;
     int beneath_ = 0;
-    bool carried_pause_ = false;
     std::string failure_;
 };
 
@@ -235,7 +234,8 @@ const std::array<const char*, 6> PAD_AXES = {"leftx",  "lefty",       "rightx",
                                              "righty", "lefttrigger", "righttrigger"};
 const std::array<const char*, 10> PAD_BUTTONS = {
     "a", "b", "x", "y", "back", "start", "leftshoulder", "rightshoulder", "dpleft", "dpright"};
-// The one widget a monkey keeps off: it ends the game.
+// The one widget a monkey keeps off: it ends the game (so do Return and a pad's A on its
+// dialog).
 constexpr const char* QUIT_BUTTON = "button_exit_yes";
 constexpr const char* NEW_GAME_YES = "button_new_game_yes";
 // Undisturbed autopilot drives per thousand events while driving; more in primed games.
@@ -333,9 +333,17 @@ class Monkey {
         return r < 6 ? "tap" : r < 8 ? "down" : "up";
     }
 
+    // Return and a pad's A click the open dialog's default button: on the quit confirmation
+    // that ends the game, which the monkey keeps off.
+    bool Submits(const std::string& action) const {
+        return game_.refs.manager_menu->state() == M::EXIT && action != "up";
+    }
+
     Json KeyEvent() {
-        return Json{
-            {"cmd", "key"}, {"key", KEYS[Int(0, int(KEYS.size()) - 1)]}, {"action", Action()}};
+        const std::string key = KEYS[Int(0, int(KEYS.size()) - 1)];
+        const std::string action = Action();
+        if (key == "Return" && Submits(action)) return Wait();
+        return Json{{"cmd", "key"}, {"key", key}, {"action", action}};
     }
 
     Json PadEvent() {
@@ -344,9 +352,10 @@ class Monkey {
             const bool trigger = axis.find("trigger") != std::string::npos;
             return Json{{"cmd", "pad"}, {"axis", axis}, {"value", Real(trigger ? 0.0 : -1.0, 1.0)}};
         }
-        return Json{{"cmd", "pad"},
-                    {"button", PAD_BUTTONS[Int(0, int(PAD_BUTTONS.size()) - 1)]},
-                    {"action", Action()}};
+        const std::string button = PAD_BUTTONS[Int(0, int(PAD_BUTTONS.size()) - 1)];
+        const std::string action = Action();
+        if (button == "a" && Submits(action)) return Wait();
+        return Json{{"cmd", "pad"}, {"button", button}, {"action", action}};
     }
 
     Json Wait() { return Json{{"cmd", "wait"}, {"frames", Int(1, 5)}}; }
@@ -381,10 +390,17 @@ bool MonkeyStatePauses(int state) {
     }
 }
 
-MonkeyGame::MonkeyGame(bool mobile, bool primed) {
+MonkeyGame::MonkeyGame(bool mobile, bool primed, bool adverts) {
     AppServices::Options app;
     app.platform = mobile ? Platform::Mobile : Platform::Desktop;
     app.opener.clear();  // never a browser
+    app.configFile = "/nonexistent/tentowns-monkey.ini";
+    // A well-formed advertising key, so that the house adverts load; nothing else configured.
+    app.env = [adverts](const char* name) -> const char* {
+        static const std::string KEY(48, 'a');
+        return adverts && std::string_view(name) == "TENTOWNS_ADS_APPLICATION_KEY" ? KEY.c_str()
+                                                                                   : nullptr;
+    };
     scene.AddService<AppServices>(scene, app);
     PrefsStore& store = scene.AddService<PrefsStore>();
     if (primed) {
@@ -404,11 +420,15 @@ MonkeyGame::MonkeyGame(bool mobile, bool primed) {
     UiSystem& ui = scene.AddService<UiSystem>(scene);
     const Size size = renderer.screenSize();
     ui.SetScreenSize(size.width, size.height);
+    scene.AddService<Audio>(scene, AudioOptions{.device = false});  // as headless: the null device
+    AdNetworkOptions ads;
+    ads.loadDelay = std::chrono::milliseconds(0);
+    scene.AddService<AdNetwork>(scene, ads);
     refs = BuildGameScene(scene);
 }
 
 MonkeyResult RunMonkey(const MonkeyOptions& options) {
-    MonkeyGame game(options.mobile, options.primed);
+    MonkeyGame game(options.mobile, options.primed, options.adverts);
     game.scene.random.Seed(options.seed);
     game.scene.Frame(0.0f);  // start-up, as the binary runs it before the script
 
@@ -441,6 +461,9 @@ MonkeyResult RunMonkey(const MonkeyOptions& options) {
         checker.AfterEvent(driver);
         const int state = game.refs.manager_menu->state();
         if (Valid(state)) ++result.visits[state];
+        if (const AdNetwork* network = game.scene.GetService<AdNetwork>();
+            network && network->showing())
+            ++result.advertEvents;
     }
     if (result.failure.empty()) result.failure = checker.failure();
     if (!result.failure.empty())

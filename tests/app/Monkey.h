@@ -16,7 +16,7 @@ namespace tt {
 
 // The game as the binary assembles it headless, settings in memory.
 struct MonkeyGame {
-    MonkeyGame(bool mobile, bool primed);
+    MonkeyGame(bool mobile, bool primed, bool adverts = false);
     Scene scene;
     GameSceneRefs refs;
 };
@@ -29,12 +29,16 @@ struct MonkeyOptions {
     // end at start, so that finishes and speeds announce them (one by one over the outcome
     // screens) and the route gets completed.
     bool primed = false;
+    // The house adverts, loading at once: they show at screen changes and pause the game. Their
+    // loads run on the network's worker thread, so such a run may not repeat exactly.
+    bool adverts = false;
 };
 
 struct MonkeyResult {
     std::int64_t events = 0;  // run before the end or the failure
     std::int64_t frames = 0;
     std::array<std::int64_t, 18> visits{};  // events that ended in each menu state
+    std::int64_t advertEvents = 0;          // events that ended with an advert shown
     std::string failure;                    // empty when every invariant held
     std::string trail;  // the last events, one JSON command a line, for a failure
 };

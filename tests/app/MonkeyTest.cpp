@@ -18,14 +18,18 @@ struct MonkeyCase {
     std::uint64_t seed;
     bool mobile;
     bool primed;
+    bool adverts;
 };
 
 class MonkeyRun : public ::testing::TestWithParam<MonkeyCase> {};
 
 TEST_P(MonkeyRun, KeepsEveryInvariantForFiveThousandEvents) {
     const MonkeyCase c = GetParam();
-    const MonkeyResult r =
-        RunMonkey({.seed = c.seed, .events = 5000, .mobile = c.mobile, .primed = c.primed});
+    const MonkeyResult r = RunMonkey({.seed = c.seed,
+                                      .events = 5000,
+                                      .mobile = c.mobile,
+                                      .primed = c.primed,
+                                      .adverts = c.adverts});
     EXPECT_EQ(r.failure, "") << "seed " << c.seed << (c.mobile ? " --mobile" : "") << ", event "
                              << r.events << "; last events:\n"
                              << r.trail;
@@ -33,12 +37,15 @@ TEST_P(MonkeyRun, KeepsEveryInvariantForFiveThousandEvents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun,
-                         ::testing::Values(MonkeyCase{1, false, false}, MonkeyCase{2, false, true},
-                                           MonkeyCase{3, true, false}, MonkeyCase{4, true, true}),
+                         ::testing::Values(MonkeyCase{1, false, false, false},
+                                           MonkeyCase{2, false, true, false},
+                                           MonkeyCase{3, true, false, true},
+                                           MonkeyCase{4, true, true, true}),
                          [](const auto& info) {
                              return "Seed" + std::to_string(info.param.seed) +
                                     (info.param.mobile ? "Mobile" : "Desktop") +
-                                    (info.param.primed ? "Primed" : "");
+                                    (info.param.primed ? "Primed" : "") +
+                                    (info.param.adverts ? "Adverts" : "");
                          });
 
 // The table itself: the back key's and the buttons' moves are in it, jumps are not.
@@ -68,22 +75,25 @@ TEST(MonkeySoak, MillionEvents) {
         seedText ? std::strtoull(seedText, nullptr, 10) : std::random_device{}();
     const std::int64_t total = std::strtoll(events, nullptr, 10);
     constexpr std::int64_t CHUNK = 50'000;  // a fresh game now and then, in turn on each path
-    std::int64_t done = 0, frames = 0;
+    std::int64_t done = 0, frames = 0, advertEvents = 0;
     std::array<std::int64_t, 18> visits{};
     const auto start = std::chrono::steady_clock::now();
     for (int run = 0; done < total; ++run) {
         const std::uint64_t runSeed = seed + static_cast<std::uint64_t>(run);
-        const bool mobile = run % 2 == 1, primed = run % 4 >= 2;
+        const bool mobile = run % 2 == 1, primed = run / 2 % 2 == 1, adverts = run / 4 % 2 == 0;
         const MonkeyResult r = RunMonkey({.seed = runSeed,
                                           .events = std::min(CHUNK, total - done),
                                           .mobile = mobile,
-                                          .primed = primed});
+                                          .primed = primed,
+                                          .adverts = adverts});
         done += r.events;
         frames += r.frames;
+        advertEvents += r.advertEvents;
         for (std::size_t s = 0; s < visits.size(); ++s) visits[s] += r.visits[s];
         ASSERT_EQ(r.failure, "") << "monkey failure with seed " << runSeed
                                  << (mobile ? " mobile" : "") << (primed ? " primed" : "")
-                                 << " at event " << r.events << "; last events:\n"
+                                 << (adverts ? " adverts" : "") << " at event " << r.events
+                                 << "; last events:\n"
                                  << r.trail;
     }
     const double seconds =
@@ -91,6 +101,8 @@ TEST(MonkeySoak, MillionEvents) {
     std::printf("monkey soak: %lld events, %lld frames in %.1f s: %.0f events/s (seed %llu)\n",
                 static_cast<long long>(done), static_cast<long long>(frames), seconds,
                 double(done) / seconds, static_cast<unsigned long long>(seed));
+    std::printf("monkey soak: %lld events ended with an advert shown\n",
+                static_cast<long long>(advertEvents));
     std::printf("monkey soak: events ending in each menu state 0..17:");
     for (std::int64_t v : visits) std::printf(" %lld", static_cast<long long>(v));
     std::printf("\n");

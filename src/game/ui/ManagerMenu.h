@@ -12,6 +12,10 @@
 //   ManagerMenuMap.cpp         route map, car chooser, achievements list
 //   ManagerMenuTime.cpp        time-of-day screen
 //   ManagerMenuTexts.cpp       texts of the selected language (pairs in Texts.h)
+//   ManagerMenuLinks.cpp       main-menu links, the rating request, the consent toggle
+//   game/ads/ManagerMenuHelp.cpp the rewarded help and the pause while an advert shows
+//   ManagerMenuAudio.cpp       music, sound and steering settings, the music player, the click
+//   ManagerMenuSaveNotice.cpp  the main menu's notice that progress is not being saved
 #pragma once
 
 #include <array>
@@ -40,6 +44,9 @@ class Image;
 class Button;
 class Sprite;
 class Slider;
+class Toggle;
+class AudioClip;
+class AudioSource;
 
 class ManagerMenu : public Component {
   public:
@@ -109,7 +116,6 @@ class ManagerMenu : public Component {
     void OnClickNewGameNo();
     void OnClickMapClose();  // back to the main menu, its buttons set anew
     void OnClickGameMenu();
-    void OnClickGameHelp();
     void OnClickMenuResume();
     void OnClickMenuRestart();  // ask before restarting
     void OnClickMenuQuit();     // ask before leaving the level
@@ -171,6 +177,15 @@ class ManagerMenu : public Component {
     void SetMirror();
     void OnClickGameLight();
     void OnClickGameMirror();
+    void FollowScreenSize();  // per frame: re-applies the mirror when the screen size changed
+
+    // [SECTION] Driving hints
+    // Over the driving screen: on a desktop, how to leave neutral while the throttle is held
+    // in N; and the wrong-way sign while the car is driven back along the route.
+    Ref<GameObject> object_hint_neutral, object_wrong_way;
+    Ref<Text> text_hint_neutral, text_wrong_way;
+    void SetHintNeutral(bool show, bool pad);  // pad: name the pad's button, else the key
+    void SetWrongWay(bool show);
 
     // [SECTION] Achievements
     // The announcement window, canvas_achievement: fixed title and Ok label (SetLanguage),
@@ -188,8 +203,37 @@ class ManagerMenu : public Component {
     // canvas_help: the rewarded help for a stuck car.
     Ref<Text> text_title_help, text_report_help_a, text_report_help_b, text_button_help_yes,
         text_button_help_no;
+    Ref<Button> button_game_help;  // on the driving screen
+    void OnClickGameHelp();        // from the help button, or from the car when it is stuck
     void OnClickHelpYes();  // show the rewarded video if one is loaded; the screen stays open
     void OnClickHelpNo();   // decline: back to driving, the car as it lies
+    // The rewarded video was watched to its end: traffic cleared, the car back on the road,
+    // new traffic, driving again. Only while the help screen is open.
+    void RewardedVideoShownTrue();
+    void RewardedVideoShownFalse();  // back to driving, as No without the click
+    // Called by the advert network as an advert appears and goes: the game and its sound
+    // stand still at once, and afterwards run again only if they ran before.
+    void PauseForAdvert();
+    void ResumeAfterAdvert();
+
+    // [SECTION] Main-menu links, rating request and consent (ManagerMenuLinks.cpp)
+    // The three outside pages; a button whose link is not configured is not interactable.
+    Ref<Button> button_main_more, button_main_rate, button_main_vk;
+    Ref<Text> text_button_more, text_button_rate;
+    // canvas_feedback: the rating request over the route map.
+    Ref<Text> text_title_feedback, text_report_feedback, text_button_feedback_later,
+        text_button_feedback_now;
+    // Whether the advertising network may personalise its adverts.
+    Ref<Toggle> toggle_main_consent;
+    Ref<Text> text_toggle_consent, text_consent;
+    void SetMainLinks();  // the link buttons by configuration, the toggle by the stored consent
+    void OnClickMainMore();
+    void OnClickMainRate();  // this game's store page; never asked to rate again
+    void OnClickMainVk();
+    void OnClickFeedbackNow();
+    void OnClickFeedbackLater();       // also the back key: asked again at a later checkpoint
+    void OnValueChangedMainConsent();  // by the player only: stored, the network told at once
+    bool IsRatingRequest() const;      // on the way from a checkpoint to the map
 
     // [SECTION] Map
     // canvas_map: the route with the drivers' places, the hidden cars still to be found and
@@ -256,6 +300,48 @@ class ManagerMenu : public Component {
 
     // [SECTION] Texts
     void SetLanguage();
+    // The main menu's language button (it reads the other language) and the title picture.
+    Ref<Text> text_button_language;
+    Ref<Image> image_title;
+    std::vector<std::shared_ptr<Sprite>> sprites_title;  // by language
+    void OnClickMainLanguage();                          // switch, store, and every text at once
+
+    // [SECTION] Audio and input settings
+    // The music plays on manager_audio's source at the music volume; the click and the chime on
+    // the menu's own source, scaled by the sound volume, which also scales the car's sounds.
+    std::shared_ptr<AudioClip> sound_button, sound_achievement;
+    // Settings screen and pause menu: two volume sliders each, with their icons (entry 0
+    // audible, 1 silent), and the steering mode buttons with theirs (entry 0 selected).
+    Ref<Slider> slider_settings_music, slider_settings_sound, slider_menu_music, slider_menu_sound;
+    Ref<Image> image_setting_music, image_setting_sound, image_menu_music, image_menu_sound;
+    Sprites sprites_setting_music, sprites_setting_sound;
+    Ref<Button> button_settings_input_a, button_settings_input_b, button_menu_input_a,
+        button_menu_input_b;
+    Ref<Image> image_setting_accelerometer, image_menu_accelerometer, image_setting_touch,
+        image_menu_touch;
+    Sprites sprites_setting_accelerometer, sprites_setting_touch;
+    void SetAudio();  // the stored volumes on the sliders and icons; the music's volume
+    void OnValueChangedSettingsMusic();  // while dragging: the icon follows, nothing is stored
+    void OnValueChangedSettingsSound();
+    void OnValueChangedMenuMusic();
+    void OnValueChangedMenuSound();
+    void OnPointerUpSettings();    // click at the old volume, store both, the music follows
+    void OnPointerUpMenu();        // store both, click at the new volume; the music stays paused
+    void OnClickSettingsInputA();  // tilt steering
+    void OnClickSettingsInputB();  // button steering
+    void OnClickMenuInputA();
+    void OnClickMenuInputB();
+    void PlayMusic();   // plays on (or continues) while the music volume is above 0, else pauses
+    void PauseMusic();  // keeps its place
+    void StopMusic();   // the next PlayMusic starts from the beginning
+    void PlayClick();   // sound_button once at the sound volume: the first step of every OnClick
+    bool isMusicPlaying() const;
+    float musicVolume() const;
+
+    // [SECTION] Save notice
+    Ref<Text> text_main_notice;  // on the main menu, shown while progress cannot be saved
+    // Shows or hides the notice, in the stored language; called after every flush.
+    void SetSaveNotice();
 
     // [SECTION] Read by the scripted driver
     const std::deque<int>& poolAchievements() const { return _pool_achievements; }
@@ -340,8 +426,15 @@ class ManagerMenu : public Component {
     // Achievements list
     int _count_achievements = 0;
 
+    // Adverts: the time scale from before the advert on the screen
+    float _advert_time_scale = 1.0f;
+
     // Time: the span the time text was last written from
     std::chrono::milliseconds _time_span{0};
+
+    // Audio: the music's source on manager_audio and the menu's own, found when first needed
+    AudioSource* MusicSource() const;
+    AudioSource* OwnSource() const;
 };
 
 }  // namespace tt

@@ -13,12 +13,13 @@ using menu::Show;
 
 // [SECTION] Outcome screens: the clock is saved so that a restart begins where the player
 // stopped, and the game freezes at the next physics step. The menu music starts from its
-// beginning here (StopMusic, PlayMusic) once the game has audio. The driving screen stays on
-// beneath.
+// beginning. The driving screen stays on beneath.
 
 void ManagerMenu::SetStateCheckpoint(bool unlock) {
     if (game_studio) game_studio->SaveTime();
     PauseGame();
+    StopMusic();
+    PlayMusic();
     if (text_report_auto) text_report_auto->gameObject().SetActive(unlock);
     Show(canvas_checkpoint, true);
     _state = Constants::Menu::CHECKPOINT;
@@ -27,6 +28,8 @@ void ManagerMenu::SetStateCheckpoint(bool unlock) {
 void ManagerMenu::SetStateCongratulations() {
     if (game_studio) game_studio->SaveTime();
     PauseGame();
+    StopMusic();
+    PlayMusic();
     Show(canvas_congratulations, true);
     _state = Constants::Menu::CONGRATULATIONS;
 }
@@ -36,16 +39,19 @@ void ManagerMenu::SetStateCongratulations() {
 void ManagerMenu::SetStateDefeat() {
     if (game_studio) game_studio->SaveTime();
     PauseGame();
+    StopMusic();
+    PlayMusic();
     Show(canvas_defeat, true);
     _state = Constants::Menu::DEFEAT;
 }
 
 // [SECTION] Leaving a level
 
-// The map is rebuilt whole: the finish may have uncovered a car and moved the driver on. The
-// rating request would open here instead of the advert after the second, fourth, sixth and
-// eighth level once its screen exists.
+// The map is rebuilt whole: the finish may have uncovered a car and moved the driver on. After
+// the second, fourth, sixth and eighth level the rating request opens over it instead of an
+// advert, until the player has rated.
 void ManagerMenu::OnClickCheckpointMap() {
+    PlayClick();
     ClearLevel();
     SetAuto();
     SetMap();
@@ -53,12 +59,18 @@ void ManagerMenu::OnClickCheckpointMap() {
     Show(canvas_checkpoint, false);
     Show(canvas_map, true);
     _state = Constants::Menu::MAP;
-    if (manager_ads) manager_ads->Show(Constants::Ads::PROBABILITY_B);
     PlayGame();
+    if (IsRatingRequest()) {
+        Show(canvas_feedback, true);
+        _state = Constants::Menu::FEEDBACK;
+    } else if (manager_ads) {
+        manager_ads->Show(Constants::Ads::PROBABILITY_B);
+    }
 }
 
 // The main menu keeps the buttons it last had; no advert after the whole route.
 void ManagerMenu::OnClickCongratulationsOk() {
+    PlayClick();
     ClearLevel();
     Show(canvas_congratulations, false);
     Show(canvas_main, true);
@@ -67,6 +79,7 @@ void ManagerMenu::OnClickCongratulationsOk() {
 }
 
 void ManagerMenu::OnClickDefeatMap() {
+    PlayClick();
     ClearLevel();
     SetMap();
     SetAchievements();
@@ -79,6 +92,7 @@ void ManagerMenu::OnClickDefeatMap() {
 
 // The music keeps playing: the pause menu's quit confirmation started it.
 void ManagerMenu::OnClickQuitYes() {
+    PlayClick();
     ClearLevel();
     SetMap();
     SetAchievements();
@@ -99,10 +113,11 @@ void ManagerMenu::RestartLevel() {
     SetMirror();
 }
 
-// The menu music, started by the defeat screen, pauses here (PauseMusic) once the game has
-// audio.
+// The menu music, started by the defeat screen, pauses for the drive.
 void ManagerMenu::OnClickDefeatRestart() {
+    PlayClick();
     RestartLevel();
+    PauseMusic();
     Show(canvas_defeat, false);
     Show(canvas_game, true);
     _state = Constants::Menu::GAME;
@@ -112,6 +127,7 @@ void ManagerMenu::OnClickDefeatRestart() {
 
 // The music stays paused, as it was while driving.
 void ManagerMenu::OnClickRestartYes() {
+    PlayClick();
     RestartLevel();
     Show(canvas_restart, false);
     Show(canvas_game, true);

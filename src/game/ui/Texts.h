@@ -58,11 +58,34 @@ inline constexpr Pair TEXT_REPORT_CREDITS = {
     "Ten Towns, разработчики Ten Towns, 2026\n(пишите нам через трекер задач проекта)\n\nМузыка: "
     "трек \u201CCoast Road\u201D,\n синтезатор игры\n(создана в коде, без записей)"};
 
+// Driving hints: the gearbox starts in neutral, and a car driven back along the route.
+inline constexpr Pair TEXT_HINT_NEUTRAL_KEY = {"N: press E for first gear",
+                                               "N: нажмите E для первой передачи"};
+inline constexpr Pair TEXT_HINT_NEUTRAL_PAD = {"N: press RB for first gear",
+                                               "N: нажмите RB для первой передачи"};
+inline constexpr Pair TEXT_WRONG_WAY = {"Wrong way", "Не туда"};
+
 // Route map, achievements list and time screen.
 inline constexpr Pair TEXT_DRIVE = {"Go!", "Поехали!"};
 inline constexpr Pair TEXT_ACHIEVEMENTS = {"Achievements", "Достижения"};
 inline constexpr Pair TEXT_TIME = {"Time", "Время"};
 inline constexpr Pair TEXT_LEVEL = {"Level ", "Уровень "};  // the map's level line begins so
+
+// Main-menu links, language and consent, and the rating request. Both entries of the language
+// pair are English words: the button names the language a press switches to.
+inline constexpr Pair TEXT_MORE = {"More\ngames", "Больше\nигр"};
+inline constexpr Pair TEXT_RATE = {"Rate It!", "Оцени!"};
+inline constexpr Pair TEXT_LANGUAGE = {"English", "Russian"};
+inline constexpr Pair TEXT_FEEDBACK = {"Feedback", "Отзывы"};
+inline constexpr Pair TEXT_REPORT_FEEDBACK = {"Please rate this game!",
+                                              "Пожалуйста, оцените эту игру!"};
+inline constexpr Pair TEXT_LATER = {"Later", "Позже"};
+inline constexpr Pair TEXT_NOW = {"Now!", "Сейчас!"};
+inline constexpr Pair TEXT_CONSENT = {"We do not store your personal data",
+                                      "Мы не храним ваши персональные данные"};
+// The blank before the Russian line break is the game's.
+inline constexpr Pair TEXT_TOGGLE_CONSENT = {"Personalize Your\nAd Experience",
+                                             "Персонализируйте \nрекламный опыт"};
 
 // The ten towns of the route; level i runs from town i to town i + 1.
 using TownTexts = std::array<std::string_view, 10>;
@@ -112,5 +135,10 @@ inline constexpr AchievementTexts TEXT_ACHIEVEMENTS_RUS = {
     "Перегонщик",   "Закончи маршрут\nобоими водителями",
     "Король дорог", "Получи все\nдостижения",
 };
+
+// The main menu's notice while the settings store cannot be written (read-only folder, full
+// disk, another copy of the game holding it).
+inline constexpr Pair TEXT_NOTICE_SAVE = {"Progress cannot be saved",
+                                          "Прогресс не удаётся сохранить"};
 
 }  // namespace tt::Texts

@@ -1,16 +1,22 @@
 #include "platform/app/AppServices.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <thread>
 
+#include "platform/app/WebUrl.h"
 #include "platform/engine/Scene.h"
 
 extern char** environ;
@@ -21,8 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kMaxUrlLength = 2048;
 constexpr std::size_t kAdsKeyLength = 48;
+constexpr std::size_t kMaxConfigBytes = 64 * 1024;
 constexpr const char* kEnvPrefix = "TENTOWNS_";
 
 struct ConfigKey {
@@ -52,13 +58,6 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
-
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -78,6 +77,44 @@ const ConfigKey* FindKey(std::string_view name) {
     return nullptr;
 }
 
+// The text of the configuration file, when it is a regular file of a sane size; a missing
+// file is nothing to report. Opened without blocking and checked on the open descriptor, so
+// that a FIFO or a device put in its place cannot hang start-up.
+std::optional<std::string> ReadConfigFile(const fs::path& file) {
+    if (file.empty()) return std::nullopt;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            std::fprintf(stderr, "APP: cannot read %s: %s\n", file.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    std::optional<std::string> text;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "APP: %s is not a regular file; ignored\n", file.c_str());
+    } else if (st.st_size > static_cast<off_t>(kMaxConfigBytes)) {
+        std::fprintf(stderr, "APP: %s is larger than %zu KiB; ignored\n", file.c_str(),
+                     kMaxConfigBytes / 1024);
+    } else {
+        text.emplace();
+        char buffer[4096];
+        ssize_t n;
+        while (text->size() <= kMaxConfigBytes && (n = ::read(fd, buffer, sizeof buffer)) != 0) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                std::fprintf(stderr, "APP: cannot read %s: %s\n", file.c_str(),
+                             std::strerror(errno));
+                text.reset();
+                break;
+            }
+            text->append(buffer, static_cast<std::size_t>(n));
+        }
+        if (text && text->size() > kMaxConfigBytes) text.reset();  // grew while read
+    }
+    ::close(fd);
+    return text;
+}
+
 // The value is checked where it is read, so a bad override leaves a good setting in place.
 void Assign(AppConfig& config, const ConfigKey& key, std::string_view value,
             const std::string& where) {
@@ -92,25 +129,7 @@ void Assign(AppConfig& config, const ConfigKey& key, std::string_view value,
 }  // namespace
 
 bool IsWebUrl(std::string_view url) {
-    if (url.size() > kMaxUrlLength) return false;
-    std::string_view rest;
-    if (StartsWithNoCase(url, "https://"))
-        rest = url.substr(8);
-    else if (StartsWithNoCase(url, "http://"))
-        rest = url.substr(7);
-    else
-        return false;
-    for (char ch : url) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c <= 0x20 || c == 0x7f || ch == '\\') return false;
-    }
-    std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
-    if (host.empty()) return false;
-    for (char ch : host)
-        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '.' && ch != ':' &&
-            ch != '[' && ch != ']')
-            return false;  // no user names in front of the host, nothing a reader would misread
-    return host.front() != '.' && host.front() != '-' && host.front() != ':';
+    return ParseWebUrl(url).has_value();
 }
 
 bool IsAdsApplicationKey(std::string_view key) {
@@ -154,7 +173,8 @@ fs::path DefaultConfigPath(const EnvLookup& env) {
 
 AppConfig LoadConfig(const fs::path& file, const EnvLookup& env) {
     AppConfig config;
-    if (std::ifstream in{file}; in && !file.empty()) {
+    if (auto text = ReadConfigFile(file)) {
+        std::istringstream in(*text);
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
             std::string_view text = Trim(line);
@@ -202,6 +222,7 @@ bool AppServices::OpenURL(std::string_view url) {
                      static_cast<int>(std::min<std::size_t>(url.size(), 200)), url.data());
         return false;
     }
+    if (options_.launch) return options_.launch(std::string(url));
     if (options_.opener.empty()) return false;
     std::string program = options_.opener;
     std::string address(url);
