@@ -10,6 +10,8 @@
 #include "game/vehicles/UnitTraffic.h"
 #include "game/world/GameLevel.h"
 #include "game/world/GameStudio.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/sky/Sky.h"
@@ -121,12 +123,21 @@ Json AchievementsJson(const ManagerPrefs* prefs, const ManagerMenu* menu) {
     return out;
 }
 
-// The music service and the advert layer report here once the game has them.
-Json AudioJson(Scene&) {
-    return nullptr;
+Json AudioJson(const ManagerMenu* menu) {
+    const AudioSource* music =
+        menu && menu->manager_audio ? menu->manager_audio->GetComponent<AudioSource>() : nullptr;
+    if (!music) return nullptr;
+    return Json{{"music_playing", music->isPlaying()}, {"music_volume", music->volume}};
 }
-Json AdvertsJson(Scene&) {
-    return nullptr;
+
+Json AdvertsJson(Scene& scene) {
+    const AdNetwork* network = scene.GetService<AdNetwork>();
+    if (!network) return nullptr;
+    return Json{{"initialized", network->initialized()},
+                {"interstitial_loaded", network->IsLoaded(AdType::INTERSTITIAL)},
+                {"rewarded_loaded", network->IsLoaded(AdType::REWARDED_VIDEO)},
+                {"showing", network->showing()},
+                {"showing_rewarded", network->showing() && network->overlay().rewarded()}};
 }
 
 }  // namespace
@@ -212,7 +223,7 @@ Json StateJson(Scene& scene, const GameSceneRefs& refs) {
     out["clock"] = ClockJson(refs.game_studio);
     out["prefs"] = PrefsJson(refs.manager_prefs);
     out["achievements"] = AchievementsJson(refs.manager_prefs, menu);
-    out["audio"] = AudioJson(scene);
+    out["audio"] = AudioJson(menu);
     out["adverts"] = AdvertsJson(scene);
     out["frame"] = scene.time.frameCount;
     out["unscaled_time"] = scene.time.unscaledTime;
