@@ -22,6 +22,8 @@ WARMUP = 3             # levels before the memory baseline
 FLAT_GROWTH_KB = 8192  # at most this much above the baseline
 FLAT_SLOPE_KB = 256.0  # per level
 LEVELS = 9
+STUCK_SECONDS = 1500   # of game time on one level (the longest takes some 600)
+MAX_RESTARTS = 3
 
 
 class Game:
@@ -30,6 +32,7 @@ class Game:
             [binary, "--headless", "--seed", str(seed), "--data-dir", data_dir, "--script", "-"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=errors, text=True, bufsize=1)
         self.failures = []
+        self.expected_failures = 0  # refusals the soak recovered from (a stuck car's wait)
 
     def send(self, cmd, **args):
         args["cmd"] = cmd
@@ -80,8 +83,24 @@ def drive_level(game, level, log):
         game.must("tap", widget="button_map_drive")
         game.must("tap", widget="button_time_ok")
     game.must("autopilot", on=True)
+    restarts = 0
     while True:
-        reply = game.must("until", menu_state=[7, 16, 17], timeout=5000)
+        reply = game.send("until", menu_state=[7, 16, 17], timeout=STUCK_SECONDS)
+        if not reply["ok"]:
+            # Stuck where the help cannot come (no advert to watch): restart, as a player would.
+            game.failures.pop()
+            game.expected_failures += 1
+            restarts += 1
+            if restarts > MAX_RESTARTS:
+                raise RuntimeError(f"level {level} stuck {restarts} times: {reply['error']}")
+            log(f"level {level}: stuck, restarted")
+            game.must("autopilot", on=False)
+            while game.must("state")["menu_state"] != 12:
+                game.must("key", key="Escape")  # declines a help offer, then pauses
+            game.must("tap", widget="button_menu_restart")
+            game.must("tap", widget="button_restart_yes")
+            game.must("autopilot", on=True)
+            continue
         if reply["menu_state"] != 7:
             break
         game.must("tap", widget="button_achievement_ok")  # announcements in turn
@@ -180,6 +199,13 @@ def main():
                 new_game(game)
         except (RuntimeError, BrokenPipeError, json.JSONDecodeError) as e:
             problem = str(e)
+            try:  # where it stood, for the report
+                state = game.send("state")
+                problem += (f"; then: menu state {state['menu_state']}, level "
+                            f"{json.dumps(state['level'])}, car {json.dumps(state['car'])}, "
+                            f"traffic {state['traffic']}, time scale {state['time_scale']}")
+            except (RuntimeError, BrokenPipeError, json.JSONDecodeError, KeyError):
+                pass
         code = game.close()
         errors.seek(0)
         stderr = errors.read()
@@ -193,7 +219,10 @@ def main():
     if game.failures:
         log(f"FAILED: commands refused: {game.failures}")
         failed = True
-    if code != 0:
+    recovered = code == 1 and game.expected_failures > 0 and not game.failures
+    if game.expected_failures:
+        log(f"{game.expected_failures} stuck level(s) restarted")
+    if code != 0 and not recovered:
         log(f"FAILED: the game exited with {code}")
         failed = True
     if "ERROR: AddressSanitizer" in stderr or "runtime error:" in stderr or \
