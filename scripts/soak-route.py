@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Route soak: both drivers over the whole route with the autopilot, through the scripted
 driver of the real binary (docs/driver.md). Between levels it restarts, quits to the map and
-starts new games; after every level it samples the game's resident memory.
+starts new games, and closes the adverts that open between screens; after every level it
+samples the game's resident memory.
 
 Memory is flat when, after the first WARMUP levels, no sample exceeds the first one after the
 warm-up by more than FLAT_GROWTH_KB, and the least-squares slope over those samples stays below
@@ -28,11 +29,16 @@ MAX_RESTARTS = 3
 
 class Game:
     def __init__(self, binary, seed, data_dir, errors):
+        # The house adverts load, so that adverts show between screens and a stuck car can be
+        # helped for a watched video.
+        env = dict(os.environ, TENTOWNS_ADS_APPLICATION_KEY="0123456789abcdef" * 3)
         self.proc = subprocess.Popen(
             [binary, "--headless", "--seed", str(seed), "--data-dir", data_dir, "--script", "-"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=errors, text=True, bufsize=1)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=errors, text=True, bufsize=1,
+            env=env)
         self.failures = []
         self.expected_failures = 0  # refusals the soak recovered from (a stuck car's wait)
+        self.adverts_closed = 0
 
     def send(self, cmd, **args):
         args["cmd"] = cmd
@@ -49,6 +55,16 @@ class Game:
 
     def must(self, cmd, **args):
         reply = self.send(cmd, **args)
+        if not reply["ok"] and cmd == "tap" and "covered" in reply["error"] and \
+                "ads_" in reply["error"]:
+            # An advert opened over the screen: close it once it may be closed, tap again.
+            self.failures.pop()
+            self.expected_failures += 1
+            self.must("until", widget="ads_close", timeout=60)
+            self.must("wait", seconds=3.5)
+            self.must("tap", widget="ads_close")
+            self.adverts_closed += 1
+            reply = self.send(cmd, **args)
         if not reply["ok"]:
             raise RuntimeError(reply["error"])
         return reply
@@ -93,7 +109,9 @@ def drive_level(game, level, log):
             restarts += 1
             if restarts > MAX_RESTARTS:
                 raise RuntimeError(f"level {level} stuck {restarts} times: {reply['error']}")
-            log(f"level {level}: stuck, restarted")
+            stuck = game.must("state")
+            log(f"level {level}: stuck at {stuck['level']['position']:.0f} m "
+                f"(car {json.dumps(stuck['car'])}), restarted")
             game.must("autopilot", on=False)
             while game.must("state")["menu_state"] != 12:
                 game.must("key", key="Escape")  # declines a help offer, then pauses
@@ -220,8 +238,7 @@ def main():
         log(f"FAILED: commands refused: {game.failures}")
         failed = True
     recovered = code == 1 and game.expected_failures > 0 and not game.failures
-    if game.expected_failures:
-        log(f"{game.expected_failures} stuck level(s) restarted")
+    log(f"{game.adverts_closed} advert(s) closed between screens")
     if code != 0 and not recovered:
         log(f"FAILED: the game exited with {code}")
         failed = True
