@@ -143,26 +143,32 @@ TEST(DriverExample, TheDocumentedSessionRunsWindowed) {
 
 // [SECTION] Player paths
 
-TEST(DriverPaths, FirstStartToDrivingThenPauseRestartAndQuitToTheMap) {
+TEST(DriverPaths, FirstStartToDrivingThenPauseSettingsRestartAndQuitToTheMap) {
     const ScriptRun run = RunTentowns(
         {
-            R"({"cmd":"widgets"})", R"({"cmd":"tap","widget":"button_main_start"})",
-            R"({"cmd":"tap","widget":"button_map_drive"})",
-            R"({"cmd":"tap","widget":"button_time_ok"})", R"({"cmd":"autopilot","on":true})",
-            R"({"cmd":"wait","seconds":8})", R"({"cmd":"autopilot","on":false})",
-            R"({"cmd":"state"})",  // 8 driving
-            R"({"cmd":"tap","widget":"button_game_menu"})",
-            R"({"cmd":"state"})",  // 10 paused
-            R"({"cmd":"tap","widget":"button_menu_restart"})",
-            R"({"cmd":"tap","widget":"button_restart_yes"})",
-            R"({"cmd":"state"})",               // 13 from the start again
-            R"({"cmd":"key","key":"Escape"})",  // 14 the back key pauses
-            R"({"cmd":"tap","widget":"button_menu_quit"})",
-            R"({"cmd":"tap","widget":"button_quit_yes"})",
-            R"({"cmd":"state"})",  // 17 on the map
+            R"({"cmd":"widgets"})",                                        // 1 first start
+            R"({"cmd":"tap","widget":"button_main_start"})",               // 2
+            R"({"cmd":"tap","widget":"button_map_drive"})",                // 3
+            R"({"cmd":"tap","widget":"button_time_ok"})",                  // 4
+            R"({"cmd":"autopilot","on":true})",                            // 5
+            R"({"cmd":"wait","seconds":8})",                               // 6
+            R"({"cmd":"autopilot","on":false})",                           // 7
+            R"({"cmd":"state"})",                                          // 8 driving
+            R"({"cmd":"tap","widget":"button_game_menu"})",                // 9
+            R"({"cmd":"state"})",                                          // 10 paused
+            R"({"cmd":"drag","widget":"slider_menu_music","value":0.2})",  // 11
+            R"({"cmd":"tap","widget":"button_menu_input_b"})",             // 12
+            R"({"cmd":"state"})",                                          // 13 set
+            R"({"cmd":"tap","widget":"button_menu_restart"})",             // 14
+            R"({"cmd":"tap","widget":"button_restart_yes"})",              // 15
+            R"({"cmd":"state"})",                                          // 16 from the start
+            R"({"cmd":"key","key":"Escape"})",                             // 17 pauses
+            R"({"cmd":"tap","widget":"button_menu_quit"})",                // 18
+            R"({"cmd":"tap","widget":"button_quit_yes"})",                 // 19
+            R"({"cmd":"state"})",                                          // 20 on the map
         },
         "--headless --seed 3");
-    ASSERT_EQ(run.replies.size(), 17u) << run.errors;
+    ASSERT_EQ(run.replies.size(), 20u) << run.errors;
     for (const Json& r : run.replies) ASSERT_TRUE(r["ok"]) << r.dump();
     const std::vector<std::string> first = WidgetNames(run.replies[0]);
     EXPECT_TRUE(Has(first, "button_main_start"));
@@ -184,18 +190,27 @@ TEST(DriverPaths, FirstStartToDrivingThenPauseRestartAndQuitToTheMap) {
     EXPECT_EQ(paused["canvases"], Json::array({"canvas_menu"}));
     EXPECT_EQ(paused["time_scale"], 0.0);
 
-    const Json& restarted = run.replies[12];
+    // Settings from the pause menu: stored at once, the game still paused.
+    const Json& set = run.replies[12];
+    EXPECT_NEAR(set["prefs"]["music"].get<double>(), 0.2, 0.01);
+    EXPECT_NEAR(set["audio"]["music_volume"].get<double>(), 0.2, 0.01);
+    EXPECT_NE(set["prefs"]["input"], paused["prefs"]["input"]) << "the steering mode changed";
+    EXPECT_EQ(set["menu_state_name"], "MENU");
+    EXPECT_EQ(set["time_scale"], 0.0);
+
+    const Json& restarted = run.replies[15];
     EXPECT_EQ(restarted["menu_state_name"], "GAME");
     EXPECT_EQ(restarted["time_scale"], 1.0);
     EXPECT_LT(restarted["level"]["position"].get<double>(), 1.0) << "back at the start";
 
-    EXPECT_EQ(run.replies[13]["menu_state"], 12);
-    const Json& map = run.replies[16];
+    EXPECT_EQ(run.replies[16]["menu_state"], 12);
+    const Json& map = run.replies[19];
     EXPECT_EQ(map["menu_state_name"], "MAP");
     EXPECT_EQ(map["time_scale"], 1.0);
     EXPECT_FALSE(map["level"]["running"]);
     EXPECT_TRUE(map["car"].is_null());
     EXPECT_EQ(map["prefs"]["level"], Json::array({0, 0})) << "quitting keeps the level to drive";
+    EXPECT_NEAR(map["prefs"]["music"].get<double>(), 0.2, 0.01);
     EXPECT_EQ(run.exit, 0);
 }
 
