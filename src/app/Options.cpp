@@ -17,6 +17,7 @@ namespace {
 constexpr std::int64_t MAX_FRAMES = 100'000'000;  // about three weeks at 50 frames a second
 constexpr double MAX_SECONDS = 1'000'000.0;       // about eleven days
 constexpr int MIN_SIDE = 64, MAX_SIDE = 16384;    // window width and height, pixels
+constexpr int MAX_FPS = 1000;                     // a frame cap beyond any display
 
 // The whole text as a number of type T, or nothing: no sign for unsigned types, no spaces,
 // nothing after the digits, nothing that overflows T, nothing that is not finite.
@@ -107,6 +108,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     std::string size;
     cli.add_option("--size", size, "Window size WxH (default 1280x720)")
         ->check([&](const std::string& s) { return CheckSize(s, o.width, o.height); });
+    // Window and frame pacing.
+    std::string fps;
+    auto* fpsOpt = cli.add_option("--fps", fps,
+                                  "Frame cap N per second, 0 for none (default: vsync, or the "
+                                  "display's rate without it)")
+                       ->check(InRange<int>(0, MAX_FPS, "expected a whole number from 0 to 1000"))
+                       ->type_name("N");
+
     driverOpt->needs(levelOpt);
     carOpt->needs(levelOpt);
 
@@ -125,6 +134,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     if (*timeOpt) o.time = *ParseNumber<float>(time);
     if (*steeringOpt) o.steering = steering;
     if (*languageOpt) o.language = language == "ru" ? 1 : 0;
+    if (*fpsOpt) o.fps = *ParseNumber<int>(fps);
     if (!o.screenshot.empty() && o.frames < 0 && o.seconds < 0) o.frames = 1;
     if (o.autopilot && !o.level) {
         std::fprintf(stderr, "tentowns: --autopilot needs --level N\n");

@@ -76,7 +76,7 @@ void UiSystem::SetScreenSize(int width, int height) {
 }
 
 float UiSystem::scale() const {
-    return Canvas::ScaleFactor(float(width_));
+    return Canvas::ScaleFactor(float(width_), float(height_));
 }
 
 void UiSystem::Register(Canvas* canvas) {
