@@ -150,7 +150,7 @@ int RunGame(const Options& options) {
 
     if (!options.screenshot.empty() && !window)
         std::fprintf(stderr, "RENDER: --screenshot needs a window (leave out --headless)\n");
-    if (recorder && !recorder->recorder.WriteJson(options.benchmark)) {
+    if (recorder && !recorder->WriteJson(options.benchmark)) {
         std::fprintf(stderr, "RENDER: could not write %s\n", options.benchmark.c_str());
         return 1;
     }
