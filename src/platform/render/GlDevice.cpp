@@ -226,6 +226,7 @@ GlDevice::~GlDevice() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+    if (frame_fence_) glDeleteSync(frame_fence_);
 }
 
 bool GlDevice::Init(std::string& error) {
@@ -518,6 +519,17 @@ void GlDevice::DrawItems(const std::vector<DrawItem>& items, const Mat4& viewPro
         ++stats.drawCalls;
         stats.triangles += static_cast<int>(item.indexCount / 3);
     }
+}
+
+void GlDevice::EndFrame() {
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (frame_fence_) {
+        constexpr GLuint64 SECOND = 1000000000;  // a stuck driver does not hang the game
+        glClientWaitSync(frame_fence_, 0, SECOND);
+        glDeleteSync(frame_fence_);
+    }
+    frame_fence_ = fence;
 }
 
 void GlDevice::EndCameras(Size drawable) {

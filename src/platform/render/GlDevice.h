@@ -77,6 +77,11 @@ class GlDevice {
                     RenderStats& stats);
     // Leaves a plain state for overlays (no depth test, full viewport).
     void EndCameras(Size drawable);
+    // Ends the frame's commands and waits until the frame before it is drawn, so that at most
+    // one frame is queued behind the one being drawn. A window's swap paces frames like
+    // this; an off-screen surface does not, and the driver would queue many frames ahead
+    // and hold the memory of every one.
+    void EndFrame();
 
   private:
     struct Program {
@@ -110,6 +115,7 @@ class GlDevice {
     std::array<SkyUniforms, 2> sky_uniforms_{};
     GLuint empty_vao_ = 0;
     GLuint white_texture_ = 0;
+    GLsync frame_fence_ = nullptr;  // the previous frame's end
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
 };

@@ -319,6 +319,7 @@ void Renderer::OnFrameEnd() {
                          screenshot_path_.c_str());
         screenshot_path_.clear();
     }
+    gl_->EndFrame();
     window_->Swap();
 }
 
