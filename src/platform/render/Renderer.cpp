@@ -97,8 +97,11 @@ void Renderer::Add(MeshRenderer& r) {
     // Upload now, when the object is made, not when it first comes into view.
     if (gl_) {
         if (r.mesh) gl_->Upload(*r.mesh);
-        for (const auto& m : r.materials)
-            if (m && m->mainTextureRaw()) gl_->Upload(*m->mainTextureRaw());
+        for (const auto& m : r.materials) {
+            if (!m) continue;
+            if (m->mainTextureRaw()) gl_->Upload(*m->mainTextureRaw());
+            gl_->Prepare(*m, settings.fogMode);
+        }
     }
 }
 
