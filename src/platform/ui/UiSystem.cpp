@@ -362,7 +362,11 @@ const ImDrawData* UiSystem::BuildDrawData(int width, int height) {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(width_), float(height_));
     io.DeltaTime = 1.0f / 60.0f;
-    if (gl_ready_) ImGui_ImplOpenGL3_NewFrame();
+    if (gl_ready_) {
+        ImGui_ImplOpenGL3_NewFrame();  // makes the font texture on the first frame
+        // The atlas lives on in the texture; its CPU copies would hold tens of megabytes.
+        io.Fonts->ClearTexData();
+    }
     ImGui::NewFrame();
     UiPainter painter(*ImGui::GetBackgroundDrawList(), fonts, s);
     for (const Entry& e : layout_) e.element->Draw(painter, e.rect);
