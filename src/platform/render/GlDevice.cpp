@@ -129,7 +129,15 @@ uniform vec3 u_moonDir;
 uniform vec4 u_moonColor;  // rgb, lit fraction
 uniform float u_stars;
 out vec4 o_color;
-float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 45.164))) * 43758.5453); }
+// An integer hash of the star cell: a software rasteriser runs sin() as a long polynomial on
+// every pixel of the night sky, and integer multiplies cost a fraction of it.
+float Hash(vec3 p) {
+    uvec3 q = uvec3(ivec3(p) + 1024);
+    uint h = (q.x * 1597334677u) ^ (q.y * 3812015801u) ^ (q.z * 2798796415u);
+    h = (h ^ (h >> 16)) * 2246822519u;
+    h ^= h >> 13;
+    return float(h >> 8) * (1.0 / 16777216.0);
+}
 void main() {
     vec3 dir = normalize(v_ray);
     float up = dir.y;
@@ -302,8 +310,9 @@ const GlDevice::Program* GlDevice::ProgramFor(int key) {
 }
 
 void GlDevice::Prepare(const Material& material, FogMode fog) {
-    const int points = material.shader()->model() == ShaderModel::Lit ? POINT_VARIANTS : 1;
-    for (int n = 0; n < points; ++n) ProgramFor(ProgramKey(material, n, fog));
+    // Lit by no point light, as everything is by day; the variants for lights at night are
+    // linked when first drawn, and a day's level does not hold them.
+    ProgramFor(ProgramKey(material, 0, fog));
 }
 
 const GlDevice::SkyProgram* GlDevice::SkyProgramFor(bool stars) {

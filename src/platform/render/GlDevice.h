@@ -66,8 +66,8 @@ class GlDevice {
     // that fog; items are sorted by it so each variant is set up once per camera.
     static int ProgramKey(const Material& material, int points, FogMode fog);
 
-    // Links the programs a material can be drawn with under this fog (each point-light
-    // count), so that objects made while a level is built do not link during its frames.
+    // Links the program a material is drawn with under this fog when no point light is near,
+    // so that objects made while a level is built do not link during its frames.
     void Prepare(const Material& material, FogMode fog);
     void Upload(const Mesh& mesh);
     void Upload(const Texture& texture);
