@@ -7,7 +7,8 @@
 #   ROUTE_DISPLAY=xvfb bench/route.sh   rendered runs in a window of a virtual X display
 #
 # ROUTE_SECONDS (default 60) is the simulated time of each rendered drive; TENTOWNS names the
-# binary (default build/tentowns). Frame rates are of the whole driven run, vsync off.
+# binary (default build/tentowns). Frame rates are of the whole driven run (timed runs go
+# without vsync); "worst/median" is the longest frame over the median one.
 set -eu
 cd "$(dirname "$0")/.."
 bin=${TENTOWNS:-build/tentowns}
@@ -48,17 +49,18 @@ rendered() {
     windowed 0,1 --autopilot --data-dir "$work/data" --benchmark "$work/$name.json" "$@" \
         >"$work/$name.out"
     j="$work/$name.json"
-    printf 'rendered %-12s fps %6.1f  p50 %5.1f ms  p95 %5.1f ms  p99 %5.1f ms  max %6.1f ms  frames %s  rss first %.0f MB last %.0f MB\n' \
+    printf 'rendered %-12s fps %6.1f  p50 %5.1f ms  p95 %5.1f ms  p99 %5.1f ms  max %6.1f ms  worst/median %.2f  frames %s\n' \
         "$name" "$(field "$j" fps)" "$(field "$j" p50_ms)" "$(field "$j" p95_ms)" \
-        "$(field "$j" p99_ms)" "$(field "$j" max_ms)" "$(field "$j" frames)" \
-        "$(field "$j" rss_first_mb)" "$(field "$j" rss_last_mb)"
+        "$(field "$j" p99_ms)" "$(field "$j" max_ms)" \
+        "$(echo "$(field "$j" max_ms) $(field "$j" p50_ms)" | awk '{ print $1 / $2 }')" \
+        "$(field "$j" frames)"
 }
 
 rendered level6-night --level 6 --time 0 --seconds "$seconds"
 rendered level4-noon --level 4 --time 0.5 --seconds "$seconds"
 
-# Memory: the first frame, and after 20 s of level 8.
-rendered level8-20s --level 8 --time 0.5 --seconds 20
+# Memory: the first frame, and after 20 s of level 8 at the stored (default) hour.
+rendered level8-20s --level 8 --seconds 20
 j="$work/level8-20s.json"
 first=$(field "$j" rss_first_mb)
 last=$(field "$j" rss_last_mb)
