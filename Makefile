@@ -1,7 +1,9 @@
 # Thin wrappers over CMake; see README for what each target does.
 JOBS ?= $(shell nproc)
 
-.PHONY: build play test bench deps asan clean
+PREFIX ?= /usr/local
+
+.PHONY: build game play test bench deps asan install clean
 
 deps:
 	@scripts/install-deps.sh
@@ -10,7 +12,12 @@ build:
 	cmake --preset release >/dev/null
 	cmake --build build -j $(JOBS)
 
-play: deps build
+# The game alone: tests and benchmarks are built by `make test` and `make bench`.
+game:
+	cmake --preset release >/dev/null
+	cmake --build build -j $(JOBS) --target tentowns
+
+play: deps game
 	build/tentowns
 
 test: deps build
@@ -23,6 +30,12 @@ asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+# The binary, desktop entry, icons, metainfo and man page under PREFIX (DESTDIR for staging).
+install: deps
+	cmake --preset release >/dev/null
+	cmake --build build -j $(JOBS) --target tentowns tt_package
+	cmake --install build --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build build-debug build-asan

@@ -6,7 +6,8 @@ PACKAGES="build-essential cmake pkg-config git
 libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libimgui-dev libstb-dev
 libopenal-dev libsqlite3-dev libfontconfig-dev fonts-dejavu-core libnova-dev
 libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-libegl-mesa0 libgl1-mesa-dri libegl-dev libgles-dev"
+libegl-mesa0 libgl1-mesa-dri libegl-dev libgles-dev
+help2man desktop-file-utils appstream"
 
 missing=""
 for p in $PACKAGES; do

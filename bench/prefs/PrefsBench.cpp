@@ -1,13 +1,17 @@
 // The settings store on a real file: one changed value written and flushed (what every
-// ManagerPrefs.Set... costs), and opening the store and reading every key at start.
+// ManagerPrefs.Set... costs), opening the store and reading every key at start, and the
+// writes of a finish of the last level flushed one by one or as one transaction.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/data/Constants.h"
+#include "game/data/ManagerPrefs.h"
+#include "platform/engine/Scene.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +79,47 @@ void BM_StartReadAll29Keys(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartReadAll29Keys)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// What a first finish of the last level stores: progress marked, the accident-free, distance
+// and Haulier counters, the level wrapped to 0, the clock of the outcome screen and the
+// route-finished flag. Argument 0 flushes after each Set..., as every call did alone;
+// argument 1 groups them in one transaction, as the finish does.
+void BM_FinishOfTheLastLevel(benchmark::State& state) {
+    using A = tt::Constants::Achievements;
+    const bool grouped = state.range(0) != 0;
+    TempDir dir;
+    tt::Scene scene;
+    scene.AddService<tt::PrefsStore>(dir.path / "prefs.sqlite3");
+    auto& prefs = scene.CreateObject("manager-prefs").AddComponent<tt::ManagerPrefs>();
+    scene.Frame(0.02f);
+    const int distance = tt::Constants::Level::DISTANCE[8];
+    float time = 0.0f;
+    for (auto _ : state) {
+        prefs.level[0] = 8;  // the fields alone: the next finish writes every key again
+        prefs.finish[0] = 0;
+        for (int index : {A::INDEX_PRECISE, A::INDEX_ENTHUSIAST, A::INDEX_TOURIST, A::INDEX_DRIVER,
+                          A::INDEX_HAULIER})
+            prefs.achievements[index] = 0;
+        std::optional<tt::ManagerPrefs::Transaction> finish;
+        if (grouped) finish.emplace(&prefs);
+        prefs.SetStart();
+        prefs.SetAchievement(A::INDEX_PRECISE, 1, true);
+        prefs.SetAchievement(A::INDEX_ENTHUSIAST, distance, true);
+        prefs.SetAchievement(A::INDEX_TOURIST, distance, true);
+        prefs.SetAchievement(A::INDEX_DRIVER, distance, true);
+        prefs.SetAchievement(A::INDEX_HAULIER, 1, true);
+        prefs.SetLevel(0);
+        prefs.SetTime(time += 1e-4f);
+        prefs.SetFinish(1);
+    }
+    state.SetLabel(grouped ? "one transaction" : "a flush per Set");
+}
+BENCHMARK(BM_FinishOfTheLastLevel)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

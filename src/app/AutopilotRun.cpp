@@ -52,7 +52,7 @@ std::optional<int> RunAutopilotFromOptions(Scene& scene, const Options& options,
     std::printf("%s\n", summary.ToJson().c_str());
     int code = summary.finished || options.seconds > 0.0 ? 0 : 1;
     if (!options.screenshot.empty() && (!renderer || !renderer->SaveScreenshot(options.screenshot)))
-        std::fprintf(stderr, "RENDER: could not write %s\n", options.screenshot.c_str());
+        code = 1;  // the renderer says why
     if (recorder && !recorder->WriteJson(options.benchmark)) {
         std::fprintf(stderr, "RENDER: could not write %s\n", options.benchmark.c_str());
         code = 1;

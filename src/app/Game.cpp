@@ -6,11 +6,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/AudioFocus.h"
 #include "app/AutopilotRun.h"
 #include "app/LevelStart.h"
+#include "app/WindowFocus.h"
 #include "content/Scene.h"
 #include "game/data/Constants.h"
+#include "game/ui/ManagerMenu.h"
 #include "platform/app/AppServices.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Loop.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
@@ -51,6 +55,34 @@ class ScreenSizeSync : public Service {
     Scene& scene_;
 };
 
+// Runs that stop after a budget or record frame times go flat out unless --fps says otherwise.
+bool RunsFree(const Options& options) {
+    return options.frames >= 0 || options.seconds >= 0 || !options.benchmark.empty();
+}
+
+// Frame pacing of a windowed run: vsync where the display has it (checked by the loop), else
+// a cap at the display's rate; --fps sets the cap itself. A hidden or minimised window drops to the
+// loop's low rate.
+void PaceFrames(LoopOptions& loop, const Options& options, const Window& window) {
+    constexpr int FALLBACK_FPS = 60;  // a display that does not tell its rate
+    const int rate = window.refreshRate() > 0 ? window.refreshRate() : FALLBACK_FPS;
+    if (options.fps) {
+        loop.maxFps = *options.fps;
+    } else if (!RunsFree(options)) {
+        (window.vsync() ? loop.vsyncFps : loop.maxFps) = rate;
+    }
+    if (!RunsFree(options)) loop.hidden = [&window] { return window.hidden(); };
+}
+
+// The window's own events: the pause menu when it loses focus while driving, and the end of
+// the run when it is closed.
+void ListenToWindow(Input& input, Scene& scene, ManagerMenu* menu) {
+    input.AddListener([&scene, menu](const SDL_Event& e) {
+        if (e.type == SDL_QUIT) scene.RequestQuit();
+        if (menu) PauseOnFocusLoss(e, *menu);
+    });
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -72,7 +104,7 @@ int RunGame(const Options& options) {
         wo.width = options.width;
         wo.height = options.height;
         wo.fullscreen = options.fullscreen;
-        wo.vsync = options.frames < 0 && options.seconds < 0;  // timed runs go flat out
+        wo.vsync = !options.fps && !RunsFree(options);
         window = Window::Create(wo);
         if (!window) return EXIT_NO_GL;
     }
@@ -100,6 +132,11 @@ int RunGame(const Options& options) {
         return EXIT_NO_GL;
     }
     auto& ui = scene.AddService<UiSystem>(scene);
+    // Headless runs on the null device: every sound call runs, nothing is made or heard.
+    AudioOptions sound;
+    sound.device = !options.headless;
+    auto& audio = scene.AddService<Audio>(scene, sound);
+    if (window) PauseAudioWithoutFocus(input, audio);
     sizeSync.OnFrameBegin();
     if (window) {
         ui.InitGraphics();
@@ -126,30 +163,19 @@ int RunGame(const Options& options) {
     loop.headless = options.headless;
     loop.frames = options.frames;
     loop.seconds = options.seconds;
-    if (!options.screenshot.empty() && window) {
-        // Ask for the picture during the last frame of the run.
-        if (options.frames >= 0 && options.frames <= 1)
-            renderer.RequestScreenshot(options.screenshot);
-        std::int64_t frames = 0;
-        loop.keepRunning = [&]() {
-            ++frames;
-            bool last = options.frames >= 0 ? frames + 1 >= options.frames
-                                            : scene.time.unscaledTime + loop.headlessFrameTime >=
-                                                  options.seconds - 1e-9;
-            if (last) renderer.RequestScreenshot(options.screenshot);
-            return true;
-        };
-    }
     if (window) {
-        // Windowed quit: closing the window ends the run.
-        input.AddListener([&scene](const SDL_Event& e) {
-            if (e.type == SDL_QUIT) scene.RequestQuit();
-        });
+        ListenToWindow(input, scene, refs.manager_menu);
+        PaceFrames(loop, options, *window);
     }
     RunLoop(scene, loop);
 
-    if (!options.screenshot.empty() && !window)
-        std::fprintf(stderr, "RENDER: --screenshot needs a window (leave out --headless)\n");
+    // The picture of the world as the last frame left it, drawn again after the loop: the
+    // loop cannot know in advance which frame of a timed windowed run is the last.
+    const bool shot = options.screenshot.empty() || renderer.SaveScreenshot(options.screenshot);
+    // Quitting closes the window at once; what the scene and the services free afterwards
+    // happens out of sight.
+    if (window) window->Hide();
+    if (!shot) return 1;
     if (recorder && !recorder->WriteJson(options.benchmark)) {
         std::fprintf(stderr, "RENDER: could not write %s\n", options.benchmark.c_str());
         return 1;

@@ -1,22 +1,58 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <string_view>
+#include <type_traits>
 
 namespace tt {
 
 namespace {
 
+// Budgets beyond these are typing mistakes, not runs anyone waits for.
+constexpr std::int64_t MAX_FRAMES = 100'000'000;  // about three weeks at 50 frames a second
+constexpr double MAX_SECONDS = 1'000'000.0;       // about eleven days
+constexpr int MIN_SIDE = 64, MAX_SIDE = 16384;    // window width and height, pixels
+constexpr int MAX_FPS = 1000;                     // a frame cap beyond any display
+
+// The whole text as a number of type T, or nothing: no sign for unsigned types, no spaces,
+// nothing after the digits, nothing that overflows T, nothing that is not finite.
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// A CLI11 check: empty when text is a number of T within [min, max], else `expected`.
+template <class T>
+std::function<std::string(const std::string&)> InRange(T min, T max, std::string expected) {
+    return [=](const std::string& text) {
+        auto v = ParseNumber<T>(text);
+        return v && *v >= min && *v <= max ? std::string() : expected;
+    };
+}
+
 // "1280x720" -> width, height; an empty string means the size is fine.
 std::string CheckSize(const std::string& text, int& w, int& h) {
-    int parsedW = 0, parsedH = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &parsedW, &x, &parsedH, &rest) != 3 ||
-        (x != 'x' && x != 'X') || parsedW < 64 || parsedH < 64 || parsedW > 16384 ||
-        parsedH > 16384)
-        return "expected WIDTHxHEIGHT, each 64..16384, e.g. 1280x720";
-    w = parsedW;
-    h = parsedH;
+    const std::string expected = "expected WIDTHxHEIGHT, each from 64 to 16384, e.g. 1280x720";
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return expected;
+    auto parsedW = ParseNumber<int>(std::string_view(text).substr(0, x));
+    auto parsedH = ParseNumber<int>(std::string_view(text).substr(x + 1));
+    if (!parsedW || !parsedH || *parsedW < MIN_SIDE || *parsedH < MIN_SIDE || *parsedW > MAX_SIDE ||
+        *parsedH > MAX_SIDE)
+        return expected;
+    w = *parsedW;
+    h = *parsedH;
     return {};
 }
 
@@ -33,13 +69,22 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "Phone controls: on-screen pedals and buttons, tilt steering "
                  "(without an accelerometer, tilt with the keys [ and ])");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
-    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")
-        ->check(CLI::NonNegativeNumber);
-    std::uint64_t seed = 0;
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed the random generator (tests, tools)");
+    std::string frames, seconds, seed;
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames (0 to 100 million)")
+                          ->check(InRange<std::int64_t>(
+                              0, MAX_FRAMES, "expected a whole number from 0 to 100 million"))
+                          ->type_name("N");
+    auto* secondsOpt =
+        cli.add_option("--seconds", seconds, "Stop after S seconds of game time (0 to 1 million)")
+            ->check(InRange<double>(0.0, MAX_SECONDS,
+                                    "expected a number of seconds from 0 to 1 million"))
+            ->type_name("S");
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed the random generator (tests, tools)")
+                        ->check(InRange<std::uint64_t>(
+                            0, UINT64_MAX, "expected a whole number from 0 to 2^64 - 1"))
+                        ->type_name("N");
     int level = 0, driver = 0, car = 0, steering = 0;
-    float time = 0.0f;
+    std::string time;
     auto* levelOpt = cli.add_option("--level", level, "Start driving level N (0..8) at once")
                          ->check(CLI::Range(0, 8));
     auto* driverOpt = cli.add_option("--driver", driver, "Driver profile D (0 or 1) for --level")
@@ -47,7 +92,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     auto* carOpt =
         cli.add_option("--car", car, "Car kind K (0..5) for --level")->check(CLI::Range(0, 5));
     auto* timeOpt = cli.add_option("--time", time, "Store the starting time of day F (0..1) first")
-                        ->check(CLI::Range(0.0f, 1.0f));
+                        ->check(InRange<float>(0.0f, 1.0f, "expected a fraction from 0 to 1"))
+                        ->type_name("F");
     auto* steeringOpt =
         cli.add_option("--steering", steering, "Store the steering mode first: 0 tilt, 1 buttons")
             ->check(CLI::Range(0, 1));
@@ -62,6 +108,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     std::string size;
     cli.add_option("--size", size, "Window size WxH (default 1280x720)")
         ->check([&](const std::string& s) { return CheckSize(s, o.width, o.height); });
+    // Window and frame pacing.
+    std::string fps;
+    auto* fpsOpt = cli.add_option("--fps", fps,
+                                  "Frame cap N per second, 0 for none (default: vsync, or the "
+                                  "display's rate without it)")
+                       ->check(InRange<int>(0, MAX_FPS, "expected a whole number from 0 to 1000"))
+                       ->type_name("N");
+
     driverOpt->needs(levelOpt);
     carOpt->needs(levelOpt);
 
@@ -71,16 +125,23 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         int code = cli.exit(e);
         return code == 0 ? 0 : 2;
     }
-    if (*seedOpt) o.seed = seed;
+    if (*framesOpt) o.frames = *ParseNumber<std::int64_t>(frames);
+    if (*secondsOpt) o.seconds = *ParseNumber<double>(seconds);
+    if (*seedOpt) o.seed = *ParseNumber<std::uint64_t>(seed);
     if (*levelOpt) o.level = level;
     if (*driverOpt) o.driver = driver;
     if (*carOpt) o.car = car;
-    if (*timeOpt) o.time = time;
+    if (*timeOpt) o.time = *ParseNumber<float>(time);
     if (*steeringOpt) o.steering = steering;
     if (*languageOpt) o.language = language == "ru" ? 1 : 0;
+    if (*fpsOpt) o.fps = *ParseNumber<int>(fps);
     if (!o.screenshot.empty() && o.frames < 0 && o.seconds < 0) o.frames = 1;
     if (o.autopilot && !o.level) {
         std::fprintf(stderr, "tentowns: --autopilot needs --level N\n");
+        return 2;
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        std::fprintf(stderr, "tentowns: --screenshot needs a window (leave out --headless)\n");
         return 2;
     }
     return std::nullopt;

@@ -25,6 +25,9 @@ struct Options {
     std::string dataDir;
     std::string ads = "online";  // online | offline | nofill
     int width = 1280, height = 720;
+
+    // Window and frame pacing.
+    std::optional<int> fps;  // frame cap; 0 runs free. Unset: vsync, else the display's rate
 };
 
 // Parses argv. Returns the exit code to stop with (0 after --help or --version, 2 for bad

@@ -284,8 +284,8 @@ void Autopilot::Drive() {
     const LaneView& ahead = under.gap < here.gap ? under : here;
 
     // Speed: cruise, or follow the car ahead with a gap that grows with its speed. The brake
-    // pedal is all or nothing, so moderate slowing is done by coasting or by short dabs: a
-    // full stop from speed while steering would spin the car.
+    // pedal is all or nothing, so moderate slowing is done by coasting or by short dabs, as
+    // a passenger would want it.
     float wanted = overtaking_ && !aborting_ ? cruiseSpeed + 3.0f : cruiseSpeed;
     float decel = 0.0f;  // m/s² needed to settle behind what is ahead
     if (aborting_) {

@@ -5,6 +5,7 @@
 #include "content/road/RoadTemplates.h"
 #include "content/scenery/Scenery.h"
 #include "content/screens/Screens.h"
+#include "content/sounds/MenuSounds.h"
 #include "game/ads/ManagerAds.h"
 #include "game/data/ManagerPrefs.h"
 #include "game/flow/ManagerScene.h"
@@ -12,6 +13,9 @@
 #include "game/world/GameLevel.h"
 #include "game/world/GameStudio.h"
 #include "game/world/UnitStop.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/sky/Sky.h"
 
@@ -61,9 +65,15 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneOptions& options) {
         GameObject& menuObject = scene.CreateObject(MANAGER_MENU);
         menuObject.SetActive(false);
         refs.manager_menu = &menuObject.AddComponent<ManagerMenu>();
+        menuObject.AddComponent<AudioSource>();  // the clicks and the chime
 
+        // The menu music: a loop on its own object.
+        const sounds::MenuSounds menuSounds = sounds::MakeMenuSounds(scene.GetService<Audio>());
         GameObject& audioObject = scene.CreateObject(MANAGER_AUDIO);
         audioObject.SetActive(false);
+        AudioSource& music = audioObject.AddComponent<AudioSource>();
+        music.clip = menuSounds.music;
+        music.loop = true;
 
         GameObject& adsObject = scene.CreateObject(MANAGER_ADS);
         adsObject.SetActive(false);
@@ -85,6 +95,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneOptions& options) {
         GameObject& menuScene = scene.CreateObject(GAME_MENU);
         Camera& menuCamera = menuScene.AddComponent<Camera>();
         menuCamera.depth = -10.0f;
+        menuScene.AddComponent<AudioListener>();
         menuScene.transform().SetPosition(Vec3(0.0f, 3.0f, -40.0f));
 
         GameObject& ui = scene.CreateObject("ui");
@@ -113,6 +124,8 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneOptions& options) {
         menu.game_level = refs.game_level;
         menu.game_studio = refs.game_studio;
         menu.manager_audio = &audioObject;
+        menu.sound_button = menuSounds.button;
+        menu.sound_achievement = menuSounds.achievement;
         menu.curve_steer = MakeSteerCurve();
 
         GameStudio& studio = *refs.game_studio;

@@ -12,10 +12,13 @@
 #include "content/cars/CarParts.h"
 #include "content/cars/Cars.h"
 #include "content/cars/Cockpit.h"
+#include "content/sounds/CarSounds.h"
 #include "game/data/Constants.h"
 #include "game/vehicles/AxisCarController.h"
 #include "game/vehicles/UnitAuto.h"
 #include "game/world/GameLevel.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -283,7 +286,9 @@ KindParts BuildKind(int kind) {
 
 // [SECTION] Template
 
-void BuildPlayerCar(GameObject& root, int kind, const KindParts& k) {
+using CarClips = std::array<std::shared_ptr<const CarSound::Clips>, 6>;
+
+void BuildPlayerCar(GameObject& root, int kind, const KindParts& k, const CarClips& clips) {
     root.tag = std::string(Constants::Tags::AUTO);
     auto& unit_auto = root.AddComponent<UnitAuto>();
 
@@ -330,6 +335,7 @@ void BuildPlayerCar(GameObject& root, int kind, const KindParts& k) {
     driver.nearClipPlane = 0.05f;
     driver.farClipPlane = 1200.0f;
     unit_auto.camera_auto = &driver;
+    eye.AddComponent<AudioListener>();
     GameObject& mirror_eye = cars::AddEmpty(root, "camera-mirror", k.mirror_at, {4.0f, 180.0f, 0});
     auto& mirror = mirror_eye.AddComponent<Camera>();
     mirror.fieldOfView = 24.0f;
@@ -355,17 +361,19 @@ void BuildPlayerCar(GameObject& root, int kind, const KindParts& k) {
             &cars::AddPart(root, "wheel-" + std::to_string(i), k.wheel, k.trim_material, at);
     }
     root.AddComponent<AxisCarController>();
-    root.AddComponent<CarSound>();
+    sounds::VoiceCar(root.AddComponent<CarSound>(), kind, clips);
 }
 
 }  // namespace
 
-std::array<Template, 6> MakePlayerCarTemplates(Scene& /*scene*/) {
+std::array<Template, 6> MakePlayerCarTemplates(Scene& scene) {
     std::array<Template, 6> templates;
+    auto clips =
+        std::make_shared<const CarClips>(sounds::MakeCarSoundClips(scene.GetService<Audio>()));
     for (int kind = 0; kind < 6; ++kind) {
         auto parts = std::make_shared<const KindParts>(BuildKind(kind));
-        templates[kind] = Template{Models()[kind].name, [kind, parts](GameObject& root) {
-                                       BuildPlayerCar(root, kind, *parts);
+        templates[kind] = Template{Models()[kind].name, [kind, parts, clips](GameObject& root) {
+                                       BuildPlayerCar(root, kind, *parts, *clips);
                                    }};
     }
     return templates;

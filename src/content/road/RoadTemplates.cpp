@@ -112,7 +112,13 @@ Template MakeTileTemplate(int level, int index,
     std::string name = "road-" + std::to_string(level + 1) + "-" + std::to_string(index);
     return Template{std::move(name), [layout, visible, ground, scenery](GameObject& root) {
                         root.AddComponent<MeshRenderer>(visible.mesh, visible.materials);
-                        root.AddComponent<MeshCollider>().mesh = ground;
+                        auto& surface = root.AddComponent<MeshCollider>();
+                        surface.mesh = ground;
+                        surface.hitByBodies = false;
+                        auto& slabs = root.AddComponent<CompoundCollider>();
+                        slabs.hitByRays = false;
+                        for (const road::BoxPlace& b : layout->slabs)
+                            slabs.AddBox(b.center, b.size, b.rotation);
                         if (!layout->solids.empty()) {
                             auto& solids = root.AddComponent<CompoundCollider>();
                             for (const road::BoxPlace& b : layout->solids)

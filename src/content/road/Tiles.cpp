@@ -11,6 +11,7 @@
 #include "content/road/Tiles.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/data/Constants.h"
 
@@ -188,6 +189,30 @@ constexpr float SEA_LEVEL = -11.0f;
 constexpr float QUAY_DEPTH = 24.0f;
 constexpr float WATER_AT_QUAY = -2.0f;
 constexpr float LAMP_BEYOND_SHOULDER = 0.8f;
+// Bodies meet flat ground as a slab this deep, not as a sheet: a car crushed between two
+// traffic cars is pushed back up out of a slab, but through a sheet once it is half way in.
+constexpr float GROUND_DEPTH = 4.0f;
+
+// A flat stretch of collision ground from x0 to x1 along the whole tile, its top at y.
+void AddFlatGround(TileLayout& t, float x0, float x1, float y) {
+    t.ground.AddGround(x0, x1, 0.0f, TILE_LENGTH, y);
+    t.slabs.push_back({Vec3((x0 + x1) * 0.5f, y - GROUND_DEPTH * 0.5f, TILE_LENGTH * 0.5f),
+                       Vec3(std::abs(x1 - x0), GROUND_DEPTH, TILE_LENGTH)});
+}
+
+// Ground sloping across the road from (x0, y0) to (x1, y1), the whole tile long: its slab is
+// tilted to lie under the slope.
+void AddSlopedGround(TileLayout& t, float x0, float y0, float x1, float y1) {
+    t.ground.AddSlope(x0, y0, x1, y1, 0.0f, TILE_LENGTH);
+    const Vec2 along(x1 - x0, y1 - y0);
+    const float length = glm::length(along);
+    Vec2 up = Vec2(-along.y, along.x) / length;
+    if (up.y < 0.0f) up = -up;
+    const Vec2 mid = (Vec2(x0, y0) + Vec2(x1, y1)) * 0.5f - up * (GROUND_DEPTH * 0.5f);
+    t.slabs.push_back({Vec3(mid.x, mid.y, TILE_LENGTH * 0.5f),
+                       Vec3(length, GROUND_DEPTH, TILE_LENGTH),
+                       glm::angleAxis(std::atan2(along.y, along.x), Vec3(0, 0, 1))});
+}
 
 // Builds one side: s is +1 for the right, -1 for the left.
 class SideBuilder {
@@ -298,12 +323,12 @@ class SideBuilder {
         t_[look].AddGround(std::min(a, b), std::max(a, b), 0.0f, TILE_LENGTH, y, Vec2(0.1f));
         if (collide) {
             const float c = X(std::min(d1, NEAR_COLLISION));
-            t_.ground.AddGround(std::min(a, c), std::max(a, c), 0.0f, TILE_LENGTH, y);
+            AddFlatGround(t_, std::min(a, c), std::max(a, c), y);
         }
     }
     void Slope(Look look, float d0, float y0, float d1, float y1, bool collide) {
         t_[look].AddSlope(X(d0), y0, X(d1), y1, 0.0f, TILE_LENGTH);
-        if (collide) t_.ground.AddSlope(X(d0), y0, X(d1), y1, 0.0f, TILE_LENGTH);
+        if (collide) AddSlopedGround(t_, X(d0), y0, X(d1), y1);
     }
     void Solid(Look look, const Vec3& center, const Vec3& size) {
         t_[look].AddBox(center, size);
@@ -553,7 +578,7 @@ void Road(TileLayout& t, int lanes) {
     t[Look::ASPHALT].AddGround(-half, half, 0.0f, TILE_LENGTH, 0.0f, Vec2(0.25f));
     t[Look::SHOULDER].AddGround(half, edge, 0.0f, TILE_LENGTH, -0.005f, Vec2(0.25f));
     t[Look::SHOULDER].AddGround(-edge, -half, 0.0f, TILE_LENGTH, -0.005f, Vec2(0.25f));
-    t.ground.AddGround(-edge, edge, 0.0f, TILE_LENGTH, 0.0f);
+    AddFlatGround(t, -edge, edge, 0.0f);
 
     const float y = 0.006f;
     auto solid = [&](float x) {

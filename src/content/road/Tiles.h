@@ -54,12 +54,17 @@ struct BillboardPlace {
 };
 struct BoxPlace {
     Vec3 center, size;
+    Quat rotation = IDENTITY_ROTATION;
 };
 
 // Everything one tile template holds, in the tile's own frame.
 struct TileLayout {
     std::array<Geometry, LOOK_COUNT> looks;
-    Geometry ground;               // static collision surface: road, shoulders, near terrain
+    // The ground collides twice: as an exact surface that only rays meet (the wheels stand
+    // on it), and as solid slabs under it that only bodies meet, so that a car pushed into
+    // the road comes back out on top and a car that runs into a hill meets its side.
+    Geometry ground;
+    std::vector<BoxPlace> slabs;
     std::vector<BoxPlace> solids;  // static box colliders: buildings, rails, walls near the road
     std::vector<LightsPlace> lights;
     std::vector<WindowPlace> windows;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/screens/DialogWindow.h"
 #include "content/screens/ScreenWidgets.h"
 #include "game/ui/ManagerMenu.h"
 #include "platform/engine/Scene.h"
@@ -113,8 +114,9 @@ void BuildAnnouncementScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu
                DESCRIPTION_TEXT, QUIET, TextAnchor::MiddleLeft);
 
     Text* ok = nullptr;
-    MenuButton(scene, window, "button_achievement_ok", "text_button_achievement_ok", "Ok", centre,
-               OK_POSITION, OK_SIZE, menu, &ManagerMenu::OnClickAchievementOk, &ok);
+    SetDefaultButton(MenuButton(scene, window, "button_achievement_ok",
+                                "text_button_achievement_ok", "Ok", centre, OK_POSITION, OK_SIZE,
+                                menu, &ManagerMenu::OnClickAchievementOk, &ok));
     menu.text_button_achievement_ok = ok;
 }
 

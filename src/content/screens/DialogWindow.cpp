@@ -2,7 +2,11 @@
 
 #include "game/ui/ManagerMenu.h"
 #include "platform/engine/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace tt {
 
@@ -19,7 +23,36 @@ constexpr float BUTTON_GAP = 24;
 constexpr float SIDE_MARGIN = 20;
 constexpr Vec2 BUTTON_SIZE{130, 40};
 
+// On a default button: Return (or a pad's A) clicks it while its screen is shown and nothing
+// covers it, as a pointer at its centre would. One press clicks one button.
+class DefaultKey : public Component {
+  public:
+    void Update() override {
+        Input* input = scene().GetService<Input>();
+        Button* button = gameObject().GetComponent<Button>();
+        if (!input || !button || !button->interactable ||
+            !input->GetButtonDown(InputNames::SUBMIT) || !Uncovered(*button))
+            return;
+        if (input->TakeButtonDown(InputNames::SUBMIT)) button->onClick.Invoke();
+    }
+
+  private:
+    bool Uncovered(Button& button) {
+        UiSystem* ui = scene().GetService<UiSystem>();
+        const RectTransform* rect = button.gameObject().GetComponent<RectTransform>();
+        if (!ui || !rect) return true;
+        const Vec2 c =
+            rect->PixelRect(float(ui->screenWidth()), float(ui->screenHeight())).center();
+        return ui->WidgetAt(c.x, c.y) == &button;
+    }
+};
+
 }  // namespace
+
+void SetDefaultButton(Button& button) {
+    if (!button.gameObject().GetComponent<DefaultKey>())
+        button.gameObject().AddComponent<DefaultKey>();
+}
 
 Button& DialogMenuButton(Scene& scene, GameObject& parent, ManagerMenu& menu, const DialogButton& b,
                          Vec2 anchor, Vec2 position, Vec2 size) {
@@ -62,9 +95,10 @@ GameObject& BuildDialog(Scene& scene, GameObject& canvas, ManagerMenu& menu,
     const float count = static_cast<float>(layout.buttons.size());
     const float row = count * BUTTON_SIZE.x + (count - 1) * BUTTON_GAP;
     float x = -row / 2 + BUTTON_SIZE.x / 2;
-    for (const DialogButton& b : layout.buttons) {
-        DialogMenuButton(scene, window, menu, b, centre, {x, bottom + BUTTONS_FROM_BOTTOM},
-                         BUTTON_SIZE);
+    for (std::size_t i = 0; i < layout.buttons.size(); ++i) {
+        Button& button = DialogMenuButton(scene, window, menu, layout.buttons[i], centre,
+                                          {x, bottom + BUTTONS_FROM_BOTTOM}, BUTTON_SIZE);
+        if (static_cast<int>(i) == layout.defaultButton) SetDefaultButton(button);
         x += BUTTON_SIZE.x + BUTTON_GAP;
     }
     return window;

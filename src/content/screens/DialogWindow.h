@@ -35,12 +35,17 @@ struct DialogLayout {
     DialogText report{};  // empty name: no message
     std::vector<DialogButton> buttons{};
     float reportText = 18;
-    bool dim = true;  // darken what lies beneath
+    bool dim = true;        // darken what lies beneath
+    int defaultButton = 0;  // the button Return presses; below 0 none
 };
 
 // Builds the dialog on canvas and returns the window's face.
 GameObject& BuildDialog(Scene& scene, GameObject& canvas, ManagerMenu& menu,
                         const DialogLayout& layout);
+
+// Return (or a pad's A) clicks this button while its screen is shown and nothing covers it.
+// A dialog's default is its first button unless its layout names another.
+void SetDefaultButton(Button& button);
 
 // A labelled button whose label the menu's field holds.
 Button& DialogMenuButton(Scene& scene, GameObject& parent, ManagerMenu& menu, const DialogButton& b,

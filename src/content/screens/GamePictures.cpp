@@ -184,6 +184,17 @@ std::shared_ptr<Sprite> GearDown() {
     return Make(ChevronPicture(1));
 }
 
+std::shared_ptr<Sprite> WrongWay() {
+    Picture p(64, 64);
+    Path turn;
+    turn.MoveTo({22, 50}).LineTo({22, 30}).ArcTo({32, 30}, 10, PI, 2 * PI).LineTo({42, 38});
+    p.FillCircle({32, 32}, 30, STOP)
+        .StrokeCircle({32, 32}, 30, 2.5f, WHITE)
+        .StrokePath(turn, 6, WHITE)
+        .FillPolygon({{33, 36}, {51, 36}, {42, 50}}, WHITE);
+    return Make(std::move(p));
+}
+
 std::shared_ptr<Sprite> FinishFlag() {
     Picture p(12, 16);
     p.Line({1, 0}, {1, 16}, 1.5f, WHITE);

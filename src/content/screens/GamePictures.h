@@ -18,6 +18,7 @@ std::shared_ptr<Sprite> SteerRight();
 std::shared_ptr<Sprite> GearUp();
 std::shared_ptr<Sprite> GearDown();
 std::shared_ptr<Sprite> FinishFlag();
+std::shared_ptr<Sprite> WrongWay();  // a U-turn arrow on a red disc
 // A frame of the given border around an opening of innerWidth x innerHeight units; the opening
 // stays clear, so what is drawn beneath shows through.
 std::shared_ptr<Sprite> MirrorFrame(float innerWidth, float innerHeight, float border);

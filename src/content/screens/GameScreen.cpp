@@ -56,6 +56,17 @@ constexpr Vec2 LEFT_POSITION{30, 20};  // from the bottom-left corner
 constexpr Vec2 RIGHT_POSITION{140, 20};
 constexpr Vec2 GEAR_BUTTON_SIZE{60, 48};
 
+// The driving hints, clear of the display, the mirror's frame and the controls at every
+// screen shape from 4:3 to 21:9: the neutral hint in the band between the display and the
+// mirror, the wrong-way sign below the mirror in the column that the controls leave free.
+constexpr Vec2 HINT_POSITION{0, -42};
+constexpr Vec2 HINT_SIZE{300, 28};
+constexpr float HINT_TEXT_SIZE = 16;
+constexpr Vec2 WRONG_WAY_POSITION{0, -140};
+constexpr Vec2 WRONG_WAY_SIZE{140, 72};
+constexpr Vec2 WRONG_WAY_ARROW{44, 44};
+constexpr float WRONG_WAY_TEXT_SIZE = 18;
+
 const Vec4 STRIP_COLOR = Rgb(0x000000, 0.35f);
 const Vec4 BAR_COLOR = Rgb(0xFFFFFF, 0.6f);
 const Vec4 PLATE_COLOR = Rgb(0x000000, 0.45f);
@@ -176,6 +187,38 @@ void BuildDisplay(Scene& scene, GameObject& content, ManagerMenu& menu) {
     menu.text_display_gear = &Label(gear, GEAR_TEXT_SIZE, TextAnchor::MiddleCenter);
 }
 
+// [SECTION] Driving hints, hidden until the menu shows them; they let pointers through.
+
+void BuildHints(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
+    GameObject& hint =
+        Widget(scene, canvas, "image_hint_neutral", TOP, HINT_POSITION, HINT_SIZE, {0.5f, 1});
+    auto& plate = hint.AddComponent<Image>();
+    plate.color = PLATE_COLOR;
+    plate.cornerRadius = 6;
+    plate.raycastTarget = false;
+    GameObject& words = scene.CreateObject("text_hint_neutral", &hint.transform());
+    words.AddComponent<RectTransform>().Stretch();
+    menu.text_hint_neutral = &Label(words, HINT_TEXT_SIZE, TextAnchor::MiddleCenter);
+    menu.object_hint_neutral = &hint;
+    hint.SetActive(false);
+
+    GameObject& sign = Widget(scene, canvas, "image_wrong_way", TOP, WRONG_WAY_POSITION,
+                              WRONG_WAY_SIZE, {0.5f, 1});
+    auto& signPlate = sign.AddComponent<Image>();
+    signPlate.color = PLATE_COLOR;
+    signPlate.cornerRadius = 8;
+    signPlate.raycastTarget = false;
+    ShowPicture(
+        Widget(scene, sign, "image_wrong_way_arrow", TOP, {0, 0}, WRONG_WAY_ARROW, {0.5f, 1}),
+        GamePictures::WrongWay())
+        .raycastTarget = false;
+    GameObject& word = Widget(scene, sign, "text_wrong_way", {0.5f, 0}, {0, 0},
+                              {WRONG_WAY_SIZE.x, WRONG_WAY_SIZE.y - WRONG_WAY_ARROW.y}, {0.5f, 0});
+    menu.text_wrong_way = &Label(word, WRONG_WAY_TEXT_SIZE, TextAnchor::MiddleCenter);
+    menu.object_wrong_way = &sign;
+    sign.SetActive(false);
+}
+
 }  // namespace
 
 void BuildGameScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
@@ -198,6 +241,8 @@ void BuildGameScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     frameImage.raycastTarget = false;
     menu.image_mirror = &frameImage;
     frame.SetActive(false);
+
+    BuildHints(scene, canvas, menu);
 
     // The controls. SetInput anchors the brake and places it and the gear buttons.
     menu.button_game_throttle =

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/screens/DialogWindow.h"
+#include "content/screens/SettingsScreen.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/ui/Texts.h"
 #include "platform/engine/Scene.h"
@@ -18,10 +19,12 @@ using M = ManagerMenu;
 constexpr int ENG = 0;  // the texts shown until SetLanguage runs
 
 // Layout in reference units from the window's centre (y up).
-constexpr Vec2 MENU_SIZE{300, 236};
-constexpr Vec2 MENU_BUTTON_SIZE{200, 40};
-constexpr float MENU_FIRST_Y = 32;  // Resume; Restart and Quit below it
+constexpr Vec2 MENU_SIZE{560, 250};
+constexpr Vec2 MENU_BUTTON_SIZE{180, 40};
+constexpr float MENU_BUTTONS_X = -150;  // the column of Resume, Restart and Quit
+constexpr float MENU_FIRST_Y = 35;      // Resume; Restart and Quit below it
 constexpr float MENU_STEP = 50;
+constexpr Vec2 MENU_SETTINGS_CENTRE{110, -5};  // music, sound and steering beside them
 constexpr Vec2 OUTCOME_SIZE{380, 210};
 constexpr Vec2 FLAG_POSITION{44, -30};  // from the window's top-left corner, beside the title
 constexpr Vec2 FLAG_SIZE{60, 40};
@@ -55,7 +58,6 @@ void Flag(Scene& scene, GameObject& window, const std::string& name) {
 
 void BuildPauseMenu(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     using namespace Texts;
-    // The music, sound and steering controls join this window with the audio settings.
     GameObject& window =
         BuildDialog(scene, canvas, menu,
                     {.window = "image_menu_window",
@@ -70,9 +72,12 @@ void BuildPauseMenu(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     };
     float y = MENU_FIRST_Y;
     for (const DialogButton& b : column) {
-        DialogMenuButton(scene, window, menu, b, {0.5f, 0.5f}, {0, y}, MENU_BUTTON_SIZE);
+        Button& button = DialogMenuButton(scene, window, menu, b, {0.5f, 0.5f}, {MENU_BUTTONS_X, y},
+                                          MENU_BUTTON_SIZE);
+        if (&b == &column[0]) SetDefaultButton(button);  // Resume
         y -= MENU_STEP;
     }
+    BuildPauseMenuSettings(scene, window, menu, MENU_SETTINGS_CENTRE);
 }
 
 }  // namespace

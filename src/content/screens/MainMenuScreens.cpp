@@ -28,9 +28,11 @@ constexpr float BOTTOM_ROW_Y = 34;  // from the bottom edge: Settings, Credits, 
 constexpr float BOTTOM_ROW_STEP = 156;
 constexpr Vec2 BOTTOM_BUTTON_SIZE{140, 38};
 constexpr Vec2 CREDITS_SIZE{440, 250};
-constexpr Vec2 SETTINGS_SIZE{400, 240};
 constexpr float CREDITS_TEXT = 14;
 constexpr float MAIN_TEXT = 20;
+constexpr Vec2 NOTICE_POSITION{0, -96};  // from the top edge, under the title
+constexpr Vec2 NOTICE_SIZE{420, 24};
+constexpr float NOTICE_TEXT = 15;
 
 const Vec4 SKY_TOP = Rgb(0x1B2340);
 const Vec4 SKY_MID = Rgb(0x3C3F6B);
@@ -72,12 +74,22 @@ void BuildMain(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     using namespace ScreenStyle;
     using namespace Texts;
     // Opaque: the driving screen stays on beneath after a level.
-    Fill(scene, canvas, "image_main_background").AddComponent<Image>().sprite = DuskRoad();
+    auto& background = Fill(scene, canvas, "image_main_background").AddComponent<Image>();
+    background.sprite = DuskRoad();
+    background.cover = true;  // cut at the edges rather than stretched on other screen shapes
     Text& title =
         Label(Widget(scene, canvas, "text_main_title", {0.5f, 1.0f}, TITLE_POSITION, TITLE_SIZE),
               TITLE_TEXT, HEADING);
     title.wrap = false;
     title.SetText("TEN TOWNS");  // the game's name, the same in both languages
+
+    // Shown by SetSaveNotice while the settings store cannot be written.
+    Text& notice =
+        Label(Widget(scene, canvas, "text_main_notice", {0.5f, 1.0f}, NOTICE_POSITION, NOTICE_SIZE),
+              NOTICE_TEXT, QUIET);
+    notice.SetText(std::string(TEXT_NOTICE_SAVE[ENG]));
+    notice.gameObject().SetActive(false);
+    menu.text_main_notice = &notice;
 
     const Vec2 centre{0.5f, 0.5f};
     auto big = [&](const char* name, std::string_view text, MenuHandler click, Ref<Text> M::*field,
@@ -133,7 +145,8 @@ void BuildMainMenuScreens(Scene& scene, ManagerMenu& menu) {
          .buttons = {{"button_new_game_yes", TEXT_YES[ENG], &M::OnClickNewGameYes,
                       &M::text_button_new_game_yes},
                      {"button_new_game_no", TEXT_NO[ENG], &M::OnClickNewGameNo,
-                      &M::text_button_new_game_no}}});
+                      &M::text_button_new_game_no}},
+         .defaultButton = 1});  // Return keeps the progress
 
     BuildDialog(
         scene, *menu.canvas_credits, menu,
@@ -144,14 +157,6 @@ void BuildMainMenuScreens(Scene& scene, ManagerMenu& menu) {
          .buttons = {{"button_credits_close", TEXT_CLOSE[ENG], &M::OnClickCreditsClose,
                       &M::text_button_credits_close}},
          .reportText = CREDITS_TEXT});
-
-    // The music, sound and steering controls go in this window with the audio settings.
-    BuildDialog(scene, *menu.canvas_settings, menu,
-                {.window = "image_settings_window",
-                 .size = SETTINGS_SIZE,
-                 .title = {"text_title_settings", TEXT_SETTINGS[ENG], &M::text_title_settings},
-                 .buttons = {{"button_settings_close", TEXT_CLOSE[ENG], &M::OnClickSettingsClose,
-                              &M::text_button_settings_close}}});
 }
 
 }  // namespace tt

@@ -66,18 +66,19 @@ constexpr std::array<Place, 10> TOWNS = {{
     {33.860f, 44.755f},  // Bakhchysarai
     {34.102f, 44.952f},  // Simferopol
 }};
-// Where each town's name sits, from its point, in map units (y up).
+// Where each town's name sits, from its point, in map units (y up). Never above a point:
+// the drivers' pins stand there.
 constexpr std::array<Vec2, 10> TOWN_LABELS = {{
-    {4, 12},     // Port: above, out of Kerch's way
+    {4, -12},    // Port: below, out of Kerch's way
     {-14, -12},  // Kerch: below
-    {0, 12},
-    {20, -10},  // Feodosia: below, off the route
+    {24, -10},   // Leninskoye: below, right of the route
+    {20, -10},   // Feodosia: below, off the route
     {0, -12},
     {28, -4},
     {26, -3},  // Yalta: beside, inside the map
     {0, -12},
     {-34, 6},
-    {0, 12},
+    {30, -10},  // Simferopol: below right, clear of the route
 }};
 
 // The shown part of the peninsula and its scale; east-west degrees shrink by cos(45°).

@@ -9,6 +9,7 @@
 #include "content/screens/LevelScreens.h"
 #include "content/screens/MainMenuScreens.h"
 #include "content/screens/MapScreen.h"
+#include "content/screens/SettingsScreen.h"
 #include "content/screens/TimeScreen.h"
 #include "game/ui/ManagerMenu.h"
 #include "platform/ui/Button.h"
@@ -68,6 +69,7 @@ void BuildScreens(Scene& scene, Transform& parent, ManagerMenu& menu) {
     BuildAnnouncementScreen(scene, *menu.canvas_achievement, menu);
     BuildHelpScreen(scene, *menu.canvas_help, menu);
     BuildMainMenuScreens(scene, menu);
+    BuildSettingsScreen(scene, menu);
     BuildLevelScreens(scene, menu);
     BuildMapScreen(scene, *menu.canvas_map, menu);
     BuildAchievementsScreen(scene, *menu.canvas_achievements, menu);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "content/screens/DialogWindow.h"
 #include "content/screens/ScreenWidgets.h"
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
@@ -115,8 +116,9 @@ void BuildTimeScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     Text* ok = nullptr;
     MenuButton(scene, window, "button_time_close", "text_button_time_close", "Close", centre,
                CLOSE_POSITION, BUTTON_SIZE, menu, &ManagerMenu::OnClickTimeClose, &close);
-    MenuButton(scene, window, "button_time_ok", "text_button_time_ok", "Ok", centre, OK_POSITION,
-               BUTTON_SIZE, menu, &ManagerMenu::OnClickTimeOk, &ok);
+    SetDefaultButton(MenuButton(scene, window, "button_time_ok", "text_button_time_ok", "Ok",
+                                centre, OK_POSITION, BUTTON_SIZE, menu, &ManagerMenu::OnClickTimeOk,
+                                &ok));
     menu.text_button_time_close = close;
     menu.text_button_time_ok = ok;
 }

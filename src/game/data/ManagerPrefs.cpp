@@ -51,10 +51,16 @@ void ManagerPrefs::Awake() {
 }
 
 void ManagerPrefs::Start() {
-    InitPrefsSettings();
-    InitPrefsGame();
-    Flush();
-    if (manager_menu) manager_menu->InitMenu();
+    {
+        Transaction startUp(this);
+        InitPrefsSettings();
+        InitPrefsGame();
+        Flush();
+    }
+    if (manager_menu) {
+        manager_menu->InitMenu();
+        manager_menu->SetSaveNotice();
+    }
     if (manager_ads) manager_ads->Init();
 }
 
@@ -103,9 +109,14 @@ float ManagerPrefs::ReadFloat(std::string_view key, float fallback) {
     }
     float value = s.GetFloat(key, std::numeric_limits<float>::quiet_NaN());
     if (value >= 0.0f && value <= 1.0f) return value;  // false for NaN too
-    std::fprintf(stderr, "PREFS: \"%.*s\" held %g, outside 0..1; reset to %g\n",
-                 static_cast<int>(key.size()), key.data(), static_cast<double>(value),
-                 static_cast<double>(fallback));
+    // Two reads with different fallbacks tell a value of another type from a float.
+    if (s.GetFloat(key, 2.0f) == 2.0f && s.GetFloat(key, 3.0f) == 3.0f)
+        std::fprintf(stderr, "PREFS: \"%.*s\" is not stored as a float; reset to %g\n",
+                     static_cast<int>(key.size()), key.data(), static_cast<double>(fallback));
+    else
+        std::fprintf(stderr, "PREFS: \"%.*s\" held %g, outside 0..1; reset to %g\n",
+                     static_cast<int>(key.size()), key.data(), static_cast<double>(value),
+                     static_cast<double>(fallback));
     s.SetFloat(key, fallback);
     return fallback;
 }
@@ -117,7 +128,27 @@ void ManagerPrefs::Write(std::string_view key, float value) {
     store().SetFloat(key, value);
 }
 void ManagerPrefs::Flush() {
+    if (_transaction_depth > 0)
+        _flush_pending = true;
+    else
+        FlushNow();
+}
+
+void ManagerPrefs::FlushNow() {
+    _flush_pending = false;
     store().Flush();
+    // The main menu says when progress stops (or starts again) reaching the disk.
+    if (manager_menu) manager_menu->SetSaveNotice();
+}
+
+ManagerPrefs::Transaction::Transaction(ManagerPrefs* prefs) : prefs_(prefs) {
+    if (ManagerPrefs* p = prefs_.Get()) ++p->_transaction_depth;
+}
+
+ManagerPrefs::Transaction::~Transaction() {
+    ManagerPrefs* p = prefs_.Get();
+    if (!p) return;
+    if (--p->_transaction_depth == 0 && p->_flush_pending) p->FlushNow();
 }
 
 void ManagerPrefs::InitPrefsSettings() {
@@ -147,6 +178,7 @@ void ManagerPrefs::InitPrefsGame() {
 }
 
 void ManagerPrefs::Delete() {
+    Transaction wipe(this);  // the wipe and the defaults land together
     store().DeleteAll();
     InitPrefsSettings();
     InitPrefsGame();
@@ -250,6 +282,9 @@ void ManagerPrefs::SetAchievement(int index, int value, bool pool) {
     if (index < 0 || index >= Constants::Achievements::COUNT) return;
     const int threshold = Constants::Achievements::VALUE[index];
     if (achievements[index] >= threshold) return;  // complete already
+    // The counter, the progress mark and Road King's count land together: a completion
+    // stored without its count would never be counted again.
+    Transaction completion(this);
     achievements[index] += value;
     Write(K::Indexed(K::ACHIEVEMENT, index), achievements[index]);
     Flush();

@@ -1,6 +1,8 @@
 // ManagerPrefs: owns the player's settings and progress. Every stored value is mirrored in a
 // public field; other components read the fields and change them only through Set..., which
-// assigns the field, writes its key and flushes the store at once.
+// assigns the field, writes its key and flushes the store at once. The writes of one event
+// (a finish, a new game, a help, a settings release) are grouped by a Transaction and
+// flushed once at its end, so the store holds the whole event or none of it.
 //
 // The store is the scene's PrefsStore service (or the one content hands in); without either it
 // keeps an in-memory store of its own, so the game still runs.
@@ -47,6 +49,20 @@ class ManagerPrefs : public Component {
     std::array<int, Constants::Init::COUNT_AUTOS> finish{};
     std::array<int, Constants::Achievements::COUNT> achievements{};
 
+    // [SECTION] Events
+    // Groups the Set... calls of one event: their flushes wait for the end of the outermost
+    // transaction, which flushes once. Nested transactions join the outer one.
+    class Transaction {
+      public:
+        explicit Transaction(ManagerPrefs* prefs);  // null: nothing to group
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+      private:
+        Ref<ManagerPrefs> prefs_;
+    };
+
     // [SECTION] Callbacks
     void Awake() override;  // finds the store
     // Start-up: both initialisers, one flush, then the menu and advertising see the values.
@@ -88,8 +104,12 @@ class ManagerPrefs : public Component {
     float ReadFloat(std::string_view key, float fallback);
     void Write(std::string_view key, int value);
     void Write(std::string_view key, float value);
-    void Flush();
+    void Flush();  // at once, or at the end of the open transaction
+    void FlushNow();
     int SystemLanguage() const;
+
+    int _transaction_depth = 0;
+    bool _flush_pending = false;
 
     std::unique_ptr<PrefsStore> _own_store;  // only when the scene has none
 };

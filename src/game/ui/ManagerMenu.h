@@ -12,6 +12,8 @@
 //   ManagerMenuMap.cpp         route map, car chooser, achievements list
 //   ManagerMenuTime.cpp        time-of-day screen
 //   ManagerMenuTexts.cpp       texts of the selected language (pairs in Texts.h)
+//   ManagerMenuAudio.cpp       music, sound and steering settings, the music player, the click
+//   ManagerMenuSaveNotice.cpp  the main menu's notice that progress is not being saved
 #pragma once
 
 #include <array>
@@ -40,6 +42,8 @@ class Image;
 class Button;
 class Sprite;
 class Slider;
+class AudioClip;
+class AudioSource;
 
 class ManagerMenu : public Component {
   public:
@@ -171,6 +175,15 @@ class ManagerMenu : public Component {
     void SetMirror();
     void OnClickGameLight();
     void OnClickGameMirror();
+    void FollowScreenSize();  // per frame: re-applies the mirror when the screen size changed
+
+    // [SECTION] Driving hints
+    // Over the driving screen: on a desktop, how to leave neutral while the throttle is held
+    // in N; and the wrong-way sign while the car is driven back along the route.
+    Ref<GameObject> object_hint_neutral, object_wrong_way;
+    Ref<Text> text_hint_neutral, text_wrong_way;
+    void SetHintNeutral(bool show, bool pad);  // pad: name the pad's button, else the key
+    void SetWrongWay(bool show);
 
     // [SECTION] Achievements
     // The announcement window, canvas_achievement: fixed title and Ok label (SetLanguage),
@@ -257,6 +270,43 @@ class ManagerMenu : public Component {
     // [SECTION] Texts
     void SetLanguage();
 
+    // [SECTION] Audio and input settings
+    // The music plays on manager_audio's source at the music volume; the click and the chime on
+    // the menu's own source, scaled by the sound volume, which also scales the car's sounds.
+    std::shared_ptr<AudioClip> sound_button, sound_achievement;
+    // Settings screen and pause menu: two volume sliders each, with their icons (entry 0
+    // audible, 1 silent), and the steering mode buttons with theirs (entry 0 selected).
+    Ref<Slider> slider_settings_music, slider_settings_sound, slider_menu_music, slider_menu_sound;
+    Ref<Image> image_setting_music, image_setting_sound, image_menu_music, image_menu_sound;
+    Sprites sprites_setting_music, sprites_setting_sound;
+    Ref<Button> button_settings_input_a, button_settings_input_b, button_menu_input_a,
+        button_menu_input_b;
+    Ref<Image> image_setting_accelerometer, image_menu_accelerometer, image_setting_touch,
+        image_menu_touch;
+    Sprites sprites_setting_accelerometer, sprites_setting_touch;
+    void SetAudio();  // the stored volumes on the sliders and icons; the music's volume
+    void OnValueChangedSettingsMusic();  // while dragging: the icon follows, nothing is stored
+    void OnValueChangedSettingsSound();
+    void OnValueChangedMenuMusic();
+    void OnValueChangedMenuSound();
+    void OnPointerUpSettings();    // click at the old volume, store both, the music follows
+    void OnPointerUpMenu();        // store both, click at the new volume; the music stays paused
+    void OnClickSettingsInputA();  // tilt steering
+    void OnClickSettingsInputB();  // button steering
+    void OnClickMenuInputA();
+    void OnClickMenuInputB();
+    void PlayMusic();   // plays on (or continues) while the music volume is above 0, else pauses
+    void PauseMusic();  // keeps its place
+    void StopMusic();   // the next PlayMusic starts from the beginning
+    void PlayClick();   // sound_button once at the sound volume: the first step of every OnClick
+    bool isMusicPlaying() const;
+    float musicVolume() const;
+
+    // [SECTION] Save notice
+    Ref<Text> text_main_notice;  // on the main menu, shown while progress cannot be saved
+    // Shows or hides the notice, in the stored language; called after every flush.
+    void SetSaveNotice();
+
     // Engine callbacks
     void Start() override;
     void Update() override;
@@ -339,6 +389,10 @@ class ManagerMenu : public Component {
 
     // Time: the span the time text was last written from
     std::chrono::milliseconds _time_span{0};
+
+    // Audio: the music's source on manager_audio and the menu's own, found when first needed
+    AudioSource* MusicSource() const;
+    AudioSource* OwnSource() const;
 };
 
 }  // namespace tt

@@ -2,8 +2,10 @@
 #include <string>
 
 #include "game/data/Constants.h"
+#include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/world/GameLevel.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -26,7 +28,8 @@ void ManagerMenu::ShowAchievement() {
 // background is true for announcements made while driving: the backdrop covers the road.
 void ManagerMenu::SetStateAchievement(int index, bool background) {
     if (index < 0 || index >= Constants::Achievements::COUNT) return;
-    // The achievement chime plays here once the game has an audio service.
+    if (AudioSource* own = OwnSource())
+        own->PlayOneShot(sound_achievement, manager_prefs ? manager_prefs->sound : 1.0f);
     PauseGame();
     if (text_report_achievement_number)
         text_report_achievement_number->SetText(std::to_string(index + 1));
@@ -44,6 +47,7 @@ void ManagerMenu::SetStateAchievement(int index, bool background) {
 // The window's Ok and the back key in state 7. A finished level keeps its outcome screen open
 // and paused beneath; otherwise driving resumes. Then the next queued one, if any, opens.
 void ManagerMenu::OnClickAchievementOk() {
+    PlayClick();
     if (canvas_achievement) canvas_achievement->SetActive(false);
     if (game_level && game_level->is_finish) {
         const bool route = canvas_congratulations && canvas_congratulations->activeSelf();

@@ -5,8 +5,6 @@
 #include "game/data/Constants.h"
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
 
 namespace tt {
 
@@ -77,42 +75,6 @@ void ManagerMenu::UpdateInput(float accelerationX) {
 
     input_steer = input_steer_x >= 0.0f ? curve_steer.Evaluate(input_steer_x)
                                         : -curve_steer.Evaluate(-input_steer_x);
-}
-
-// [SECTION] Layout by steering mode
-
-namespace {
-
-RectTransform* RectOf(const Ref<Button>& button) {
-    return button ? button->gameObject().GetComponent<RectTransform>() : nullptr;
-}
-
-}  // namespace
-
-// The steering buttons appear only in button steering; the brake and gear buttons move to
-// leave room for them.
-void ManagerMenu::SetInput() {
-    const int mode = manager_prefs ? manager_prefs->input : Constants::Init::INPUT;
-    if (mode != Constants::Input::ACCELEROMETER && mode != Constants::Input::TOUCH) return;
-    const bool touch = mode == Constants::Input::TOUCH;
-
-    if (!_rect_transform_button_game_brake)
-        _rect_transform_button_game_brake = RectOf(button_game_brake);
-    if (!_rect_transform_button_gear_up)
-        _rect_transform_button_gear_up = RectOf(button_game_gear_up);
-    if (!_rect_transform_button_gear_down)
-        _rect_transform_button_gear_down = RectOf(button_game_gear_down);
-
-    for (const Ref<Button>* b : {&button_game_left, &button_game_right})
-        if (*b) (*b)->gameObject().SetActive(touch);
-    if (RectTransform* brake = _rect_transform_button_game_brake.Get()) {
-        brake->SetAnchor(touch ? Vec2(1.0f, 0.0f) : Vec2(0.0f, 0.0f));
-        brake->anchoredPosition = touch ? Vec2(-249.0f, 20.0f) : Vec2(30.0f, 20.0f);
-    }
-    if (RectTransform* up = _rect_transform_button_gear_up.Get())
-        up->anchoredPosition = touch ? Vec2(30.0f, 200.0f) : Vec2(140.0f, 90.0f);
-    if (RectTransform* down = _rect_transform_button_gear_down.Get())
-        down->anchoredPosition = touch ? Vec2(30.0f, 130.0f) : Vec2(140.0f, 20.0f);
 }
 
 }  // namespace tt

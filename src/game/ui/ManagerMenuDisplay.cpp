@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "game/data/Constants.h"
+#include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/ui/Texts.h"
 #include "game/vehicles/UnitAuto.h"
@@ -101,19 +103,19 @@ void ManagerMenu::SetLight() {
 }
 
 // The mirror keeps its size in reference units: 174 x 54, centred, its top edge 75 units below
-// the top of the screen, whatever the screen's size.
+// the top of the screen, whatever the screen's size. The units are the canvas's, so the
+// camera's picture lies in the frame the driving screen draws on every screen shape.
 void ManagerMenu::SetMirror() {
     ShowSprite(image_display_mirror, sprites_display_mirror, _is_mirror);
     Camera* camera = _unitAuto ? _unitAuto->camera_mirror.Get() : nullptr;
     RectTransform* content = Cached(_rect_transform_canvas_game, canvas_game_position.Get());
     float width = 0, height = 0;
     if (_is_mirror && ScreenSize(scene(), width, height)) {
-        constexpr float reference = Canvas::REFERENCE_WIDTH;
         _screen_width = width;
         _screen_height = height;
-        _screen_scale = width / reference;
-        _mirror_x = (reference - MIRROR_WIDTH_) / 2.0f / reference;
-        _mirror_width = MIRROR_WIDTH_ / reference;
+        _screen_scale = Canvas::ScaleFactor(width, height);
+        _mirror_width = MIRROR_WIDTH_ * _screen_scale / width;
+        _mirror_x = (1.0f - _mirror_width) / 2.0f;
         _mirror_y = (height - (MIRROR_Y_ + MIRROR_HEIGHT_) * _screen_scale) / height;
         _mirror_height = MIRROR_HEIGHT_ * _screen_scale / height;
         if (camera) camera->rect = Rect{_mirror_x, _mirror_y, _mirror_width, _mirror_height};
@@ -126,13 +128,54 @@ void ManagerMenu::SetMirror() {
     if (camera) camera->gameObject().SetActive(_is_mirror);
 }
 
+// Every frame: a resized window or a change to full screen moves the mirror's frame, so the
+// camera's picture follows it.
+void ManagerMenu::FollowScreenSize() {
+    float width = 0, height = 0;
+    if (_is_mirror && ScreenSize(scene(), width, height) &&
+        (width != _screen_width || height != _screen_height))
+        SetMirror();
+}
+
+// [SECTION] Driving hints
+
+namespace {
+
+int Language(const ManagerPrefs* prefs) {
+    const int language = prefs ? prefs->language : Constants::Language::ENG;
+    return language == Constants::Language::RUS ? language : Constants::Language::ENG;
+}
+
+// Shows or hides a hint, writing its text only when it changes.
+void ShowHint(const Ref<GameObject>& object, const Ref<Text>& text, bool show,
+              std::string_view words) {
+    if (show && text && text->text() != words) text->SetText(std::string(words));
+    if (object && object->activeSelf() != show) object->SetActive(show);
+}
+
+}  // namespace
+
+// At every input read of the car on a desktop.
+void ManagerMenu::SetHintNeutral(bool show, bool pad) {
+    const auto& words = pad ? Texts::TEXT_HINT_NEUTRAL_PAD : Texts::TEXT_HINT_NEUTRAL_KEY;
+    ShowHint(object_hint_neutral, text_hint_neutral, show, words[Language(manager_prefs.Get())]);
+}
+
+// By the car when it has been driven back along the route for a while, and when it stops.
+void ManagerMenu::SetWrongWay(bool show) {
+    ShowHint(object_wrong_way, text_wrong_way, show,
+             Texts::TEXT_WRONG_WAY[Language(manager_prefs.Get())]);
+}
+
 void ManagerMenu::OnClickGameLight() {
+    PlayClick();
     _is_light = !_is_light;
     SetLight();
     SetMirror();
 }
 
 void ManagerMenu::OnClickGameMirror() {
+    PlayClick();
     _is_mirror = !_is_mirror;
     SetMirror();
 }

@@ -36,6 +36,8 @@ void ManagerMenu::SetLevel() {
     _is_throttle = _is_brake = _is_left = _is_right = false;
     _is_light = _is_mirror = false;
     _is_pause = false;  // cancels a pause requested but not yet applied
+    SetHintNeutral(false, false);
+    SetWrongWay(false);
 }
 
 void ManagerMenu::PlayGame() {
@@ -57,6 +59,10 @@ void ManagerMenu::PlayGame() {
         const auto volumes = Volumes(*_sound_controller);
         for (std::size_t i = 0; i < volumes.size(); ++i) *volumes[i] = base[i] * sound;
     }
+    // A resume also cancels a pause asked for but not yet applied: left pending, it would
+    // freeze the world at the next physics step under the driving screen (a resume clicked
+    // before that step), and a pause asked for while frozen would never be applied at all.
+    _is_pause = false;
     scene().time.timeScale = 1.0f;
 }
 

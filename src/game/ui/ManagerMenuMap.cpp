@@ -185,6 +185,7 @@ void ManagerMenu::SetMap() {
 
 // Opens driver A's row of cars in place of its button, the current car selected.
 void ManagerMenu::OnClickMapAutoA() {
+    PlayClick();
     Show(button_auto_a, false);
     Show(button_auto_b, true);
     for (const Ref<Button>* b : {&button_auto_1, &button_auto_2, &button_auto_3}) Show(*b, true);
@@ -209,6 +210,7 @@ void ManagerMenu::OnClickMapAutoA() {
 }
 
 void ManagerMenu::OnClickMapAutoB() {
+    PlayClick();
     Show(button_auto_b, false);
     Show(button_auto_a, true);
     for (const Ref<Button>* b : {&button_auto_4, &button_auto_5, &button_auto_6}) Show(*b, true);
@@ -249,6 +251,7 @@ void CloseRow(ManagerMenu& m, bool driverA) {
 }  // namespace
 
 void ManagerMenu::OnClickMapAuto1() {
+    PlayClick();
     if (!manager_prefs) return;
     CloseRow(*this, true);
     manager_prefs->SetAuto(A::LADA_2107, 0);
@@ -257,6 +260,7 @@ void ManagerMenu::OnClickMapAuto1() {
 }
 
 void ManagerMenu::OnClickMapAuto2() {
+    PlayClick();
     if (!manager_prefs) return;
     CloseRow(*this, true);
     manager_prefs->SetAuto(A::LADA_SAMARA, 0);
@@ -265,6 +269,7 @@ void ManagerMenu::OnClickMapAuto2() {
 }
 
 void ManagerMenu::OnClickMapAuto3() {
+    PlayClick();
     if (!manager_prefs || manager_prefs->secret_a == A::NULL_) return;
     CloseRow(*this, true);
     manager_prefs->SetAuto(manager_prefs->secret_a, 0);
@@ -273,6 +278,7 @@ void ManagerMenu::OnClickMapAuto3() {
 }
 
 void ManagerMenu::OnClickMapAuto4() {
+    PlayClick();
     if (!manager_prefs) return;
     CloseRow(*this, false);
     manager_prefs->SetAuto(A::LADA_PRIORA, 1);
@@ -281,6 +287,7 @@ void ManagerMenu::OnClickMapAuto4() {
 }
 
 void ManagerMenu::OnClickMapAuto5() {
+    PlayClick();
     if (!manager_prefs) return;
     CloseRow(*this, false);
     manager_prefs->SetAuto(A::LADA_4X4, 1);
@@ -289,6 +296,7 @@ void ManagerMenu::OnClickMapAuto5() {
 }
 
 void ManagerMenu::OnClickMapAuto6() {
+    PlayClick();
     if (!manager_prefs || manager_prefs->secret_b == A::NULL_) return;
     CloseRow(*this, false);
     manager_prefs->SetAuto(manager_prefs->secret_b, 1);
@@ -298,6 +306,7 @@ void ManagerMenu::OnClickMapAuto6() {
 
 // The time screen opens over the map at the stored time; the slider's change rewrites its text.
 void ManagerMenu::OnClickMapDrive() {
+    PlayClick();
     if (slider_time && manager_prefs) slider_time->SetValue(manager_prefs->time);
     Show(canvas_time, true);
     _state = Constants::Menu::TIME;
@@ -338,11 +347,13 @@ void ManagerMenu::SetAchievements() {
 }
 
 void ManagerMenu::OnClickMapAchievements() {
+    PlayClick();
     Show(canvas_achievements, true);
     _state = Constants::Menu::ACHIEVEMENTS;
 }
 
 void ManagerMenu::OnClickAchievementsClose() {
+    PlayClick();
     Show(canvas_achievements, false);
     _state = Constants::Menu::MAP;
 }

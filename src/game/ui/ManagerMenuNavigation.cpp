@@ -86,10 +86,12 @@ void ManagerMenu::InitMenu() {
     _pool_achievements.clear();
     SetStart();
     SetLanguage();
+    SetAudio();
     SetInput();
     SetAuto();
     SetMap();
     SetSettingTime();
+    PlayMusic();
 }
 
 // Start for a first start; New Game and Continue once something has been achieved.
@@ -110,10 +112,10 @@ void ManagerMenu::Update() {
     if (input && BackKeyDown(*input))
         if (const Handler back = BackAction(_state)) (this->*back)();
     if (_state == Constants::Menu::GAME) UpdateInput(input ? input->accelerationX() : 0.0f);
+    FollowScreenSize();
 }
 
-// [SECTION] Main menu and its dialogs. The click sound of every OnClick handler plays here
-// once the game has an audio service.
+// [SECTION] Main menu and its dialogs. Every OnClick handler begins with the click.
 
 void ManagerMenu::OpenMap() {
     SetAuto();
@@ -125,36 +127,43 @@ void ManagerMenu::OpenMap() {
 }
 
 void ManagerMenu::OnClickMainStart() {
+    PlayClick();
     OpenMap();
 }
 
 void ManagerMenu::OnClickMainContinue() {
+    PlayClick();
     OpenMap();
 }
 
 void ManagerMenu::OnClickMainNewGame() {
+    PlayClick();
     Show(canvas_new_game, true);
     _state = Constants::Menu::NEW_GAME;
 }
 
-// The settings' own controls read the stored volumes here (SetAudio) once they exist.
 void ManagerMenu::OnClickMainSettings() {
+    PlayClick();
+    SetAudio();
     Show(canvas_settings, true);
     _state = Constants::Menu::SETTINGS;
 }
 
 void ManagerMenu::OnClickMainCredits() {
+    PlayClick();
     Show(canvas_credits, true);
     _state = Constants::Menu::CREDITS;
 }
 
 void ManagerMenu::OnClickMainExit() {
+    PlayClick();
     Show(canvas_exit, true);
     _state = Constants::Menu::EXIT;
 }
 
 // Every setting was stored when it changed, so nothing is left to save.
 void ManagerMenu::OnClickExitYes() {
+    PlayClick();
     if (auto* app = scene().GetService<AppServices>())
         app->Quit();
     else
@@ -162,16 +171,19 @@ void ManagerMenu::OnClickExitYes() {
 }
 
 void ManagerMenu::OnClickExitNo() {
+    PlayClick();
     Show(canvas_exit, false);
     _state = Constants::Menu::MAIN;
 }
 
 void ManagerMenu::OnClickSettingsClose() {
+    PlayClick();
     Show(canvas_settings, false);
     _state = Constants::Menu::MAIN;
 }
 
 void ManagerMenu::OnClickCreditsClose() {
+    PlayClick();
     Show(canvas_credits, false);
     _state = Constants::Menu::MAIN;
 }
@@ -179,6 +191,8 @@ void ManagerMenu::OnClickCreditsClose() {
 // Settings as well as progress go; InitMenu then shows Start alone and the texts of the
 // language the defaults chose.
 void ManagerMenu::OnClickNewGameYes() {
+    PlayClick();
+    ManagerPrefs::Transaction newGame(manager_prefs.Get());
     if (manager_prefs) manager_prefs->Delete();
     InitMenu();
     Show(canvas_new_game, false);
@@ -186,11 +200,13 @@ void ManagerMenu::OnClickNewGameYes() {
 }
 
 void ManagerMenu::OnClickNewGameNo() {
+    PlayClick();
     Show(canvas_new_game, false);
     _state = Constants::Menu::MAIN;
 }
 
 void ManagerMenu::OnClickMapClose() {
+    PlayClick();
     SetStart();
     Show(canvas_main, true);
     Show(canvas_map, false);
@@ -200,16 +216,20 @@ void ManagerMenu::OnClickMapClose() {
 // [SECTION] Driving screen and pause menu
 
 void ManagerMenu::OnClickGameMenu() {
+    PlayClick();
     if (game_studio) game_studio->SaveTime();
     PauseGame();
+    SetAudio();
     Show(canvas_menu, true);
     Show(canvas_game, false);
     _state = Constants::Menu::MENU;
 }
 
 void ManagerMenu::OnClickGameHelp() {
+    PlayClick();
     if (game_studio) game_studio->SaveTime();
     PauseGame();
+    SetAudio();
     Show(canvas_help, true);
     Show(canvas_game, false);
     _state = Constants::Menu::HELP;
@@ -219,11 +239,13 @@ void ManagerMenu::OnClickGameHelp() {
 // the end. With no video loaded the screen stays open, its text saying the help needs the
 // internet.
 void ManagerMenu::OnClickHelpYes() {
+    PlayClick();
     if (manager_ads) manager_ads->ShowRewardedVideo();
 }
 
 // No (and the back key on the help screen): driving resumes with the car as it lies.
 void ManagerMenu::OnClickHelpNo() {
+    PlayClick();
     Show(canvas_help, false);
     Show(canvas_game, true);
     _state = Constants::Menu::GAME;
@@ -231,6 +253,7 @@ void ManagerMenu::OnClickHelpNo() {
 }
 
 void ManagerMenu::OnClickMenuResume() {
+    PlayClick();
     Show(canvas_menu, false);
     Show(canvas_game, true);
     _state = Constants::Menu::GAME;
@@ -238,26 +261,32 @@ void ManagerMenu::OnClickMenuResume() {
 }
 
 void ManagerMenu::OnClickMenuRestart() {
+    PlayClick();
     Show(canvas_restart, true);
     Show(canvas_menu, false);
     _state = Constants::Menu::RESTART;
 }
 
-// The menu music plays again here (PlayMusic) once the game has audio.
+// The menu music plays again over the question.
 void ManagerMenu::OnClickMenuQuit() {
+    PlayClick();
+    PlayMusic();
     Show(canvas_quit, true);
     Show(canvas_menu, false);
     _state = Constants::Menu::QUIT;
 }
 
-// The menu music pauses again here (PauseMusic) once the game has audio.
+// Back to the paused level: the music pauses again.
 void ManagerMenu::OnClickQuitNo() {
+    PlayClick();
+    PauseMusic();
     Show(canvas_quit, false);
     Show(canvas_menu, true);
     _state = Constants::Menu::MENU;
 }
 
 void ManagerMenu::OnClickRestartNo() {
+    PlayClick();
     Show(canvas_restart, false);
     Show(canvas_menu, true);
     _state = Constants::Menu::MENU;
@@ -265,6 +294,7 @@ void ManagerMenu::OnClickRestartNo() {
 
 // The time screen's Ok, and the command line's level start: the level is built, then driven.
 void ManagerMenu::OnClickTimeOk() {
+    PlayClick();
     SetLevel();
     SetLight();
     SetMirror();
@@ -273,6 +303,7 @@ void ManagerMenu::OnClickTimeOk() {
     Show(canvas_game, true);
     _state = Constants::Menu::GAME;
     PlayGame();
+    PauseMusic();
 }
 
 }  // namespace tt

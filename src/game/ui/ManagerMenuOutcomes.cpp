@@ -13,12 +13,13 @@ using menu::Show;
 
 // [SECTION] Outcome screens: the clock is saved so that a restart begins where the player
 // stopped, and the game freezes at the next physics step. The menu music starts from its
-// beginning here (StopMusic, PlayMusic) once the game has audio. The driving screen stays on
-// beneath.
+// beginning. The driving screen stays on beneath.
 
 void ManagerMenu::SetStateCheckpoint(bool unlock) {
     if (game_studio) game_studio->SaveTime();
     PauseGame();
+    StopMusic();
+    PlayMusic();
     if (text_report_auto) text_report_auto->gameObject().SetActive(unlock);
     Show(canvas_checkpoint, true);
     _state = Constants::Menu::CHECKPOINT;
@@ -27,6 +28,8 @@ void ManagerMenu::SetStateCheckpoint(bool unlock) {
 void ManagerMenu::SetStateCongratulations() {
     if (game_studio) game_studio->SaveTime();
     PauseGame();
+    StopMusic();
+    PlayMusic();
     Show(canvas_congratulations, true);
     _state = Constants::Menu::CONGRATULATIONS;
 }
@@ -36,6 +39,8 @@ void ManagerMenu::SetStateCongratulations() {
 void ManagerMenu::SetStateDefeat() {
     if (game_studio) game_studio->SaveTime();
     PauseGame();
+    StopMusic();
+    PlayMusic();
     Show(canvas_defeat, true);
     _state = Constants::Menu::DEFEAT;
 }
@@ -46,6 +51,7 @@ void ManagerMenu::SetStateDefeat() {
 // rating request would open here instead of the advert after the second, fourth, sixth and
 // eighth level once its screen exists.
 void ManagerMenu::OnClickCheckpointMap() {
+    PlayClick();
     ClearLevel();
     SetAuto();
     SetMap();
@@ -59,6 +65,7 @@ void ManagerMenu::OnClickCheckpointMap() {
 
 // The main menu keeps the buttons it last had; no advert after the whole route.
 void ManagerMenu::OnClickCongratulationsOk() {
+    PlayClick();
     ClearLevel();
     Show(canvas_congratulations, false);
     Show(canvas_main, true);
@@ -67,6 +74,7 @@ void ManagerMenu::OnClickCongratulationsOk() {
 }
 
 void ManagerMenu::OnClickDefeatMap() {
+    PlayClick();
     ClearLevel();
     SetMap();
     SetAchievements();
@@ -79,6 +87,7 @@ void ManagerMenu::OnClickDefeatMap() {
 
 // The music keeps playing: the pause menu's quit confirmation started it.
 void ManagerMenu::OnClickQuitYes() {
+    PlayClick();
     ClearLevel();
     SetMap();
     SetAchievements();
@@ -99,10 +108,11 @@ void ManagerMenu::RestartLevel() {
     SetMirror();
 }
 
-// The menu music, started by the defeat screen, pauses here (PauseMusic) once the game has
-// audio.
+// The menu music, started by the defeat screen, pauses for the drive.
 void ManagerMenu::OnClickDefeatRestart() {
+    PlayClick();
     RestartLevel();
+    PauseMusic();
     Show(canvas_defeat, false);
     Show(canvas_game, true);
     _state = Constants::Menu::GAME;
@@ -112,6 +122,7 @@ void ManagerMenu::OnClickDefeatRestart() {
 
 // The music stays paused, as it was while driving.
 void ManagerMenu::OnClickRestartYes() {
+    PlayClick();
     RestartLevel();
     Show(canvas_restart, false);
     Show(canvas_game, true);

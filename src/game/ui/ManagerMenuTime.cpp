@@ -52,10 +52,12 @@ void ManagerMenu::OnValueChangedTime() {
 }
 
 void ManagerMenu::OnPointerUpTime() {
+    PlayClick();
     if (slider_time && manager_prefs) manager_prefs->SetTime(slider_time->value());
 }
 
 void ManagerMenu::OnClickTimeClose() {
+    PlayClick();
     if (canvas_time) canvas_time->SetActive(false);
     _state = Constants::Menu::MAP;
 }

@@ -58,6 +58,13 @@ inline constexpr Pair TEXT_REPORT_CREDITS = {
     "Ten Towns, разработчики Ten Towns, 2026\n(пишите нам через трекер задач проекта)\n\nМузыка: "
     "трек \u201CCoast Road\u201D,\n синтезатор игры\n(создана в коде, без записей)"};
 
+// Driving hints: the gearbox starts in neutral, and a car driven back along the route.
+inline constexpr Pair TEXT_HINT_NEUTRAL_KEY = {"N: press E for first gear",
+                                               "N: нажмите E для первой передачи"};
+inline constexpr Pair TEXT_HINT_NEUTRAL_PAD = {"N: press RB for first gear",
+                                               "N: нажмите RB для первой передачи"};
+inline constexpr Pair TEXT_WRONG_WAY = {"Wrong way", "Не туда"};
+
 // Route map, achievements list and time screen.
 inline constexpr Pair TEXT_DRIVE = {"Go!", "Поехали!"};
 inline constexpr Pair TEXT_ACHIEVEMENTS = {"Achievements", "Достижения"};
@@ -112,5 +119,10 @@ inline constexpr AchievementTexts TEXT_ACHIEVEMENTS_RUS = {
     "Перегонщик",   "Закончи маршрут\nобоими водителями",
     "Король дорог", "Получи все\nдостижения",
 };
+
+// The main menu's notice while the settings store cannot be written (read-only folder, full
+// disk, another copy of the game holding it).
+inline constexpr Pair TEXT_NOTICE_SAVE = {"Progress cannot be saved",
+                                          "Прогресс не удаётся сохранить"};
 
 }  // namespace tt::Texts

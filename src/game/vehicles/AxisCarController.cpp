@@ -2,6 +2,9 @@
 // the gear to the menu's display.
 #include "game/vehicles/AxisCarController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/ui/ManagerMenu.h"
 #include "platform/app/AppServices.h"
 #include "platform/engine/Scene.h"
@@ -39,7 +42,9 @@ void AxisCarController::GetInput(float& throttleInput, float& brakeInput, float&
     // The phone path: the platform is a phone, or the input service runs the phone controls
     // (--mobile on a desktop, the autopilot).
     const AppServices* app = scene().GetService<AppServices>();
-    if ((app && app->mobile()) || (input && input->mobile())) {
+    const bool phone = (app && app->mobile()) || (input && input->mobile());
+    bool padThrottle = false;  // the throttle comes from a pad's trigger
+    if (phone) {
         throttleInput = menu ? menu->input_throttle : 0.0f;
         brakeInput = menu ? menu->input_brake : 0.0f;
         steerInput = menu ? menu->input_steer : 0.0f;
@@ -56,18 +61,44 @@ void AxisCarController::GetInput(float& throttleInput, float& brakeInput, float&
             menu->input_gear_down = false;
         }
     } else {
-        throttleInput = axis(throttleAxis);
-        brakeInput = axis(brakeAxis);
-        steerInput = axis(steerAxis);
+        // Desktop: keys and pads, and beside them the on-screen controls for a mouse or a
+        // touch screen; the larger of the two wins. The scene's starting handbrake belongs
+        // to the phone's controls and is not taken here.
+        const float screenThrottle = menu ? menu->input_throttle : 0.0f;
+        const float screenBrake = menu ? menu->input_brake : 0.0f;
+        const float screenSteer = menu ? menu->input_steer : 0.0f;
+        throttleInput = std::max(axis(throttleAxis), screenThrottle);
+        padThrottle =
+            input && axis(throttleAxis) > screenThrottle && !input->GetAxisDigital(throttleAxis);
+        brakeInput = std::max(axis(brakeAxis), screenBrake);
+        const float keySteer = axis(steerAxis);
+        const bool keyWins = std::abs(keySteer) >= std::abs(screenSteer);
+        steerInput = keyWins ? keySteer : screenSteer;
+        // The on-screen buttons ramp in the menu already; keys are eased in by the car.
+        SetSteerDigital(keyWins && input && input->GetAxisDigital(steerAxis));
         handbrakeInput = axis(handbrakeAxis);
         clutchInput = axis(clutchAxis);
         startEngineInput = held(startEngineButton);
         if (input && input->GetButtonDown(shiftUpButton)) targetGear += 1;
         if (input && input->GetButtonDown(shiftDownButton)) targetGear -= 1;
+        if (menu && menu->input_gear_up) {
+            targetGear += 1;
+            menu->input_gear_up = false;
+        }
+        if (menu && menu->input_gear_down) {
+            targetGear -= 1;
+            menu->input_gear_down = false;
+        }
     }
 
-    // The display shows the gear in use, before the shift asked for here takes effect.
-    if (menu) menu->SetGear(gear);
+    // The display shows the gear in use, before the shift asked for here takes effect. A
+    // desktop player new to the manual gearbox who revs in neutral is told how to leave it.
+    if (menu) {
+        menu->SetGear(gear);
+        const bool revving = throttleInput > HINT_THROTTLE_ && gear == Gear::NEUTRAL &&
+                             !(drivetrain && drivetrain->usesHShifter());
+        menu->SetHintNeutral(!phone && revving, padThrottle);
+    }
 
     if (drivetrain && drivetrain->usesHShifter()) {
         targetGear = 1;  // neutral unless a shifter position is held

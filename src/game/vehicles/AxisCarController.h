@@ -32,6 +32,7 @@ class AxisCarController : public CarController {
 
   private:
     Ref<ManagerMenu> _manager_menu;
+    static constexpr float HINT_THROTTLE_ = 0.1f;  // pedal that counts as held for the hint
 };
 
 }  // namespace tt

@@ -10,6 +10,7 @@
 #include "game/vehicles/PaintMaterial.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
@@ -50,13 +51,21 @@ void UnitAuto::Setup(int kind, ManagerPrefs* manager_prefs, ManagerMenu* manager
     is_achievement_stunt = false;
     is_achievement_precise = true;
     flag_stop = false;
+    _time_wrong_way = 0;
+    _is_wrong_way = false;
+    _is_fallen = false;
 }
 
 // Called by the drivetrain at the end of each of its steps: engine rpm and forward m/s.
 void UnitAuto::SetArrows(float rpm, float speed) {
     const float v = speed * SPEED_FACTOR_;
-    // At most one speed achievement per step, the lowest one still open.
-    if (ManagerPrefs* prefs = _manager_prefs.Get()) {
+    // At most one speed achievement per step, the lowest one still open; only speed on the
+    // wheels counts, never a fall.
+    const Drivetrain* drivetrain = gameObject().GetComponent<Drivetrain>();
+    bool onWheels = !drivetrain;
+    for (int i = 0; drivetrain && i < static_cast<int>(drivetrain->setup.wheels.size()); ++i)
+        onWheels = onWheels || drivetrain->wheelGrounded(i);
+    if (ManagerPrefs* prefs = onWheels ? _manager_prefs.Get() : nullptr) {
         const auto counter = [&](int index) { return prefs->achievements[index]; };
         if (v >= _speed_achievement_a) {
             if (counter(_index_achievement_a) < _speed_achievement_a)
@@ -105,6 +114,9 @@ void UnitAuto::FixedUpdate() {
         if (_manager_menu) _manager_menu->OnClickGameHelp();
     }
 
+    WatchWay();
+    HoldBelowTheWorld();
+
     if (flag_stop) {
         if (Rigidbody* body = gameObject().GetComponent<Rigidbody>()) {
             body->SetVelocity(Vec3(0.0f));
@@ -117,6 +129,31 @@ void UnitAuto::FixedUpdate() {
             menu->input_stop = 0.0f;
         }
         flag_stop = false;
+    }
+}
+
+// The wrong-way sign: shown once the car has been driven back along the route, facing back,
+// for a few seconds; gone as soon as it is not.
+void UnitAuto::WatchWay() {
+    const Rigidbody* body = gameObject().GetComponent<Rigidbody>();
+    const bool back =
+        body && _transform->forward().z < 0.0f && body->velocity().z < -SPEED_WRONG_WAY_;
+    _time_wrong_way = back ? _time_wrong_way + 1 : 0;
+    const bool show = _time_wrong_way > TIME_WRONG_WAY_;
+    if (show == _is_wrong_way) return;
+    _is_wrong_way = show;
+    if (_manager_menu) _manager_menu->SetWrongWay(show);
+}
+
+// Below the world the car stops where it is instead of falling on: each step its motion is
+// cancelled and gravity balanced. Put back on the road, it drives again.
+void UnitAuto::HoldBelowTheWorld() {
+    _is_fallen = _transform->position().y < POSITION_FALL_Y_;
+    if (!_is_fallen) return;
+    if (Rigidbody* body = gameObject().GetComponent<Rigidbody>()) {
+        body->SetVelocity(Vec3(0.0f));
+        body->SetAngularVelocity(Vec3(0.0f));
+        if (body->useGravity) body->AddForce(Vec3(0.0f, body->mass * PhysicsWorld::GRAVITY, 0.0f));
     }
 }
 

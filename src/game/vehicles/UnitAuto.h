@@ -78,9 +78,20 @@ class UnitAuto : public Component, public DrivetrainListener {
     static constexpr float ROTATION_HELP_MAX_ = 270.0f;
     static constexpr int TIME_HELP_ = 60;
     static constexpr float SPEED_PRECISE_ = 5.0f;  // m/s; a touch above it is an accident
+    // Below the lowest ground of any tile (the sea lies at -11 m) the car has left the world:
+    // it is held where it is, so that the help offer finds it there.
+    static constexpr float POSITION_FALL_Y_ = -15.0f;
+    // Driven back along the route, facing back, faster than this for more steps than this:
+    // the wrong-way sign.
+    static constexpr float SPEED_WRONG_WAY_ = 2.0f;  // m/s
+    static constexpr int TIME_WRONG_WAY_ = 150;      // 3 s
+    bool isWrongWay() const { return _is_wrong_way; }
+    bool isFallen() const { return _is_fallen; }
 
   private:
     void SetShader(const Shader* shader);
+    void WatchWay();
+    void HoldBelowTheWorld();
 
     Transform* _transform = nullptr;
     Ref<ManagerPrefs> _manager_prefs;
@@ -93,6 +104,9 @@ class UnitAuto : public Component, public DrivetrainListener {
     int _speed_achievement_a = 0, _speed_achievement_b = 0, _speed_achievement_c = 0;
     int _time_achievement_stunt = 0;
     int _time_help = 0;
+    int _time_wrong_way = 0;
+    bool _is_wrong_way = false;
+    bool _is_fallen = false;
     bool _is_start = true;
     bool _flag_help = false;
     Vec3 _velocity_step{0.0f};  // the body's velocity before the running physics step

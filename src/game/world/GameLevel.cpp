@@ -225,6 +225,8 @@ void GameLevel::RemoveRoad(int index) {
 // The car has passed the level's length: progress, achievements, hidden cars, outcome screen.
 void GameLevel::Finish() {
     ManagerPrefs& prefs = *manager_prefs;
+    // One event: everything below, the outcome screen's clock included, is stored together.
+    ManagerPrefs::Transaction finish(&prefs);
     prefs.SetStart();
     is_finish = true;
 

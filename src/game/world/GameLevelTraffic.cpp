@@ -30,6 +30,10 @@ namespace {
 // rescued car, inside the window and clear of it.
 constexpr int HELP_TILE_AHEAD = 2;
 constexpr float TRAFFIC_Y = 0.74f;
+// No traffic car is laid this near the player's car, ahead or behind, in any lane: a level
+// (or a restart) begins with the road beside and just ahead of the car clear, and nothing
+// appears out of nowhere next to it. Tiles laid later lie farther away than this.
+constexpr float CLEAR_OF_CAR = 40.0f;
 
 }  // namespace
 
@@ -44,7 +48,7 @@ void GameLevel::AddRoadTraffic(int index) {
 
 // One attempt at a traffic car on tile index. The lane decides the direction, so the
 // direction a replacing car passes is not consulted. A spot too close to a car in the same
-// lane gives up without retrying.
+// lane, or to the player's car in any lane, gives up without retrying.
 void GameLevel::AddTraffic(int index, int /*direction*/) {
     if (index < 0 || index >= static_cast<int>(_level_road.size())) return;
     if (_traffic_pipe.empty()) return;
@@ -77,6 +81,8 @@ void GameLevel::AddTraffic(int index, int /*direction*/) {
                      (POSITION_START_Z_ - DISTANCE_ROAD_ * OFFSET_ROADS_);
     _z = random.Range(z0, z0 + DISTANCE_ROAD_);
 
+    if (_transform_unit_auto && std::fabs(_z - _transform_unit_auto->position().z) < CLEAR_OF_CAR)
+        return;
     const float size = Constants::Auto::SIZE[_traffic_kind];
     for (const Ref<UnitTraffic>& other : _units_traffic) {
         UnitTraffic* unit = other.Get();

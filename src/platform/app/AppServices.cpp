@@ -1,14 +1,19 @@
 #include "platform/app/AppServices.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <thread>
 
 #include "platform/engine/Scene.h"
@@ -23,6 +28,7 @@ namespace {
 
 constexpr std::size_t kMaxUrlLength = 2048;
 constexpr std::size_t kAdsKeyLength = 48;
+constexpr std::size_t kMaxConfigBytes = 64 * 1024;
 constexpr const char* kEnvPrefix = "TENTOWNS_";
 
 struct ConfigKey {
@@ -76,6 +82,44 @@ const ConfigKey* FindKey(std::string_view name) {
     for (const ConfigKey& k : kConfigKeys)
         if (EqualNoCase(name, k.name)) return &k;
     return nullptr;
+}
+
+// The text of the configuration file, when it is a regular file of a sane size; a missing
+// file is nothing to report. Opened without blocking and checked on the open descriptor, so
+// that a FIFO or a device put in its place cannot hang start-up.
+std::optional<std::string> ReadConfigFile(const fs::path& file) {
+    if (file.empty()) return std::nullopt;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            std::fprintf(stderr, "APP: cannot read %s: %s\n", file.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    std::optional<std::string> text;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "APP: %s is not a regular file; ignored\n", file.c_str());
+    } else if (st.st_size > static_cast<off_t>(kMaxConfigBytes)) {
+        std::fprintf(stderr, "APP: %s is larger than %zu KiB; ignored\n", file.c_str(),
+                     kMaxConfigBytes / 1024);
+    } else {
+        text.emplace();
+        char buffer[4096];
+        ssize_t n;
+        while (text->size() <= kMaxConfigBytes && (n = ::read(fd, buffer, sizeof buffer)) != 0) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                std::fprintf(stderr, "APP: cannot read %s: %s\n", file.c_str(),
+                             std::strerror(errno));
+                text.reset();
+                break;
+            }
+            text->append(buffer, static_cast<std::size_t>(n));
+        }
+        if (text && text->size() > kMaxConfigBytes) text.reset();  // grew while read
+    }
+    ::close(fd);
+    return text;
 }
 
 // The value is checked where it is read, so a bad override leaves a good setting in place.
@@ -154,7 +198,8 @@ fs::path DefaultConfigPath(const EnvLookup& env) {
 
 AppConfig LoadConfig(const fs::path& file, const EnvLookup& env) {
     AppConfig config;
-    if (std::ifstream in{file}; in && !file.empty()) {
+    if (auto text = ReadConfigFile(file)) {
+        std::istringstream in(*text);
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
             std::string_view text = Trim(line);

@@ -69,22 +69,23 @@ const std::array<AxisBinding, 5> AXES = {{
 
 struct ButtonBinding {
     std::string_view name;
-    int key;
+    std::array<int, 2> keys;
     int pad_button;
 };
 
-const std::array<ButtonBinding, 11> BUTTONS = {{
-    {InputNames::SHIFT_UP, SDLK_e, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
-    {InputNames::SHIFT_DOWN, SDLK_q, SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
-    {InputNames::START_ENGINE, SDLK_i, SDL_CONTROLLER_BUTTON_Y},
-    {InputNames::GEARS[0], SDLK_r, NONE},
-    {InputNames::GEARS[1], SDLK_n, NONE},
-    {InputNames::GEARS[2], SDLK_1, NONE},
-    {InputNames::GEARS[3], SDLK_2, NONE},
-    {InputNames::GEARS[4], SDLK_3, NONE},
-    {InputNames::GEARS[5], SDLK_4, NONE},
-    {InputNames::GEARS[6], SDLK_5, NONE},
-    {InputNames::GEARS[7], SDLK_6, NONE},
+const std::array<ButtonBinding, 12> BUTTONS = {{
+    {InputNames::SHIFT_UP, {SDLK_e, NONE}, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+    {InputNames::SHIFT_DOWN, {SDLK_q, NONE}, SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+    {InputNames::START_ENGINE, {SDLK_i, NONE}, SDL_CONTROLLER_BUTTON_Y},
+    {InputNames::SUBMIT, {SDLK_RETURN, SDLK_KP_ENTER}, SDL_CONTROLLER_BUTTON_A},
+    {InputNames::GEARS[0], {SDLK_r, NONE}, NONE},
+    {InputNames::GEARS[1], {SDLK_n, NONE}, NONE},
+    {InputNames::GEARS[2], {SDLK_1, NONE}, NONE},
+    {InputNames::GEARS[3], {SDLK_2, NONE}, NONE},
+    {InputNames::GEARS[4], {SDLK_3, NONE}, NONE},
+    {InputNames::GEARS[5], {SDLK_4, NONE}, NONE},
+    {InputNames::GEARS[6], {SDLK_5, NONE}, NONE},
+    {InputNames::GEARS[7], {SDLK_6, NONE}, NONE},
 }};
 
 template <class Table>
@@ -109,10 +110,12 @@ struct Input::Pad {
 Input::Input(InputOptions options)
     : options_(options),
       axes_(AXES.size(), 0.0f),
+      axes_digital_(AXES.size(), false),
       buttons_(BUTTONS.size(), false),
       buttons_prev_(BUTTONS.size(), false),
       buttons_pressed_(BUTTONS.size(), false),
-      buttons_down_(BUTTONS.size(), false) {
+      buttons_down_(BUTTONS.size(), false),
+      buttons_taken_(BUTTONS.size(), false) {
     if (!options_.devices) return;
     // The accelerometer is read as a sensor, never as a joystick.
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
@@ -239,13 +242,13 @@ void Input::OnFrameBegin() {
 }
 
 // [SECTION] Snapshot
-float Input::DeviceAxis(int index) const {
+Input::AxisValue Input::DeviceAxis(int index) const {
     const AxisBinding& b = AXES[index];
     auto held = [&](int key) { return key != NONE && snap_held_.count(key) > 0; };
     float keys = 0.0f;
     if (held(b.positive[0]) || held(b.positive[1])) keys += 1.0f;
     if (held(b.negative[0]) || held(b.negative[1])) keys -= 1.0f;
-    float value = keys;
+    AxisValue value{keys, true};
     for (const auto& pad : pads_) {
         auto pressed = [&](int button) {
             return button != NONE &&
@@ -261,14 +264,16 @@ float Input::DeviceAxis(int index) const {
         }
         float buttons =
             (pressed(b.pad_positive) ? 1.0f : 0.0f) - (pressed(b.pad_negative) ? 1.0f : 0.0f);
-        value = Strongest(value, Strongest(v, buttons));
+        if (std::fabs(v) > std::fabs(value.value)) value = {v, false};
+        if (std::fabs(buttons) > std::fabs(value.value)) value = {buttons, true};
     }
     return value;
 }
 
 bool Input::DeviceButton(int index) const {
     const ButtonBinding& b = BUTTONS[index];
-    if (snap_held_.count(b.key)) return true;
+    for (int key : b.keys)
+        if (key != NONE && snap_held_.count(key)) return true;
     if (b.pad_button == NONE) return false;
     for (const auto& pad : pads_)
         if (SDL_GameControllerGetButton(pad->controller,
@@ -288,13 +293,16 @@ void Input::Snapshot() {
     snap_prev_injected_ = keys_injected_;
     // Keys tapped between two snapshots still went down once for the buttons bound to them.
     for (std::size_t i = 0; i < BUTTONS.size(); ++i)
-        if (snap_down_.count(BUTTONS[i].key)) buttons_pressed_[i] = true;
+        for (int key : BUTTONS[i].keys)
+            if (key != NONE && snap_down_.count(key)) buttons_pressed_[i] = true;
 
     for (std::size_t i = 0; i < AXES.size(); ++i) {
-        float v = DeviceAxis(static_cast<int>(i));
-        if (auto it = axes_injected_.find(std::string(AXES[i].name)); it != axes_injected_.end())
-            v = Strongest(v, it->second);
-        axes_[i] = v;
+        AxisValue v = DeviceAxis(static_cast<int>(i));
+        if (auto it = axes_injected_.find(std::string(AXES[i].name));
+            it != axes_injected_.end() && std::fabs(it->second) > std::fabs(v.value))
+            v = {it->second, false};  // injected values stand for a stick
+        axes_[i] = v.value;
+        axes_digital_[i] = v.digital;
     }
     for (std::size_t i = 0; i < BUTTONS.size(); ++i) {
         bool held = DeviceButton(static_cast<int>(i));
@@ -307,6 +315,7 @@ void Input::Snapshot() {
         buttons_pressed_[i] = down;  // read as "went down" until the next snapshot
     }
     buttons_down_ = buttons_pressed_;
+    std::fill(buttons_taken_.begin(), buttons_taken_.end(), false);
     std::fill(buttons_pressed_.begin(), buttons_pressed_.end(), false);
 
     if (has_injected_acceleration_) {
@@ -347,6 +356,11 @@ float Input::GetAxisRaw(std::string_view name) const {
     return i == NONE ? 0.0f : axes_[i];
 }
 
+bool Input::GetAxisDigital(std::string_view name) const {
+    int i = IndexOf(AXES, name);
+    return i != NONE && axes_digital_[i];
+}
+
 bool Input::GetButton(std::string_view name) const {
     int i = IndexOf(BUTTONS, name);
     return i != NONE && buttons_[i];
@@ -355,6 +369,13 @@ bool Input::GetButton(std::string_view name) const {
 bool Input::GetButtonDown(std::string_view name) const {
     int i = IndexOf(BUTTONS, name);
     return i != NONE && buttons_down_[i];
+}
+
+bool Input::TakeButtonDown(std::string_view name) {
+    int i = IndexOf(BUTTONS, name);
+    if (i == NONE || !buttons_down_[i] || buttons_taken_[i]) return false;
+    buttons_taken_[i] = true;
+    return true;
 }
 
 void Input::InjectAxis(std::string_view name, float value) {

@@ -45,6 +45,8 @@ struct InputNames {
     static constexpr std::string_view SHIFT_UP = "ShiftUp";
     static constexpr std::string_view SHIFT_DOWN = "ShiftDown";
     static constexpr std::string_view START_ENGINE = "StartEngine";
+    // A dialog's default button: Return, the keypad's Enter or a pad's A.
+    static constexpr std::string_view SUBMIT = "Submit";
     // The H-pattern shifter's positions, gear index 0..7.
     static constexpr std::array<std::string_view, 8> GEARS = {
         "reverse", "neutral", "first", "second", "third", "fourth", "fifth", "sixth"};
@@ -70,9 +72,13 @@ class Input : public Service {
     bool GetKeyDown(int key) const;  // went down since the snapshot before
 
     // Named axes and buttons; unknown names read 0 / false.
-    float GetAxisRaw(std::string_view name) const;    // -1..1 (pedals 0..1), no smoothing
+    float GetAxisRaw(std::string_view name) const;  // -1..1 (pedals 0..1), no smoothing
+    // The axis's value comes from keys or pad buttons (on or off), not from a stick or trigger.
+    bool GetAxisDigital(std::string_view name) const;
     bool GetButton(std::string_view name) const;      // held
     bool GetButtonDown(std::string_view name) const;  // went down since the snapshot before
+    // GetButtonDown for one taker per press: true once per snapshot, then false to the rest.
+    bool TakeButtonDown(std::string_view name);
 
     // The accelerometer in units of gravity, turned into the display's axes: x grows toward
     // the screen's right edge. At rest the reading points away from the ground, so a device
@@ -114,7 +120,11 @@ class Input : public Service {
     void OpenPad(int deviceIndex);
     void ClosePad(int instanceId);
     void OpenSensor();
-    float DeviceAxis(int index) const;
+    struct AxisValue {
+        float value;
+        bool digital;
+    };
+    AxisValue DeviceAxis(int index) const;
     bool DeviceButton(int index) const;
     static int Translate(int sdlKey);
 
@@ -132,7 +142,8 @@ class Input : public Service {
     Vec3 injected_acceleration_{0.0f};
     Vec3 acceleration_{0.0f};
     std::vector<float> axes_;  // by axis index, at the last snapshot
-    std::vector<bool> buttons_, buttons_prev_, buttons_pressed_, buttons_down_;
+    std::vector<bool> axes_digital_;
+    std::vector<bool> buttons_, buttons_prev_, buttons_pressed_, buttons_down_, buttons_taken_;
     std::vector<std::pair<int, Listener>> listeners_;
     int next_listener_ = 1;
 };

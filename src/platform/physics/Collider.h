@@ -33,6 +33,10 @@ class Collider : public Component {
 
     bool isTrigger = false;
     Vec3 center{0.0f};  // offset of the shape in the object's own frame
+    // What static scenery meets: ray casts (the wheels' too) and bodies. Ground can be split
+    // in two, an exact surface for the rays and a solid slab under it for the bodies.
+    bool hitByRays = true;
+    bool hitByBodies = true;
     void Refresh();
 
     Rigidbody* attachedRigidbody() const;  // the body it belongs to, or null

@@ -421,7 +421,9 @@ void PhysicsWorld::Impl::EnterCollider(Collider& c) {
                 PhysicsGroup::RAY,
             moves);
     else
-        Add(p, PhysicsGroup::STATIC, PhysicsGroup::DYNAMIC | PhysicsGroup::RAY, false);
+        Add(p, PhysicsGroup::STATIC,
+            (c.hitByBodies ? PhysicsGroup::DYNAMIC : 0) | (c.hitByRays ? PhysicsGroup::RAY : 0),
+            false);
 }
 
 void PhysicsWorld::Impl::Flush() {

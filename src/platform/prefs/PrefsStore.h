@@ -2,11 +2,17 @@
 //
 // Reads and writes go to values held in memory; Flush commits the changes since the last
 // flush in one transaction (WAL journal, synchronous=FULL), so a flushed value survives
-// kill -9 and power loss. The store never fails its caller:
-//   - a file that is not a database or fails `PRAGMA quick_check` is renamed aside with a
-//     timestamp, one `PREFS:` line goes to stderr, and the store starts empty;
-//   - a flush that cannot write (disk full, read-only file) keeps what the file already holds,
-//     says so once on stderr, and the values in memory stay in use; later flushes retry.
+// kill -9 and power loss, and the values of one flush land together or not at all. The store
+// never fails its caller:
+//   - the file is read first through a read-only connection; a file that is not a database,
+//     fails `PRAGMA integrity_check` or holds a `prefs` object of another shape is renamed
+//     aside with its -wal and -shm, untouched, one `PREFS:` line goes to stderr, and the
+//     store starts empty;
+//   - a file that can be read but not written (read-only folder or file, full disk) keeps
+//     its values in use; one `PREFS:` line says progress is not saved, and every later
+//     flush tries the write again;
+//   - a second copy of the game on the same file (flock on "<file>.lock") reads the values
+//     and never writes, and says so once.
 #pragma once
 
 #include <filesystem>
@@ -37,39 +43,57 @@ class PrefsStore : public Service {
     static std::filesystem::path DefaultPath(const std::filesystem::path& dataDir = {});
 
     bool HasKey(std::string_view key) const;
-    // The stored value, or defaultValue when the key is missing or holds the other type.
+    // The stored value, or defaultValue when the key is missing or holds another type (a
+    // stored text, blob, null or an integer beyond int is kept as a key of no type).
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void DeleteAll();
-    // Commits every change since the last flush; returns false when it could not be written.
+    // Commits every change since the last flush; returns false when it could not be written
+    // (the changes stay pending and the next flush tries again).
     bool Flush();
 
-    bool persistent() const { return db_ != nullptr; }  // false for the in-memory store
+    bool persistent() const { return !path_.empty() && loaded_; }  // values come from a file
+    // False while changes cannot reach the file: it is read-only, the disk is full, another
+    // copy holds it, or no file could be opened. An in-memory store always saves.
+    bool saving() const { return saving_; }
+    // True when another copy of the game holds the store: this one never writes it.
+    bool lockedOut() const { return locked_out_; }
     const std::filesystem::path& path() const { return path_; }
     std::size_t size() const { return values_.size(); }
 
   private:
     struct Value {
-        bool isFloat = false;
+        enum Kind { Int, Float, Other } kind = Int;
         int i = 0;
         float f = 0.0f;
     };
-    enum class OpenResult { Ok, Damaged, Failed };
+    enum class LoadResult { Ok, Damaged, Failed };
     void Open();
-    OpenResult TryOpen(std::string& reason);
+    void TakeLock();
+    void TightenMode();
+    LoadResult Load(std::string& reason);
+    LoadResult LoadFrom(const std::string& uri, std::string& reason);
     void MoveAside(const std::string& reason);
+    bool OpenForWriting(std::string& why);
+    void DropIdleJournal();
     void Close();
     bool Exec(const char* sql);
     bool WritePending(std::string& why);
+    void ReportUnsaved(const std::string& why);
 
     std::filesystem::path path_;
-    sqlite3* db_ = nullptr;
+    sqlite3* db_ = nullptr;  // the read-write connection, while writing works
     sqlite3_stmt* upsert_ = nullptr;
+    int lock_fd_ = -1;
+    int lock_error_ = 0;  // why the lock file could not be made
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;
     bool wipe_ = false;  // DeleteAll since the last successful flush
+    bool loaded_ = false;
+    bool saving_ = true;
+    bool locked_out_ = false;
     bool reported_failure_ = false;
 };
 

@@ -33,18 +33,19 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     w->offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen && !w->offscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!w->window_) return Fail(error, std::string("window creation failed: ") + SDL_GetError());
-    w->fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) return Fail(error, std::string("context creation failed: ") + SDL_GetError());
     SDL_GL_MakeCurrent(w->window_, w->context_);
     if (epoxy_gl_version() < 33)
         return Fail(error, "the driver offers OpenGL " + std::to_string(epoxy_gl_version() / 10) +
                                "." + std::to_string(epoxy_gl_version() % 10));
-    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!w->vsync_) SDL_GL_SetSwapInterval(0);
+    // Opened as a window first, so that leaving full screen gives the asked size.
+    if (options.fullscreen) w->SetFullscreen(true);
     return w;
 }
 
@@ -68,8 +69,45 @@ Size Window::logicalSize() const {
 
 void Window::SetFullscreen(bool on) {
     if (on == fullscreen_ || offscreen_) return;
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-        fullscreen_ = on;
+    if (on) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        // A window manager places the frame, not the picture: the place to go back to is the
+        // frame's corner.
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+            windowedX_ -= left;
+            windowedY_ -= top;
+        }
+        // Without a window manager nobody resizes the window for the desktop mode: size it to
+        // the display first, so the picture fills the screen either way.
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "RENDER: full screen %s failed: %s\n", on ? "on" : "off",
+                     SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    if (!on && windowedWidth_ > 0 && windowedHeight_ > 0) {
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    }
+}
+
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+bool Window::hidden() const {
+    if (offscreen_) return false;  // offscreen frames are read back, never "seen"
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
 }
 
 bool Window::HandleEvent(const SDL_Event& event) {
@@ -86,6 +124,11 @@ void Window::MakeCurrent() {
 
 void Window::Swap() {
     SDL_GL_SwapWindow(window_);
+}
+
+void Window::Hide() {
+    SDL_HideWindow(window_);
+    SDL_PumpEvents();  // hand the request to the display server now
 }
 
 }  // namespace tt

@@ -22,7 +22,7 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool resizable = true;
-    bool vsync = false;
+    bool vsync = false;  // wait for the display at each swap, where the driver can
 };
 
 struct Size {
@@ -48,11 +48,19 @@ class Window {
     bool offscreen() const { return offscreen_; }  // rendering without a display
 
     bool fullscreen() const { return fullscreen_; }
+    // Full screen at the desktop's resolution; leaving it puts back the window's last size and
+    // place, also where no window manager does it.
     void SetFullscreen(bool on);
     // Handles F11 (fullscreen toggle). Returns true when the event was consumed.
     bool HandleEvent(const SDL_Event& event);
     void MakeCurrent();
     void Swap();
+    void Hide();  // takes the window off the screen at once (at quit, before the teardown)
+
+    // [SECTION] Frame pacing
+    bool vsync() const { return vsync_; }  // swaps wait for the display (the driver agreed)
+    int refreshRate() const;               // of the window's display in Hz; 0 when unknown
+    bool hidden() const;                   // minimised or hidden: nobody sees the frames
 
   private:
     Window() = default;
@@ -60,6 +68,8 @@ class Window {
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool offscreen_ = false;
+    bool vsync_ = false;
+    int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
 };
 
 }  // namespace tt

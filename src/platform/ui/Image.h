@@ -12,7 +12,8 @@ class Image : public Graphic {
   public:
     std::shared_ptr<Sprite> sprite;
     bool preserveAspect = false;  // fit the sprite inside the rectangle, centred
-    float cornerRadius = 0.0f;    // plain rectangles only, in reference units
+    bool cover = false;  // fill the rectangle keeping the sprite's aspect, centred, cut to it
+    float cornerRadius = 0.0f;  // plain rectangles only, in reference units
 
     void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
 

@@ -28,7 +28,7 @@ UiRect RectTransform::PixelRect(float screenWidth, float screenHeight) const {
         if (auto* rt = go.GetComponent<RectTransform>()) chain.push_back(rt);
     }
     UiRect r{0, 0, screenWidth, screenHeight};
-    const float scale = Canvas::ScaleFactor(screenWidth);
+    const float scale = Canvas::ScaleFactor(screenWidth, screenHeight);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) r = (*it)->RectIn(r, scale);
     return r;
 }

@@ -1,6 +1,6 @@
 // RectTransform: the layout rectangle of a widget, relative to its parent's rectangle.
 //
-// Units are canvas reference units (a canvas is 640 units wide, see Canvas.h) and y grows
+// Units are canvas reference units (see Canvas.h for how they scale) and y grows
 // upwards, as in the usual game-engine UI: anchors (0,0) are the parent's bottom-left corner,
 // (1,1) its top-right. The pixel rectangles it computes are in screen pixels with the origin at
 // the top-left and y growing downwards, ready for drawing and pointer tests.

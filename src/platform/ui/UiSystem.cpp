@@ -100,7 +100,7 @@ void UiSystem::SetScreenSize(int width, int height) {
 }
 
 float UiSystem::scale() const {
-    return Canvas::ScaleFactor(float(width_));
+    return Canvas::ScaleFactor(float(width_), float(height_));
 }
 
 void UiSystem::Register(Canvas* canvas) {
@@ -298,25 +298,38 @@ bool UiSystem::HandleEvent(const SDL_Event& e, int windowWidth, int windowHeight
 
 // [SECTION] Drawing
 
-std::string UiSystem::FindFontFile(const char* family) {
+std::string UiSystem::FindFontFile(const char* family, const char* language) {
     std::string result;
     // A configuration of our own, released after the look-up, rather than the global one.
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return result;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    if (language) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult res = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(config, pattern, &res)) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+    // The family when it is there, else the nearest font fontconfig offers; with a language,
+    // only a font that covers it (the best match may be any font at all).
+    FcLangSet* wanted = FcLangSetCreate();
+    if (language) FcLangSetAdd(wanted, reinterpret_cast<const FcChar8*>(language));
+    if (FcFontSet* fonts = FcFontSort(config, pattern, FcFalse, nullptr, &res)) {
+        for (int i = 0; i < fonts->nfont && result.empty(); ++i) {
+            FcPattern* font = fonts->fonts[i];
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) continue;
             std::string f = reinterpret_cast<const char*>(file);
             const auto dot = f.rfind('.');
             const std::string ext = dot == std::string::npos ? "" : f.substr(dot);
-            if (ext == ".ttf" || ext == ".otf" || ext == ".TTF") result = f;
+            if (ext != ".ttf" && ext != ".otf" && ext != ".TTF") continue;
+            FcLangSet* langs = nullptr;
+            if (language && (FcPatternGetLangSet(font, FC_LANG, 0, &langs) != FcResultMatch ||
+                             !FcLangSetContains(langs, wanted)))
+                continue;
+            result = f;
         }
-        FcPatternDestroy(match);
+        FcFontSetDestroy(fonts);
     }
+    FcLangSetDestroy(wanted);
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);
     return result;
@@ -366,9 +379,13 @@ void UiSystem::EnsureContext() {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // large draw lists split
+    // The texts are English and Russian: the font must have Cyrillic letters.
     static const std::string fontFile = [] {
-        std::string f = UiSystem::FindFontFile("DejaVu Sans");
-        if (f.empty()) std::fprintf(stderr, "UI: DejaVu Sans not found through fontconfig\n");
+        std::string f = UiSystem::FindFontFile("DejaVu Sans", "ru");
+        if (f.empty())
+            std::fprintf(stderr,
+                         "UI: no font with Cyrillic letters found through fontconfig (install "
+                         "fonts-dejavu-core); Russian texts will show as \"?\"\n");
         return f;
     }();
     g->fonts = std::make_unique<FontCache>(*io.Fonts, fontFile);

@@ -70,8 +70,9 @@ class UiSystem : public Service {
     void OnDraw() override;
     void OnFrameBegin() override;  // follows the Renderer's size; releases presses of gone widgets
 
-    // The font file for a family through fontconfig; empty when none is found.
-    static std::string FindFontFile(const char* family);
+    // The font file for a family through fontconfig, else of the nearest font it offers; with
+    // a language (a tag such as "ru"), only a font that covers it. Empty when none is found.
+    static std::string FindFontFile(const char* family, const char* language = nullptr);
 
     // Called by Canvas.
     void Register(Canvas* canvas);

@@ -114,13 +114,16 @@ void Image::Draw(UiPainter& p, const UiRect& rect) {
         return;
     }
     UiRect r = rect;
-    if (preserveAspect && sprite->width() > 0 && sprite->height() > 0) {
-        const float k = std::min(rect.width / sprite->width(), rect.height / sprite->height());
+    const bool scaled = (preserveAspect || cover) && sprite->width() > 0 && sprite->height() > 0;
+    if (scaled) {
+        const float kx = rect.width / sprite->width(), ky = rect.height / sprite->height();
+        const float k = cover ? std::max(kx, ky) : std::min(kx, ky);
         r.width = sprite->width() * k;
         r.height = sprite->height() * k;
         r.x = rect.x + (rect.width - r.width) * 0.5f;
         r.y = rect.y + (rect.height - r.height) * 0.5f;
     }
+    if (cover) l.PushClipRect({rect.x, rect.y}, {rect.xMax(), rect.yMax()}, true);
     if (const Picture* pic = sprite->picture()) {
         pic->Draw(l, r, c);
     } else if (sprite->texture()) {
@@ -128,6 +131,7 @@ void Image::Draw(UiPainter& p, const UiRect& rect) {
         l.AddImage(id, {r.x, r.y}, {r.xMax(), r.yMax()}, {sprite->uv0().x, sprite->uv0().y},
                    {sprite->uv1().x, sprite->uv1().y}, PackColor(c));
     }
+    if (cover) l.PopClipRect();
 }
 
 // [SECTION] Text

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/vehicle/Drivetrain.h"
 
 namespace tt {
@@ -25,8 +26,12 @@ void CarController::Update() {
     Drivetrain* drivetrain = gameObject().GetComponent<Drivetrain>();
     CarInput in;
     in.targetGear = drivetrain ? drivetrain->gear() : Gear::NEUTRAL;
+    steer_digital_ = false;
     GetInput(in.throttle, in.brake, in.steer, in.handbrake, in.clutch, in.startEngine,
              in.targetGear);
+    // A paused world takes no input: no shift under a pause, and no stale one after it.
+    if (scene().time.timeScale <= 0.0f) return;
+    in.steerDigital = steer_digital_;
     in.throttle = Clean(in.throttle, 0.0f, 1.0f);
     in.brake = Clean(in.brake, 0.0f, 1.0f);
     in.steer = Clean(in.steer, -1.0f, 1.0f);

@@ -1,6 +1,7 @@
 #include "platform/vehicle/CarSetup.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tt {
 
@@ -22,6 +23,17 @@ float CarSetup::Torque(float rpm) const {
         }
     }
     return torqueCurve.back().torque;
+}
+
+float CarSetup::Wheelbase() const {
+    float steered = 0.0f, fixed = 0.0f;
+    int nSteered = 0, nFixed = 0;
+    for (const WheelSetup& w : wheels) {
+        (w.steered ? steered : fixed) += w.position.z;
+        ++(w.steered ? nSteered : nFixed);
+    }
+    if (nSteered == 0 || nFixed == 0) return 0.0f;
+    return std::abs(steered / nSteered - fixed / nFixed);
 }
 
 }  // namespace tt

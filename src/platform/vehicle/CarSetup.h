@@ -79,10 +79,20 @@ struct CarSetup {
     float brakeTorqueRear = 500.0f;
     float handbrakeTorque = 1800.0f;  // per handbraked wheel
     bool abs = true;
+    float absShareFront = 0.9f;    // ABS holds each brake to this share of its tyre's grip; the
+    float absShareRear = 0.5f;     // rear keeps most of its grip for cornering, so no spin
     float steerLock = 35.0f;       // degrees at standstill
     float steerLockHigh = 7.0f;    // degrees at steerLockSpeed and above
     float steerLockSpeed = 33.0f;  // m/s
-    float steerRate = 3.0f;        // full lock changes per second
+    float steerRate = 3.0f;        // full lock changes per second (a stick)
+    // At speed full lock asks for no more cornering than this, m/s², about the tyres' grip.
+    float steerGrip = 8.0f;
+    // A key or button is on or off, so the car eases it in: a held key turns the wheel at
+    // keySteerRate full locks per second to a lock that asks for keySteerGrip m/s² of
+    // cornering, and a released one returns to the centre at keyReturnRate.
+    float keySteerGrip = 4.0f;
+    float keySteerRate = 2.0f;
+    float keyReturnRate = 4.0f;
 
     int forwardGears() const { return static_cast<int>(forwardRatios.size()); }
     int topGear() const { return Gear::FIRST + forwardGears() - 1; }
@@ -90,6 +100,7 @@ struct CarSetup {
     // Gearbox ratio of a gear, signed (reverse negative, neutral 0).
     float GearRatio(int g) const;
     float Torque(float rpm) const;  // full-throttle torque from the curve
+    float Wheelbase() const;        // metres between the steered and the other wheels
 };
 
 }  // namespace tt

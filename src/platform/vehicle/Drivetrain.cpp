@@ -24,11 +24,16 @@ namespace {
 
 constexpr float RPM_PER_RAD_S = 60.0f / (2.0f * 3.14159265f);
 constexpr float START_SOUND_TIME = 0.9f;      // seconds the starter runs
-constexpr float ABS_SLIP_SHARE = 0.9f;        // ABS holds the brake to this share of the grip
 constexpr float ABS_MIN_SPEED = 1.5f;         // m/s; below it the wheels may lock
 constexpr float ROLLING_FADE_SPEED = 0.5f;    // m/s over which rolling resistance fades in
 constexpr float OVER_REV = 1.2f;              // engine speed cap as a share of the red line
 constexpr float MAX_SUSPENSION_FORCE = 6.0f;  // per wheel, in car weights
+
+// The wheel angle, degrees, at which a car of this wheelbase corners at `grip` m/s² at `speed`.
+float GripLock(float grip, float wheelbase, float speed) {
+    if (grip <= 0.0f || wheelbase <= 0.0f || speed < 1.0f) return 90.0f;
+    return glm::degrees(std::atan(grip * wheelbase / (speed * speed)));
+}
 
 // [SECTION] Wheel rays
 
@@ -160,7 +165,12 @@ bool Drivetrain::ShiftTo(int target) {
 float Drivetrain::SteerLock(float speed) const {
     float t =
         setup.steerLockSpeed > 0.0f ? std::clamp(speed / setup.steerLockSpeed, 0.0f, 1.0f) : 1.0f;
-    return setup.steerLock + (setup.steerLockHigh - setup.steerLock) * t;
+    const float linear = setup.steerLock + (setup.steerLockHigh - setup.steerLock) * t;
+    return std::min(linear, GripLock(setup.steerGrip, setup.Wheelbase(), speed));
+}
+
+float Drivetrain::KeySteerLock(float speed) const {
+    return std::min(SteerLock(speed), GripLock(setup.keySteerGrip, setup.Wheelbase(), speed));
 }
 
 float Drivetrain::wheelSlip(int i) const {
@@ -190,10 +200,21 @@ void Drivetrain::FixedUpdate() {
     start_timer_ = std::max(0.0f, start_timer_ - dt);
     shift_timer_ = std::max(0.0f, shift_timer_ - dt);
 
-    // Steering: the wheel turns at a finite rate, and the lock shrinks with speed.
-    float step = setup.steerRate * dt;
-    steer_ += std::clamp(in.steer - steer_, -step, step);
-    steer_angle_ = steer_ * SteerLock(std::abs(forward_speed_));
+    // Steering: the wheel turns at a finite rate, and the lock shrinks with speed. A key eases
+    // in slower and comes back faster than it went out, to a smaller lock at speed.
+    // Let go, the wheel comes back the way it went out, whichever device read 0 last.
+    const float roadSpeed = std::abs(forward_speed_);
+    if (in.steer != 0.0f) steer_digital_ = in.steerDigital;
+    if (steer_digital_) {
+        const bool outward = in.steer * steer_ >= 0.0f && std::abs(in.steer) > std::abs(steer_);
+        const float step = (outward ? setup.keySteerRate : setup.keyReturnRate) * dt;
+        steer_ += std::clamp(in.steer - steer_, -step, step);
+        steer_angle_ = steer_ * KeySteerLock(roadSpeed);
+    } else {
+        const float step = setup.steerRate * dt;
+        steer_ += std::clamp(in.steer - steer_, -step, step);
+        steer_angle_ = steer_ * SteerLock(roadSpeed);
+    }
     for (int i = 0; i < car.getNumWheels(); ++i)
         car.setSteeringValue(setup.wheels[i].steered ? glm::radians(steer_angle_) : 0.0f, i);
 
@@ -238,7 +259,8 @@ void Drivetrain::FixedUpdate() {
         // let a rolling wheel brake twice as hard as its friction.)
         if (setup.abs && impulse > 0.0f && info.m_raycastInfo.m_isInContact &&
             std::abs(forward_speed_) > ABS_MIN_SPEED) {
-            float grip = info.m_wheelsSuspensionForce * info.m_frictionSlip * dt * ABS_SLIP_SHARE;
+            const float share = w.front ? setup.absShareFront : setup.absShareRear;
+            float grip = info.m_wheelsSuspensionForce * info.m_frictionSlip * dt * share;
             if (impulse > grip) {
                 impulse = grip;
                 abs_active_ = true;
@@ -312,7 +334,12 @@ void Drivetrain::PlaceWheels() {
     for (int i = 0; i < car.getNumWheels() && i < static_cast<int>(wheelObjects.size()); ++i) {
         GameObject* o = wheelObjects[i].Get();
         if (!o) continue;
+        // Bullet's wheel transform update also clears the wheel's ground contact, which the
+        // brakes, the rolling resistance and the sounds read until the next step.
+        btWheelInfo& info = car.getWheelInfo(i);
+        const bool contact = info.m_raycastInfo.m_isInContact;
         car.updateWheelTransform(i, false);
+        info.m_raycastInfo.m_isInContact = contact;
         const btTransform& t = car.getWheelInfo(i).m_worldTransform;
         o->transform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
     }

@@ -51,7 +51,8 @@ class Drivetrain : public Component, public PhysicsStepListener {
     bool absActive() const { return abs_active_; }
     bool engineStarting() const { return start_timer_ > 0.0f; }
     float steerAngle() const { return steer_angle_; }  // degrees, right positive
-    float SteerLock(float speed) const;                // degrees at a speed in m/s
+    float SteerLock(float speed) const;                // degrees at a speed in m/s (a stick)
+    float KeySteerLock(float speed) const;             // the same for a key or button
     float wheelSlip(int i) const;                      // 0 grip .. 1 sliding
     bool wheelGrounded(int i) const;
     float drivenWheelSpeed() const { return wheel_speed_; }  // rad/s of the driven wheels
@@ -90,8 +91,9 @@ class Drivetrain : public Component, public PhysicsStepListener {
     float throttle_ = 0.0f;
     float brake_ = 0.0f;
     float engagement_ = 0.0f;
-    float drive_torque_ = 0.0f;  // at the clutch, N·m
-    float steer_ = 0.0f;         // smoothed input
+    float drive_torque_ = 0.0f;   // at the clutch, N·m
+    float steer_ = 0.0f;          // smoothed input
+    bool steer_digital_ = false;  // the steer last held came from a key
     float steer_angle_ = 0.0f;
     float shift_timer_ = 0.0f;
     float start_timer_ = 0.0f;

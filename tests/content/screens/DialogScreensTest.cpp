@@ -57,7 +57,7 @@ TEST(DialogScreens, TheAnnouncementKeepsTheScreenBeneathFromBeingPressed) {
 }
 
 TEST(DialogScreens, WindowsAndTheirWidgetsFitTheScreen) {
-    for (Size size : {Size{1280, 720}, Size{2400, 1080}, Size{640, 480}}) {
+    for (Size size : LAYOUT_SHAPES) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         MenuScreens s(size);
         const UiRect screen{0, 0, float(size.width), float(size.height)};

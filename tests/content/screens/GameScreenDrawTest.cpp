@@ -1,5 +1,6 @@
 // The driving screen drawn over a small road scene through the renderer, offscreen, in both
-// steering modes and both languages with the mirror on, on a 16:9 screen and a 20:9 phone.
+// steering modes and both languages with the mirror on, on a 16:9 screen and a 20:9 phone, and
+// once each on 21:9 and a short wide window.
 // With TT_SCREENSHOTS set to a folder the frames are written there as PNG files.
 #include <gtest/gtest.h>
 
@@ -127,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
         DrivingShot{{2400, 1080}, Constants::Input::ACCELEROMETER, Constants::Language::ENG},
         DrivingShot{{2400, 1080}, Constants::Input::TOUCH, Constants::Language::ENG},
         DrivingShot{{2400, 1080}, Constants::Input::ACCELEROMETER, Constants::Language::RUS},
-        DrivingShot{{2400, 1080}, Constants::Input::TOUCH, Constants::Language::RUS}),
+        DrivingShot{{2400, 1080}, Constants::Input::TOUCH, Constants::Language::RUS},
+        // Wider than a phone: the canvas keeps its height and the mirror its frame.
+        DrivingShot{{2560, 1080}, Constants::Input::TOUCH, Constants::Language::ENG},
+        DrivingShot{{1280, 400}, Constants::Input::ACCELEROMETER, Constants::Language::ENG}),
     ShotTestName{"driving"});
 
 }  // namespace

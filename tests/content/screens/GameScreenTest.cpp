@@ -8,6 +8,7 @@
 #include "content/screens/DrivingScreen.h"
 #include "game/data/Constants.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -42,9 +43,8 @@ TEST(GameScreen, BuildSetsEveryWidgetTheMenuUses) {
 }
 
 TEST(GameScreen, ControlsSitWhereTheSteeringModePutsThemWithoutOverlapping) {
-    const Size sizes[] = {{1280, 720}, {2400, 1080}, {640, 480}};
     for (int mode : {Constants::Input::ACCELEROMETER, Constants::Input::TOUCH}) {
-        for (Size size : sizes) {
+        for (Size size : LAYOUT_SHAPES) {
             SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " mode " +
                          std::to_string(mode));
             DrivingScreen d(size);
@@ -58,7 +58,8 @@ TEST(GameScreen, ControlsSitWhereTheSteeringModePutsThemWithoutOverlapping) {
 
             // Bottom-left corners from the screen's bottom-left (brake and gear buttons) and
             // bottom-right (the brake in button steering), in reference units.
-            const float s = float(size.width) / 640, w = float(size.width), h = float(size.height);
+            const float w = float(size.width), h = float(size.height);
+            const float s = Canvas::ScaleFactor(w, h);
             const UiRect brake = d.PixelRect(m.button_game_brake);
             const UiRect up = d.PixelRect(m.button_game_gear_up);
             const UiRect down = d.PixelRect(m.button_game_gear_down);

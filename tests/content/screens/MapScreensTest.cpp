@@ -3,19 +3,22 @@
 // overlapping the map, and each screen drawn offscreen in both languages. With TT_SCREENSHOTS
 // set to a folder the frames are written there.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
+#include <algorithm>
 #include <string>
 
 #include "content/screens/MenuScreens.h"
 #include "content/screens/ScreenShots.h"
 #include "game/data/Constants.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace tt {
 namespace {
 
 TEST(MapScreens, TheirWidgetsFitTheScreen) {
-    for (Size size : {Size{1280, 720}, Size{2400, 1080}, Size{640, 480}}) {
+    for (Size size : LAYOUT_SHAPES) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         MenuScreens s(size);
         const UiRect screen{0, 0, float(size.width), float(size.height)};
@@ -45,6 +48,47 @@ TEST(MapScreens, TheirWidgetsFitTheScreen) {
         for (const char* name : {"text_title_time", "text_setting_time", "slider_time",
                                  "button_time_close", "button_time_ok"})
             EXPECT_TRUE(Inside(s.PixelRect(name), time)) << name;
+    }
+}
+
+// A driver's pin stands on its town with its head 12 to 32 units above the point and 26 wide,
+// on the point or 22 units to either side when both drivers share the town. No town's name
+// may lie under its own town's pins, in either language.
+TEST(MapScreens, TownNamesStayClearOfTheDriversPins) {
+    MenuScreens s;
+    ManagerMenu& m = s.menu;
+    m.canvas_map->SetActive(true);
+    for (Transform* child : m.canvas_map->transform().children())
+        child->gameObject().SetActive(child->gameObject().name() == "image_map");
+    GameObject& map = s.Named("image_map");
+    map.GetComponent<Image>()->SetEnabled(false);
+    const float k = s.ui.scale();
+    for (int language : {Constants::Language::ENG, Constants::Language::RUS}) {
+        s.prefs.language = language;
+        m.SetLanguage();
+        for (int i = 0; i < 10; ++i) {
+            const std::string label = "text_point_" + std::to_string(i);
+            for (Transform* child : map.transform().children())
+                child->gameObject().SetActive(child->gameObject().name() == label);
+            // The name's drawn extent.
+            const ImDrawData* d = s.ui.BuildDrawData(1280, 720);
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (int l = 0; l < d->CmdListsCount; ++l)
+                for (const ImDrawVert& v : d->CmdLists[l]->VtxBuffer) {
+                    x0 = std::min(x0, v.pos.x);
+                    y0 = std::min(y0, v.pos.y);
+                    x1 = std::max(x1, v.pos.x);
+                    y1 = std::max(y1, v.pos.y);
+                }
+            ASSERT_GT(x1, x0) << label;
+            const UiRect text{x0, y0, x1 - x0, y1 - y0};
+            const Vec2 point = s.PixelRect("image_point_" + std::to_string(i)).center();
+            for (float side : {-1.0f, 0.0f, 1.0f}) {
+                const UiRect pin{point.x + (22 * side - 13) * k, point.y - 32 * k, 26 * k, 20 * k};
+                EXPECT_FALSE(Overlap(text, pin))
+                    << m.texts_point[std::size_t(i)]->text() << " under the pin at side " << side;
+            }
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 // and a 4:3 screen, and they draw in both languages (with TT_SCREENSHOTS set to a folder the
 // frames are written there).
 #include <gtest/gtest.h>
+#include <imgui.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,7 +103,7 @@ TEST(NavigationScreens, WindowsAndButtonsFitTheScreenWithoutOverlapping) {
          {"text_title_congratulations", "text_report_congratulations", "button_congratulations_ok"},
          "image_congratulations_flag"},
     };
-    for (Size size : {Size{1280, 720}, Size{2400, 1080}, Size{640, 480}}) {
+    for (Size size : LAYOUT_SHAPES) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         MenuScreens s(size);
         const UiRect screen{0, 0, float(size.width), float(size.height)};
@@ -119,6 +121,34 @@ TEST(NavigationScreens, WindowsAndButtonsFitTheScreenWithoutOverlapping) {
                 EXPECT_FALSE(Overlap(s.PixelRect(g.flag), s.PixelRect(g.widgets.back()))) << g.flag;
             }
         }
+    }
+}
+
+// The main menu's picture keeps its 16:9 shape on every window: it covers the screen, centred,
+// and what does not fit is cut at the edges.
+TEST(NavigationScreens, TheMainMenuPictureCoversTheScreenWithoutStretching) {
+    for (Size size : LAYOUT_SHAPES) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        MenuScreens s(size);
+        for (Transform* child : s.menu.canvas_main->transform().children())
+            if (child->gameObject().name() != "image_main_background")
+                child->gameObject().SetActive(false);
+        s.menu.canvas_main->SetActive(true);
+        const ImDrawData* d = s.ui.BuildDrawData(size.width, size.height);
+        ImVec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (int l = 0; l < d->CmdListsCount; ++l)
+            for (const ImDrawVert& v : d->CmdLists[l]->VtxBuffer) {
+                lo = {std::min(lo.x, v.pos.x), std::min(lo.y, v.pos.y)};
+                hi = {std::max(hi.x, v.pos.x), std::max(hi.y, v.pos.y)};
+            }
+        const float w = hi.x - lo.x, h = hi.y - lo.y;
+        EXPECT_NEAR(w / h, 16.0f / 9.0f, 0.02f);
+        EXPECT_LE(lo.x, 0.5f);
+        EXPECT_LE(lo.y, 0.5f);
+        EXPECT_GE(hi.x, float(size.width) - 0.5f);
+        EXPECT_GE(hi.y, float(size.height) - 0.5f);
+        EXPECT_NEAR(lo.x + hi.x, float(size.width), 0.01f * float(size.width)) << "centred";
+        EXPECT_NEAR(lo.y + hi.y, float(size.height), 0.01f * float(size.height)) << "centred";
     }
 }
 

@@ -34,6 +34,11 @@ struct ScreenScene {
     ManagerMenu& menu;
 };
 
+// The window shapes every screen is laid out for: 4:3 twice, 16:9, a 20:9 phone, 21:9 and a
+// short wide window.
+inline constexpr Size LAYOUT_SHAPES[] = {{640, 480},   {800, 600},   {1280, 720},
+                                         {2400, 1080}, {2560, 1080}, {1280, 400}};
+
 // Layout checks in pixels; a half pixel of slack for rounding at the edges.
 inline bool Inside(const UiRect& inner, const UiRect& outer) {
     return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&

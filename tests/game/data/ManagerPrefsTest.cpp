@@ -1,6 +1,7 @@
 // ManagerPrefs over a real store: first start, hidden-car repair, driver and car choice,
 // achievements, Delete, and the repair of stored values outside their ranges.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cmath>
@@ -375,6 +376,60 @@ TEST_F(ManagerPrefsTest, OutOfRangeValuesAreRepairedOnLoad) {
     EXPECT_FLOAT_EQ(p.sound, 0.5f);
     EXPECT_FLOAT_EQ(p.time, 0.5f);
     EXPECT_FLOAT_EQ(store->GetFloat("sound", -1.f), 0.5f);
+}
+
+// Values no writer of the game stores (another program's, a damaged sync) are reset with a
+// message naming the key, like a value out of range, never taken silently for a missing key.
+TEST_F(ManagerPrefsTest, ValuesOfAnotherTypeAreResetWithAMessage) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                 "INSERT INTO prefs VALUES('level_0', 'eight'), ('auto', x'01'),"
+                 "('music', NULL), ('achievement_3', 1099511627776), ('time', 1),"
+                 "('sound', 0.25)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    testing::internal::CaptureStderr();
+    ManagerPrefs& p = Make();
+    std::string err = testing::internal::GetCapturedStderr();
+    for (const char* key : {"level_0", "auto", "music", "achievement_3", "time"})
+        EXPECT_NE(err.find("PREFS: \"" + std::string(key) + "\""), std::string::npos) << key << "\n"
+                                                                                      << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 5) << err;
+    EXPECT_EQ(p.level[0], 0);
+    EXPECT_EQ(p.auto_, 0);
+    EXPECT_FLOAT_EQ(p.music, 0.5f);
+    EXPECT_EQ(p.achievements[3], 0);
+    EXPECT_FLOAT_EQ(p.time, 0.5f);
+    EXPECT_FLOAT_EQ(p.sound, 0.25f);
+    auto disk = Reopen();
+    EXPECT_EQ(disk->GetInt("level_0", kMissing), 0);
+    EXPECT_FLOAT_EQ(disk->GetFloat("time", -1.f), 0.5f);
+}
+
+// The Set... calls of one event reach the file together, at the end of the outermost
+// transaction; outside one, each flushes at once.
+TEST_F(ManagerPrefsTest, ATransactionFlushesOnceAtTheEndOfTheOutermost) {
+    ManagerPrefs& p = Make();
+    {
+        ManagerPrefs::Transaction event(&p);
+        p.SetLevel(3);
+        {
+            ManagerPrefs::Transaction inner(&p);
+            p.SetStart();
+        }
+        auto disk = Reopen();
+        EXPECT_EQ(disk->GetInt("level_0", kMissing), 0);
+        EXPECT_EQ(disk->GetInt("start", kMissing), 1);
+        EXPECT_EQ(p.level[0], 3);  // the fields change at once
+    }
+    auto disk = Reopen();
+    EXPECT_EQ(disk->GetInt("level_0", kMissing), 3);
+    EXPECT_EQ(disk->GetInt("start", kMissing), 0);
+    p.SetLevel(4);
+    EXPECT_EQ(Reopen()->GetInt("level_0", kMissing), 4);
 }
 
 TEST_F(ManagerPrefsTest, WithoutAStoreServiceItKeepsOneInMemory) {

@@ -2,6 +2,10 @@
 // transitions.
 #include "game/world/WorldFixture.h"
 #include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+#include <SDL_events.h>
 
 namespace tt::testing {
 namespace {
@@ -29,26 +33,88 @@ TEST_F(LifecycleTest, PauseTakesEffectAtTheNextPhysicsStep) {
     EXPECT_EQ(timeScale(), 1.0f);
 }
 
-TEST_F(LifecycleTest, PlayDoesNotCancelAPendingPauseOnlySetLevelDoes) {
+TEST_F(LifecycleTest, PlayCancelsAPendingPauseAndSoDoesSetLevel) {
     StartLevel(0);
     menu().PauseGame();
-    menu().PlayGame();  // same step
+    menu().PlayGame();  // same step: the resume wins
+    EXPECT_FALSE(menu().isPausePending());
+    Frame();
+    EXPECT_EQ(timeScale(), 1.0f);
+
+    // A request made while frozen waits; the resume cancels it rather than freezing again.
+    menu().PauseGame();
     Frame();
     EXPECT_EQ(timeScale(), 0.0f);
-
-    // A request made while frozen stays pending; the next PlayGame runs one step and freezes.
     menu().PauseGame();
     Frame();
     EXPECT_TRUE(menu().isPausePending());
     menu().PlayGame();
-    EXPECT_EQ(timeScale(), 1.0f);
     Frame();
-    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_EQ(timeScale(), 1.0f);
 
     menu().PauseGame();
     menu().ClearLevel();
-    StartLevel(0);  // SetLevel cancels it
+    StartLevel(0);  // SetLevel cancels it too
     EXPECT_FALSE(menu().isPausePending());
+    Frame();
+    EXPECT_EQ(timeScale(), 1.0f);
+}
+
+// Escape and a click on Resume as SDL events, routed as the windowed game routes them, with
+// no physics step between them: the world runs on, and so does it after later pauses.
+TEST_F(LifecycleTest, EscapeThenResumeBeforeTheNextStepLeavesTheWorldRunning) {
+    auto& input = scene.AddService<Input>(InputOptions{.devices = false, .pumpEvents = false});
+    auto& ui = scene.AddService<UiSystem>(scene);
+    ui.SetScreenSize(1280, 720);
+    input.AddListener([&ui](const SDL_Event& e) { ui.HandleEvent(e, 1280, 720); });
+    menu().canvas_main->SetActive(false);  // as the map would have
+    StartLevel(0);
+    Frame();
+    const auto key = [&](SDL_Keycode sym) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = sym;
+            input.HandleEvent(e);
+        }
+    };
+    const auto click = [&](const char* name) {
+        const UiRect r = scene.Find(name)->GetComponent<RectTransform>()->PixelRect(1280, 720);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(r.center().x);
+            e.button.y = static_cast<Sint32>(r.center().y);
+            input.HandleEvent(e);
+        }
+    };
+    const auto shortFrame = [&] { scene.Frame(0.002f); };  // too short for a physics step
+
+    for (int round = 0; round < 3; ++round) {
+        key(SDLK_ESCAPE);
+        shortFrame();
+        ASSERT_EQ(menu().state(), Constants::Menu::MENU) << "round " << round;
+        click("button_menu_resume");
+        shortFrame();
+        ASSERT_EQ(menu().state(), Constants::Menu::GAME) << "round " << round;
+        const auto steps = scene.time.fixedStepCount;
+        const double time = scene.time.time;
+        for (int i = 0; i < 10; ++i) Frame();
+        EXPECT_EQ(timeScale(), 1.0f) << "round " << round;
+        EXPECT_EQ(scene.time.fixedStepCount, steps + 10) << "round " << round;
+        EXPECT_NEAR(scene.time.time - time, 0.2, 1e-3) << "round " << round;
+    }
+
+    // Both in one frame: the click lands before the pause menu opens, so the pause holds.
+    key(SDLK_ESCAPE);
+    click("button_menu_resume");
+    Frame();
+    Frame();
+    EXPECT_EQ(menu().state(), Constants::Menu::MENU);
+    EXPECT_EQ(timeScale(), 0.0f);
+    click("button_menu_resume");
+    Frame();
     Frame();
     EXPECT_EQ(timeScale(), 1.0f);
 }
@@ -84,10 +150,13 @@ TEST_F(LifecycleTest, CarSoundsFollowPauseAndTheSoundSetting) {
     menu().PlayGame();
     EXPECT_EQ(volumes(), built);
 
-    // Once the level is cleared, the menu leaves sound alone.
-    menu().ClearLevel();
+    // Once the level is cleared, the menu leaves sound alone: the car being torn down (its
+    // memory lives to the end of the frame) keeps the volumes it had.
     menu().PauseGame();
+    menu().ClearLevel();
     menu().PlayGame();
+    for (float v : volumes()) EXPECT_EQ(v, 0.0f);
+    menu().PauseGame();
     EXPECT_EQ(scene.time.timeScale, 1.0f);
 }
 

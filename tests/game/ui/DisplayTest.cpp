@@ -114,6 +114,9 @@ TEST(Display, MirrorKeepsItsSizeInReferenceUnitsAndTheFrameSitsAroundIt) {
         {{1280, 720}, {466, 150, 348, 108}},
         {{2400, 1080}, {873.75f, 281.25f, 652.5f, 202.5f}},
         {{640, 480}, {233, 75, 174, 54}},
+        // Wider than 20:9 the canvas keeps 288 units of height, and the mirror its units.
+        {{2560, 1080}, {953.75f, 281.25f, 652.5f, 202.5f}},
+        {{1280, 400}, {519.1667f, 104.1667f, 241.6667f, 75}},
     };
     for (const auto& c : cases) {
         DrivingScreen d(c.size);
@@ -131,6 +134,21 @@ TEST(Display, MirrorKeepsItsSizeInReferenceUnitsAndTheFrameSitsAroundIt) {
         EXPECT_GT(f.width, m.width);
         EXPECT_NEAR(f.width - m.width, f.height - m.height, 0.01f);
         EXPECT_LT(f.width - m.width, 10 * float(c.size.width) / 640);
+    }
+}
+
+TEST(Display, MirrorPictureFollowsItsFrameWhenTheWindowIsResized) {
+    DrivingScreen d;
+    Car car(d);
+    d.menu.OnClickGameMirror();
+    for (Size size : {Size{2560, 1080}, Size{800, 600}, Size{1280, 400}, Size{1920, 1080}}) {
+        d.SetSize(size);
+        d.menu.Update();  // the frame after the resize
+        const UiRect m = MirrorPixels(car.mirror, size);
+        const UiRect f = d.PixelRect(d.menu.image_mirror);
+        EXPECT_NEAR(f.center().x, m.center().x, 0.01f) << size.width << "x" << size.height;
+        EXPECT_NEAR(f.center().y, m.center().y, 0.01f) << size.width << "x" << size.height;
+        EXPECT_NEAR(f.width - m.width, f.height - m.height, 0.01f) << size.width;
     }
 }
 

@@ -1,6 +1,7 @@
 // The input bridge of the player's car on the real car package: the phone path's menu inputs
 // and one-shot gear requests, the desktop's named axes and buttons, the H-pattern shifter and
 // the gear reported to the display.
+#include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include "game/data/ManagerPrefs.h"
@@ -102,8 +103,6 @@ TEST(AxisCarControllerPhone, TheDisplayShowsTheGearInUseNotTheOneAskedFor) {
 TEST(AxisCarControllerDesktop, ReadsTheNamedAxesAndButtonPresses) {
     Bridge b(/*mobile=*/false);
     b.Frame();
-    b.menu->input_throttle = 1.0f;  // the menu's values are not read on the desktop
-    b.menu->input_gear_up = true;
     b.input->InjectAxis("Throttle", 0.7f);
     b.input->InjectAxis("Brake", 0.2f);
     b.input->InjectAxis("Horizontal", 0.5f);
@@ -115,13 +114,81 @@ TEST(AxisCarControllerDesktop, ReadsTheNamedAxesAndButtonPresses) {
     EXPECT_FLOAT_EQ(b.bridge->input().steer, 0.5f);
     EXPECT_FLOAT_EQ(b.bridge->input().handbrake, 1.0f);
     EXPECT_EQ(b.target(), Gear::FIRST);
-    EXPECT_TRUE(b.menu->input_gear_up) << "left for the phone path";
     b.Frame();  // still held: went down only once
     EXPECT_EQ(b.target(), Gear::FIRST);
     b.input->InjectButton("ShiftUp", false);
     b.input->InjectButton("ShiftDown", true);
     b.Frame();
     EXPECT_EQ(b.target(), Gear::NEUTRAL);
+}
+
+// A mouse on the on-screen controls drives beside the keys: the larger input wins, the gear
+// arrows shift once per release, and the phone's starting handbrake is not taken.
+TEST(AxisCarControllerDesktop, TheLargerOfKeysAndOnScreenControlsWins) {
+    Bridge b(/*mobile=*/false);
+    b.Frame();
+    ASSERT_EQ(b.menu->input_stop, 1.0f);
+    b.menu->input_throttle = 1.0f;
+    b.menu->input_brake = 0.0f;
+    b.menu->input_steer = -0.8f;
+    b.input->InjectAxis("Throttle", 0.7f);
+    b.input->InjectAxis("Brake", 0.2f);
+    b.input->InjectAxis("Horizontal", 0.5f);
+    b.Frame();
+    EXPECT_FLOAT_EQ(b.bridge->input().throttle, 1.0f);
+    EXPECT_FLOAT_EQ(b.bridge->input().brake, 0.2f);
+    EXPECT_FLOAT_EQ(b.bridge->input().steer, -0.8f);
+    EXPECT_FALSE(b.bridge->input().steerDigital) << "the menu ramps its buttons itself";
+    EXPECT_FLOAT_EQ(b.bridge->input().handbrake, 0.0f);
+
+    b.menu->input_gear_up = true;
+    b.Frame();
+    EXPECT_EQ(b.target(), Gear::FIRST);
+    EXPECT_FALSE(b.menu->input_gear_up);
+    b.Frame();
+    EXPECT_EQ(b.drivetrain->gear(), Gear::FIRST);
+    b.menu->input_gear_down = true;
+    b.Frame();
+    EXPECT_EQ(b.target(), Gear::NEUTRAL);
+}
+
+// The car is told which steering is a key: it eases keys in and leaves a stick direct.
+TEST(AxisCarControllerDesktop, KeysAreDigitalSticksAreNot) {
+    Bridge b(/*mobile=*/false);
+    b.Frame();
+    b.input->InjectKey(SDLK_LEFT, true);
+    b.Frame();
+    EXPECT_FLOAT_EQ(b.bridge->input().steer, -1.0f);
+    EXPECT_TRUE(b.bridge->input().steerDigital);
+    b.input->InjectKey(SDLK_LEFT, false);
+    b.input->InjectAxis("Horizontal", -0.6f);
+    b.Frame();
+    EXPECT_FLOAT_EQ(b.bridge->input().steer, -0.6f);
+    EXPECT_FALSE(b.bridge->input().steerDigital);
+}
+
+// Under a pause (an announcement, the pause menu) the car takes nothing: no gear change now
+// and none waiting for the resume.
+TEST(AxisCarControllerPause, NoInputIsTakenWhileTheTimeScaleIsZero) {
+    for (bool mobile : {true, false}) {
+        Bridge b(mobile);
+        b.Frame();
+        b.scene.time.timeScale = 0.0f;
+        b.menu->input_gear_up = true;
+        b.menu->input_throttle = 1.0f;
+        b.input->InjectButton("ShiftUp", true);
+        b.input->InjectAxis("Throttle", 1.0f);
+        b.Frame();
+        b.Frame();
+        EXPECT_EQ(b.drivetrain->gear(), Gear::NEUTRAL) << "mobile " << mobile;
+        EXPECT_EQ(b.bridge->input().throttle, 0.0f) << "mobile " << mobile;
+        EXPECT_EQ(b.gear_text->text(), "N") << "the display still shows the gear";
+        b.scene.time.timeScale = 1.0f;
+        b.Frame();
+        b.Frame();
+        EXPECT_EQ(b.drivetrain->gear(), Gear::NEUTRAL) << "the request died with the pause";
+        EXPECT_EQ(b.bridge->input().throttle, 1.0f) << "mobile " << mobile;
+    }
 }
 
 TEST(AxisCarControllerShifter, TheHeldPositionWinsAndNoneMeansNeutral) {
@@ -157,10 +224,10 @@ TEST(AxisCarControllerPlatform, ThePhonePathByPlatformOrByTheInputService) {
         app.opener.clear();
         b.scene.AddService<AppServices>(b.scene, app);
         b.Frame();
-        b.menu->input_throttle = 1.0f;
-        b.input->InjectAxis("Throttle", 0.25f);
+        b.menu->input_throttle = 0.25f;
+        b.input->InjectAxis("Throttle", 1.0f);  // only the desktop reads the keys and pads
         b.Frame();
-        EXPECT_FLOAT_EQ(b.bridge->input().throttle, c.phone ? 1.0f : 0.25f);
+        EXPECT_FLOAT_EQ(b.bridge->input().throttle, c.phone ? 0.25f : 1.0f);
     }
 }
 

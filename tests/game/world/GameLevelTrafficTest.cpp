@@ -198,6 +198,39 @@ TEST_F(GameLevelTrafficTest, HelpClearsTheRoadSetsTheCarBackAndLaysANewBatchAhea
     }
 }
 
+// Starting and restarting a level, from the pause menu and from the defeat screen, lays its
+// traffic on the seven tiles around the car, but none within 40 m of the car in any lane:
+// nothing stands beside it or just ahead. Farther off the road is as busy as ever.
+TEST_F(GameLevelTrafficTest, ALevelAndEveryRestartBeginWithTheRoadAroundTheCarClear) {
+    int nearby = 0;
+    for (int index : {0, 4, 8}) {
+        StartLevel(index);
+        for (int restart = 0; restart < 25; ++restart) {
+            const float z = car().position().z;
+            for (const auto& unit : level().traffic()) {
+                ASSERT_TRUE(unit);
+                const float dz = unit->transform().position().z - z;
+                EXPECT_GE(std::fabs(dz), 40.0f) << "level " << index << ", restart " << restart
+                                                << ": lane " << unit->lane << " at " << dz << " m";
+                if (std::fabs(dz) < 150.0f) ++nearby;
+            }
+            Frame();  // the old level's objects go at the end of the frame
+            if (restart % 2 == 0) {
+                menu().OnClickGameMenu();
+                menu().OnClickMenuRestart();
+                menu().OnClickRestartYes();
+            } else {
+                menu().SetStateDefeat();
+                menu().OnClickDefeatRestart();
+            }
+            ASSERT_EQ(menu().state(), Constants::Menu::GAME);
+        }
+        menu().ClearLevel();
+        Frame();
+    }
+    EXPECT_GT(nearby, 30) << "traffic just beyond the clear stretch";
+}
+
 TEST_F(GameLevelTrafficTest, RemoveTrafficTakesTheCarOutOfTheList) {
     StartLevel(8);
     ASSERT_GE(level().traffic().size(), 2u);

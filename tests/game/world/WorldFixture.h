@@ -18,6 +18,7 @@
 #include "game/world/GameStudio.h"
 #include "game/world/UnitBackground.h"
 #include "game/world/UnitStop.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/vehicle/CarSound.h"
@@ -68,6 +69,7 @@ class WorldFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         scene.AddService<PrefsStore>();
+        scene.AddService<Audio>(scene, AudioOptions{.device = false});  // heard by nobody
         scene.random.Seed(7);
         refs = BuildGameScene(scene, GameSceneOptions{.templates = false});
         GameLevel& g = *refs.game_level;

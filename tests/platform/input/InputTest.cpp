@@ -272,6 +272,57 @@ TEST_F(InputPad, HotPlugReadsTriggersStickAndShouldersAndReleasesOnRemoval) {
     EXPECT_FALSE(in.GetButton("ShiftUp"));
 }
 
+// The car eases in what is on or off (keys, the D-pad) and follows a stick as it is; a pad's A
+// and Return both press a dialog's default button, taken by one taker per press.
+TEST_F(InputPad, SticksAreAnalogueTheDPadKeysAndAAreOnOrOff) {
+    Input in(InputOptions{.devices = true, .pumpEvents = true});
+    SDL_VirtualJoystickDesc d = Desc(SDL_JOYSTICK_TYPE_GAMECONTROLLER, "tt test pad");
+    int index = SDL_JoystickAttachVirtualEx(&d);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    Frame(in);
+    SDL_Joystick* js = Virtual(index);
+    SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_LEFTX, 20000);
+    SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 20000);
+    Frame(in);
+    Frame(in);
+    EXPECT_GT(in.GetAxisRaw("Horizontal"), 0.3f);
+    EXPECT_FALSE(in.GetAxisDigital("Horizontal"));
+    EXPECT_FALSE(in.GetAxisDigital("Throttle"));
+    Press(in, SDLK_LEFT);  // a key held harder than the stick wins, and is on or off
+    Frame(in);
+    EXPECT_EQ(in.GetAxisRaw("Horizontal"), -1.0f);
+    EXPECT_TRUE(in.GetAxisDigital("Horizontal"));
+    Release(in, SDLK_LEFT);
+    SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+    SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_A, 1);
+    Frame(in);
+    Frame(in);
+    EXPECT_EQ(in.GetAxisRaw("Horizontal"), 1.0f);
+    EXPECT_TRUE(in.GetAxisDigital("Horizontal"));
+    EXPECT_TRUE(in.GetButton(InputNames::SUBMIT));
+    SDL_JoystickDetachVirtual(index);
+    Frame(in);
+}
+
+TEST(InputButtons, ReturnOrEnterSubmitsOncePerPress) {
+    for (SDL_Keycode key : {SDLK_RETURN, SDLK_KP_ENTER}) {
+        Input in(NoDevices());
+        Press(in, key);
+        in.Snapshot();
+        EXPECT_TRUE(in.GetButtonDown(InputNames::SUBMIT));
+        EXPECT_TRUE(in.TakeButtonDown(InputNames::SUBMIT));
+        EXPECT_FALSE(in.TakeButtonDown(InputNames::SUBMIT)) << "taken already";
+        EXPECT_TRUE(in.GetButtonDown(InputNames::SUBMIT)) << "still reads as went down";
+        in.Snapshot();
+        EXPECT_FALSE(in.TakeButtonDown(InputNames::SUBMIT)) << "held is not a new press";
+        Release(in, key);
+        Press(in, key);
+        in.Snapshot();
+        EXPECT_TRUE(in.TakeButtonDown(InputNames::SUBMIT));
+    }
+}
+
 TEST_F(InputPad, MappingFromTheEnvironmentMakesAJoystickAController) {
     // Learn the GUID SDL gives this virtual joystick, then start afresh with a mapping for it.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);

@@ -314,5 +314,28 @@ TEST_F(PhysicsTest, MeshColliderIsScenery) {
     EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
 }
 
+// Ground split in two: a surface only rays meet above a slab only bodies meet.
+TEST_F(PhysicsTest, SceneryCanBeMetByRaysOnlyOrByBodiesOnly) {
+    struct Case {
+        bool rays, bodies;
+        bool rayHits, ballStops;
+    } cases[] = {{true, true, true, true},
+                 {true, false, true, false},
+                 {false, true, false, true},
+                 {false, false, false, false}};
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "rays " << c.rays << " bodies " << c.bodies);
+        GameObject& floor = Box("floor", {x, -1, 0}, {4, 2, 4});
+        floor.GetComponent<BoxCollider>()->hitByRays = c.rays;
+        floor.GetComponent<BoxCollider>()->hitByBodies = c.bodies;
+        EXPECT_EQ(Ray({x, 5, 0}, {0, -1, 0}, 10), c.rayHits);
+        GameObject& ball = Box("ball", {x, 1, 0}, {1, 1, 1}, true, false);
+        Step(50);
+        EXPECT_EQ(ball.transform().position().y > 0.0f, c.ballStops);
+        x += 10.0f;
+    }
+}
+
 }  // namespace
 }  // namespace tt

@@ -210,6 +210,7 @@ TEST_F(PrefsStoreTest, KillDuringFlushedWritesLosesNoAcknowledgedValue) {
 struct DamageCase {
     const char* name;
     void (*make)(const fs::path&);
+    bool wal = false;  // leaves a WAL with frames beside the file
 };
 
 void WriteGarbage(const fs::path& p) {
@@ -233,11 +234,62 @@ void WriteCorruptPages(const fs::path& p) {
     f << std::string(500, '\xA5');
 }
 
-void WriteForeignTable(const fs::path& p) {
+void Sql(const fs::path& p, const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_open(p.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, data BLOB)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+void WriteForeignTable(const fs::path& p) {
+    Sql(p, "CREATE TABLE prefs(name TEXT, data BLOB)");
+}
+// Tables under the right name whose writes would fail, or go wrong, on every start.
+void WriteNoPrimaryKey(const fs::path& p) {
+    Sql(p, "CREATE TABLE prefs(key TEXT, value); INSERT INTO prefs VALUES('level_0', 3)");
+}
+void WriteSwappedTypes(const fs::path& p) {
+    Sql(p, "CREATE TABLE prefs(key PRIMARY KEY NOT NULL, value TEXT) WITHOUT ROWID");
+}
+void WriteView(const fs::path& p) {
+    Sql(p, "CREATE VIEW prefs(key, value) AS SELECT 'level_0', 3");
+}
+void WriteExtraNotNullColumn(const fs::path& p) {
+    Sql(p,
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value, kind INT NOT NULL) "
+        "WITHOUT ROWID");
+}
+// Keys stored in another order than the table's: lookups miss rows that are there, and only
+// the full integrity check sees it.
+void WriteKeysOutOfOrder(const fs::path& p) {
+    Sql(p,
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY COLLATE NOCASE NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO prefs VALUES('a', 1), ('B', 2), ('c', 3), ('D', 4);"
+        "PRAGMA writable_schema = ON;"
+        "UPDATE sqlite_master SET sql = 'CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
+        "value) WITHOUT ROWID' WHERE name = 'prefs';");
+}
+// A writer killed with frames still in its WAL, and the main file damaged afterwards.
+void WriteDamagedWithWal(const fs::path& p) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(p.c_str(), &db);
+        std::string sql =
+            "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID; BEGIN;";
+        for (int i = 0; i < 2000; ++i)
+            sql += "INSERT INTO prefs VALUES('key_" + std::to_string(i) + "', 1);";
+        sql +=
+            "COMMIT; PRAGMA wal_checkpoint(TRUNCATE); UPDATE prefs SET value = 2 WHERE key = "
+            "'key_0';";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        _exit(0);  // no close: the last commit stays in the WAL
+    }
+    waitpid(pid, nullptr, 0);
+    std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096 * 6 + 100);  // a leaf the WAL does not hold
+    f << std::string(500, '\xA5');
 }
 
 TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndDefaultsLoad) {
@@ -245,16 +297,26 @@ TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndDefaultsLoad) {
         {"not a database", WriteGarbage},
         {"corrupt pages", WriteCorruptPages},
         {"someone else's table", WriteForeignTable},
+        {"no primary key", WriteNoPrimaryKey},
+        {"swapped column types", WriteSwappedTypes},
+        {"a view", WriteView},
+        {"an extra not-null column", WriteExtraNotNullColumn},
+        {"keys out of order", WriteKeysOutOfOrder},
+        {"damaged with a WAL", WriteDamagedWithWal, true},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
         c.make(file);
+        const fs::path wal = file.string() + "-wal";
         std::string original = ReadAll(file);
+        std::string originalWal = fs::exists(wal) ? ReadAll(wal) : "";
+        ASSERT_EQ(!originalWal.empty(), c.wal);
 
         testing::internal::CaptureStderr();
         {
             PrefsStore s(file);
             EXPECT_TRUE(s.persistent());
+            EXPECT_TRUE(s.saving());
             EXPECT_EQ(s.size(), 0u);
             s.SetInt("start", 1);
             EXPECT_TRUE(s.Flush());
@@ -264,8 +326,16 @@ TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndDefaultsLoad) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 
         auto aside = Aside();
+        std::erase_if(aside, [](const fs::path& a) {
+            return a.string().ends_with("-wal") || a.string().ends_with("-shm");
+        });
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_TRUE(ReadAll(aside[0]) == original);  // kept as it was, byte for byte
+        // Kept as it was, byte for byte, its WAL unmerged beside it.
+        EXPECT_TRUE(ReadAll(aside[0]) == original);
+        if (c.wal) {
+            EXPECT_TRUE(ReadAll(aside[0].string() + "-wal") == originalWal);
+            EXPECT_TRUE(fs::exists(aside[0].string() + "-shm"));
+        }
         EXPECT_NE(err.find(aside[0].filename().string()), std::string::npos) << err;
 
         // The fresh file opens cleanly from then on.
@@ -348,6 +418,143 @@ TEST_F(PrefsStoreTest, FailedWritesKeepStoredValuesAndWarnOnce) {
         EXPECT_FALSE(s.HasKey("new_key"));
         EXPECT_TRUE(Aside().empty());
     }
+}
+
+// Becomes nobody (root writes anything) and gives it the folder and the file.
+void BecomeNobody(const fs::path& d, const fs::path& f) {
+    if (geteuid() != 0) return;
+    for (const fs::path& p : {d, f, fs::path(f.string() + ".lock")})
+        if (fs::exists(p) && chown(p.c_str(), 65534, 65534)) _exit(90);
+    if (setgid(65534) || setuid(65534)) _exit(90);
+}
+
+// A store that can be read but not written is played from, says once that progress is not
+// saved, and writes everything pending as soon as writing works again.
+TEST_F(PrefsStoreTest, ReadableButUnwritableStoreLoadsAndRetriesWrites) {
+    struct Case {
+        const char* name;
+        void (*block)(const fs::path& dir, const fs::path& file);  // in the child, before opening
+        void (*unblock)(const fs::path& dir);
+    };
+    const Case cases[] = {
+        {"read-only file",
+         [](const fs::path& d, const fs::path& f) {
+             BecomeNobody(d, f);
+             chmod(f.c_str(), 0400);
+         },
+         [](const fs::path& d) { chmod((d / "prefs.sqlite3").c_str(), 0600); }},
+        {"read-only folder",
+         [](const fs::path& d, const fs::path& f) {
+             BecomeNobody(d, f);
+             chmod(d.c_str(), 0500);
+         },
+         [](const fs::path& d) { chmod(d.c_str(), 0700); }},
+        {"full disk",
+         [](const fs::path&, const fs::path&) {
+             signal(SIGXFSZ, SIG_IGN);
+             rlimit limit{};
+             getrlimit(RLIMIT_FSIZE, &limit);
+             limit.rlim_cur = 1;  // every write past a file's end fails
+             if (setrlimit(RLIMIT_FSIZE, &limit)) _exit(91);
+         },
+         [](const fs::path&) {
+             rlimit limit{};
+             getrlimit(RLIMIT_FSIZE, &limit);
+             limit.rlim_cur = limit.rlim_max;
+             setrlimit(RLIMIT_FSIZE, &limit);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            PrefsStore s(file);
+            s.SetInt("level_0", 4);
+            s.SetFloat("music", 0.25f);
+            ASSERT_TRUE(s.Flush());
+        }
+        auto [code, err] = RunChild([&] {
+            c.block(dir, file);
+            PrefsStore s(file);
+            if (!s.persistent() || s.saving()) return 10;
+            if (s.GetInt("level_0") != 4 || s.GetFloat("music") != 0.25f) return 11;
+            s.SetInt("level_0", 5);
+            if (s.Flush() || s.Flush()) return 12;
+            s.SetInt("level_1", 2);
+            if (s.Flush()) return 13;
+            c.unblock(dir);
+            if (!s.Flush() || !s.saving()) return 14;  // both pending changes
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << err;
+        // Once to say it, once when it works again.
+        EXPECT_EQ(CountTag(err), 2) << err;
+        EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+        EXPECT_NE(err.find("written again"), std::string::npos) << err;
+
+        chmod(dir.c_str(), 0700);
+        PrefsStore s(file);
+        EXPECT_EQ(s.GetInt("level_0"), 5);
+        EXPECT_EQ(s.GetInt("level_1"), 2);
+        EXPECT_FLOAT_EQ(s.GetFloat("music"), 0.25f);
+        EXPECT_TRUE(Aside().empty());
+    }
+}
+
+TEST_F(PrefsStoreTest, FreshStoreOnAFullDiskReportsTheWriteError) {
+    auto [code, err] = RunChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1, 1};
+        if (setrlimit(RLIMIT_FSIZE, &limit)) return 91;
+        PrefsStore s(file);
+        s.SetInt("start", 1);
+        return s.Flush() || s.saving() ? 10 : 0;
+    });
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_EQ(CountTag(err), 1) << err;
+    EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+    EXPECT_EQ(err.find("no such table"), std::string::npos) << err;
+}
+
+// A second copy of the game on the same store reads it and never writes over the first.
+TEST_F(PrefsStoreTest, SecondCopyReadsTheStoreAndNeverWritesIt) {
+    PrefsStore first(file);
+    first.SetInt("level_0", 3);
+    ASSERT_TRUE(first.Flush());
+    {
+        testing::internal::CaptureStderr();
+        PrefsStore second(file);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(second.lockedOut());
+        EXPECT_FALSE(second.saving());
+        EXPECT_EQ(second.GetInt("level_0"), 3);
+        EXPECT_NE(err.find("another copy of the game"), std::string::npos) << err;
+        EXPECT_EQ(CountTag(err), 1) << err;
+
+        second.SetInt("level_0", 0);
+        EXPECT_FALSE(second.Flush());
+        first.SetInt("level_0", 4);
+        EXPECT_TRUE(first.Flush());
+        first.SetInt("level_1", 1);
+        EXPECT_TRUE(first.Flush());
+        EXPECT_FALSE(second.Flush());
+        EXPECT_TRUE(first.saving());
+    }  // the second copy closes: nothing of it reaches the file
+    EXPECT_EQ(first.GetInt("level_0"), 4);
+    first.SetInt("level_1", 2);
+    EXPECT_TRUE(first.Flush());
+}
+
+// A symlink put in place of the store: the file it points to keeps its mode.
+TEST_F(PrefsStoreTest, PermissionsAreNeverChangedThroughASymlink) {
+    const fs::path target = dir / "elsewhere";
+    std::ofstream(target) << "";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    fs::create_symlink(target, file);
+    PrefsStore(file).GetInt("start");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
 }
 
 }  // namespace

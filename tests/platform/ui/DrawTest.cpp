@@ -114,11 +114,31 @@ TEST(Pictures, ConcaveShapesAreTriangulatedAndDrawnIntoTheirBox) {
     auto& image = go.AddComponent<Image>();
     image.sprite = Sprite::FromPicture(pic);
     image.preserveAspect = true;  // a square picture in a 2:1 box: 50 x 50 units, centred
-    const Bounds b = VertexBounds(ui.BuildDrawData(640, 480));
+    Bounds b = VertexBounds(ui.BuildDrawData(640, 480));
     EXPECT_NEAR(b.x0, 295, 1.5f);
     EXPECT_NEAR(b.x1, 345, 1.5f);
     EXPECT_NEAR(b.y0, 215, 1.5f);
     EXPECT_NEAR(b.y1, 265, 1.5f);
+
+    // Covering the box: 100 x 100 units, centred, the overflow clipped to the box.
+    image.preserveAspect = false;
+    image.cover = true;
+    const ImDrawData* d = ui.BuildDrawData(640, 480);
+    b = VertexBounds(d);
+    EXPECT_NEAR(b.x0, 270, 1.5f);
+    EXPECT_NEAR(b.x1, 370, 1.5f);
+    EXPECT_NEAR(b.y0, 190, 1.5f);
+    EXPECT_NEAR(b.y1, 290, 1.5f);
+    bool clipped = false;
+    for (const ImDrawCmd& cmd : d->CmdLists[0]->CmdBuffer)
+        if (cmd.ElemCount > 0) {
+            clipped = true;
+            EXPECT_NEAR(cmd.ClipRect.x, 270, 0.5f);
+            EXPECT_NEAR(cmd.ClipRect.y, 215, 0.5f);
+            EXPECT_NEAR(cmd.ClipRect.z, 370, 0.5f);
+            EXPECT_NEAR(cmd.ClipRect.w, 265, 0.5f);
+        }
+    EXPECT_TRUE(clipped);
 }
 
 }  // namespace

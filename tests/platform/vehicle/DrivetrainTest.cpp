@@ -34,6 +34,7 @@ struct ScriptedController : CarController {
         handbrake = script.handbrake;
         clutch = script.clutch;
         startEngine = script.startEngine;
+        SetSteerDigital(script.steerDigital);
         if (target) targetGear = *target;
     }
 };
@@ -148,9 +149,14 @@ TEST_F(CarTest, GearboxShiftsOncePerDifferingTargetAndIgnoresGearsItLacks) {
     scene.Frame(DT);  // the last shift clicks in the next step
     EXPECT_EQ(sound->events(CarSound::SHIFT_TRIGGER) - clicks, 6);
 
-    // Paused, the frame still asks for input; the shift still happens at once.
+    // Paused, the frame still asks for input but takes none of it: no shift until the world
+    // runs again.
     scene.time.timeScale = 0.0f;
     pad->target = 3;
+    scene.Frame(DT);
+    EXPECT_EQ(drive->gear(), 2);
+    EXPECT_EQ(pad->calls - calls, static_cast<int>(std::size(frames)) + 2);
+    scene.time.timeScale = 1.0f;
     scene.Frame(DT);
     EXPECT_EQ(drive->gear(), 3);
     EXPECT_TRUE(drive->shifting());
@@ -248,10 +254,47 @@ TEST_F(CarTest, StandingStartToHundredAndTopSpeedAreThoseOfASmallSaloon) {
     EXPECT_LT(distance, v * v / (2.0f * 0.6f * PhysicsWorld::GRAVITY));  // no worse than 0.6 g
 }
 
+// The wheel models are placed from Bullet's wheels after every step; the wheels' ground
+// contact, which the brakes and the sounds read, survives that.
+TEST_F(CarTest, WheelModelsFollowTheWheelsAndKeepTheirContact) {
+    for (int i = 0; i < 4; ++i) {
+        GameObject& wheel = scene.CreateObject("wheel", &car->transform());
+        drive->wheelObjects[i] = &wheel;
+    }
+    Run(0.2f);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(drive->wheelGrounded(i)) << "wheel " << i;
+        const Vec3 strut = car->transform().TransformPoint(drive->setup.wheels[i].position);
+        const Vec3 at = drive->wheelObjects[i]->transform().position();
+        EXPECT_NEAR(at.x, strut.x, 0.01f) << "wheel " << i;
+        EXPECT_LT(at.y, strut.y) << "below its strut, wheel " << i;
+    }
+    body->SetVelocity(Vec3(0, 0, 25.0f));
+    pad->script.brake = 1.0f;
+    bool abs = false;
+    for (int i = 0; i < 50; ++i) {
+        scene.Frame(DT);
+        abs = abs || drive->absActive();
+    }
+    EXPECT_TRUE(abs);
+}
+
+// Cornering that a wheel angle asks for at a speed, m/s².
+float Cornering(float lockDegrees, float speed, float wheelbase) {
+    return speed * speed * std::tan(lockDegrees * PI / 180.0f) / wheelbase;
+}
+
 TEST_F(CarTest, SteersRightWithLessLockAtSpeed) {
-    EXPECT_FLOAT_EQ(drive->SteerLock(0.0f), drive->setup.steerLock);
-    EXPECT_FLOAT_EQ(drive->SteerLock(100.0f), drive->setup.steerLockHigh);
+    const CarSetup& s = drive->setup;
+    EXPECT_FLOAT_EQ(drive->SteerLock(0.0f), s.steerLock);
     EXPECT_LT(drive->SteerLock(15.0f), drive->SteerLock(5.0f));
+    // At speed full lock asks for about the tyres' grip, a held key for much less.
+    for (float speed : {17.0f, 25.0f, 33.0f}) {
+        EXPECT_NEAR(Cornering(drive->SteerLock(speed), speed, s.Wheelbase()), s.steerGrip, 0.1f);
+        EXPECT_NEAR(Cornering(drive->KeySteerLock(speed), speed, s.Wheelbase()), s.keySteerGrip,
+                    0.1f);
+    }
+    EXPECT_LE(drive->KeySteerLock(2.0f), drive->SteerLock(2.0f));
 
     pad->script.throttle = 0.3f;
     pad->script.steer = 1.0f;
@@ -261,6 +304,37 @@ TEST_F(CarTest, SteersRightWithLessLockAtSpeed) {
     EXPECT_GT(yaw, 20.0f);
     EXPECT_LT(yaw, 180.0f);
     EXPECT_NEAR(drive->steerAngle(), drive->SteerLock(std::abs(drive->forwardSpeed())), 0.5f);
+}
+
+// A key is on or off: the car turns the wheel to its lock over half a second and back in a
+// quarter. A stick is followed at the steering rate, straight to its own angle.
+TEST_F(CarTest, KeySteeringEasesInAndOutAStickIsFollowedDirectly) {
+    const CarSetup& s = drive->setup;
+    body->SetVelocity(Vec3(0, 0, 20.0f));
+    pad->script.steerDigital = true;
+    pad->script.steer = -1.0f;
+    Run(0.1f);
+    const float lock = drive->KeySteerLock(std::abs(drive->forwardSpeed()));
+    EXPECT_NEAR(drive->steerAngle(), -lock * s.keySteerRate * 0.1f, lock * 0.05f);
+    Run(0.5f);
+    const float full = drive->KeySteerLock(std::abs(drive->forwardSpeed()));
+    EXPECT_NEAR(drive->steerAngle(), -full, full * 0.05f);
+    pad->script.steer = 0.0f;
+    Run(1.0f / s.keyReturnRate + DT);
+    EXPECT_EQ(drive->steerAngle(), 0.0f);
+
+    pad->script.steerDigital = false;
+    pad->script.steer = 0.5f;
+    Run(0.5f / s.steerRate + DT);
+    const float half = 0.5f * drive->SteerLock(std::abs(drive->forwardSpeed()));
+    EXPECT_NEAR(drive->steerAngle(), half, half * 0.05f);
+    // The stick let go reads as keys at rest: the wheel still comes back as a stick's does.
+    pad->script.steer = 0.0f;
+    pad->script.steerDigital = true;
+    Run(2 * DT);  // read in the first frame, applied in the second's step
+    const float next =
+        (0.5f - s.steerRate * DT) * drive->SteerLock(std::abs(drive->forwardSpeed()));
+    EXPECT_NEAR(drive->steerAngle(), next, next * 0.05f);
 }
 
 TEST_F(CarTest, HandbrakeHoldsTheCarAgainstTheEngine) {

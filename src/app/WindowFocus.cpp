@@ -1,0 +1,18 @@
+#include "app/WindowFocus.h"
+
+#include <SDL.h>
+
+#include "game/data/Constants.h"
+#include "game/ui/ManagerMenu.h"
+
+namespace tt {
+
+bool PauseOnFocusLoss(const SDL_Event& event, ManagerMenu& menu) {
+    if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_FOCUS_LOST)
+        return false;
+    if (menu.state() != Constants::Menu::GAME) return false;
+    menu.OnClickGameMenu();
+    return true;
+}
+
+}  // namespace tt
