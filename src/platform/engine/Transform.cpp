@@ -21,6 +21,7 @@ void Transform::Refresh() const {
     }
     stale_ = false;
     inverse_stale_ = true;
+    ++world_version_;
 }
 
 void Transform::MarkSubtreeStale() {

@@ -3,6 +3,7 @@
 // next read recomputes them from the nearest fresh ancestor down.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -70,6 +71,12 @@ class Transform {
     void LookAt(const Vec3& target, const Vec3& worldUp = Vec3(0, 1, 0));
 
     const Mat4& localToWorldMatrix() const { return world().matrix; }
+    // Changes whenever the world placement is recomputed, so that values derived from it
+    // (a renderer's world bounds) can be cached against it.
+    std::uint32_t worldVersion() const {
+        world();
+        return world_version_;
+    }
     const Mat4& worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -103,6 +110,7 @@ class Transform {
     Vec3 local_scale_{1.0f};
     mutable World world_;
     mutable Mat4 inverse_{1.0f};
+    mutable std::uint32_t world_version_ = 0;
     mutable bool stale_ = true;
     mutable bool inverse_stale_ = true;
 };

@@ -174,7 +174,7 @@ void Renderer::UpdateVisibility() {
     for (MeshRenderer* r : renderers_) {
         bool visible = false;
         if (r->mesh && !r->mesh->vertices().empty()) {
-            Bounds b = r->worldBounds();
+            const Bounds& b = r->worldBounds();
             for (const Frustum& f : frusta)
                 if (f.Intersects(b)) {
                     visible = true;
@@ -248,8 +248,7 @@ void Renderer::DrawFrame() {
     entries.reserve(renderers_.size());
     for (MeshRenderer* r : renderers_) {
         if (!r->mesh || r->materials.empty() || r->mesh->indices().empty()) continue;
-        Mat4 m = r->transform().localToWorldMatrix();
-        entries.push_back({r, m, r->mesh->bounds().Transformed(m)});
+        entries.push_back({r, r->transform().localToWorldMatrix(), r->worldBounds()});
     }
     auto chooseLights = [&](Entry& e) {
         e.lights.fill(-1);
