@@ -391,10 +391,13 @@ GLuint GlDevice::TextureFor(const Texture* texture) {
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    const bool mip = texture->filterMode == FilterMode::Trilinear;
+    const FilterMode filter = texture->filterMode;
+    const bool mip = filter == FilterMode::Mipmapped || filter == FilterMode::Trilinear;
     if (mip) glGenerateMipmap(GL_TEXTURE_2D);
-    GLint mag = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    GLint min = mip ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    GLint mag = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint min = filter == FilterMode::Trilinear   ? GL_LINEAR_MIPMAP_LINEAR
+                : filter == FilterMode::Mipmapped ? GL_LINEAR_MIPMAP_NEAREST
+                                                  : mag;
     GLint wrap = texture->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
