@@ -9,8 +9,13 @@
 namespace tt {
 
 void Transform::Refresh() const {
-    Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-                 glm::scale(Mat4(1.0f), local_scale_);
+    // Translation x rotation x scale, written out: the rotation's columns scaled, the
+    // translation in the last column.
+    Mat4 local = glm::mat4_cast(local_rotation_);
+    local[0] *= local_scale_.x;
+    local[1] *= local_scale_.y;
+    local[2] *= local_scale_.z;
+    local[3] = Vec4(local_position_, 1.0f);
     if (parent_) {
         const World& p = parent_->world();
         world_.matrix = p.matrix * local;
