@@ -118,6 +118,7 @@ void ManagerMenu::OnValueChangedMenuSound() {
 void ManagerMenu::OnPointerUpSettings() {
     PlayClick();
     if (manager_prefs) {
+        ManagerPrefs::Transaction release(manager_prefs.Get());  // both volumes or neither
         manager_prefs->SetMusic(ValueOf(slider_settings_music));
         manager_prefs->SetSound(ValueOf(slider_settings_sound));
     }
@@ -128,6 +129,7 @@ void ManagerMenu::OnPointerUpSettings() {
 // The click sounds at the new volume; the car hears it when the level resumes.
 void ManagerMenu::OnPointerUpMenu() {
     if (manager_prefs) {
+        ManagerPrefs::Transaction release(manager_prefs.Get());  // both volumes or neither
         manager_prefs->SetMusic(ValueOf(slider_menu_music));
         manager_prefs->SetSound(ValueOf(slider_menu_sound));
     }
