@@ -17,7 +17,8 @@ display=${ROUTE_DISPLAY:-offscreen}
 [ -x "$bin" ] || { echo "route: no $bin (make build first)" >&2; exit 1; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The game's own messages go to a log, shown when a run fails.
+trap 'status=$?; [ $status -ne 0 ] && cat "$work/stderr.log" >&2; rm -rf "$work"; exit $status' EXIT
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 
 # windowed CORES ARGS...: runs the game in a window confined to CORES.
@@ -25,9 +26,11 @@ windowed() {
     cores=$1
     shift
     if [ "$display" = xvfb ]; then
-        taskset -c "$cores" xvfb-run -a -s '-screen 0 1280x720x24' "$bin" --size 1280x720 "$@"
+        taskset -c "$cores" xvfb-run -a -s '-screen 0 1280x720x24' "$bin" --size 1280x720 "$@" \
+            2>>"$work/stderr.log"
     else
-        SDL_VIDEODRIVER=offscreen taskset -c "$cores" "$bin" --size 1280x720 "$@"
+        SDL_VIDEODRIVER=offscreen taskset -c "$cores" "$bin" --size 1280x720 "$@" \
+            2>>"$work/stderr.log"
     fi
 }
 
@@ -75,7 +78,7 @@ for level in 0 1 2 3 4 5 6 7 8; do
     rm -rf "$work/data"
     mkdir -p "$work/data"
     line=$(taskset -c 0 "$bin" --headless --autopilot --level "$level" --seed 1 \
-        --data-dir "$work/data" --benchmark "$work/headless.json")
+        --data-dir "$work/data" --benchmark "$work/headless.json" 2>>"$work/stderr.log")
     s=$(summary "$line" simulated_seconds)
     w=$(summary "$line" wall_seconds)
     p=$(field "$work/headless.json" rss_peak_mb)
