@@ -37,8 +37,9 @@ void AdLoader::Run() {
         auto next =
             std::min_element(waiting_.begin(), waiting_.end(),
                              [](const Waiting& a, const Waiting& b) { return a.due < b.due; });
-        if (Clock::now() < next->due) {
-            wake_.wait_until(lock, next->due);  // a new request or the stop wakes it early
+        if (const Clock::time_point due = next->due; Clock::now() < due) {
+            // A copy: a request made while this waits may move the list's storage.
+            wake_.wait_until(lock, due);  // a new request or the stop wakes it early
             continue;
         }
         const AdLoad load = next->load;
