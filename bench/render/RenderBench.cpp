@@ -57,6 +57,33 @@ BENCHMARK(BM_DemoFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Draw submission: building, sorting and sending the draws of both cameras, without waiting
+// for the rasteriser (the frame before is finished first, so that it does not queue up).
+void BM_DrawSubmission(benchmark::State& state) {
+    WindowOptions o;
+    o.width = 1280;
+    o.height = 720;
+    auto window = Window::Create(o);
+    if (!window) {
+        state.SkipWithError("no usable GL");
+        return;
+    }
+    auto scene = std::make_unique<Scene>();
+    Renderer& renderer = scene->AddService<Renderer>(*scene, window.get());
+    BuildRenderDemo(*scene, 0.0f);
+    for (int i = 0; i < 10; ++i) scene->Frame(1.0f / 60.0f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+        renderer.DrawFrame();
+    }
+    state.counters["draws"] = renderer.stats().drawCalls;
+    glFinish();
+    scene.reset();
+}
+BENCHMARK(BM_DrawSubmission)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // The CPU side alone, as headless runs pay it: visibility of every renderer each frame.
 void BM_HeadlessVisibility(benchmark::State& state) {
     Scene scene;

@@ -3,10 +3,37 @@
 #include <cstdio>
 
 #include "autopilot/Autopilot.h"
+#include "game/world/GameLevel.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/FrameRecorder.h"
 #include "platform/render/Renderer.h"
 
 namespace tt {
+
+namespace {
+
+// Starts the frame times afresh on the first frame that drives: the level is built between
+// the start-up frame and that one, and building is not a frame the player waits through.
+class DriveStartMark : public Service {
+  public:
+    DriveStartMark(Scene& scene, FrameRecorderService& recorder)
+        : scene_(scene), recorder_(recorder) {}
+    void OnFrameBegin() override {
+        if (marked_) return;
+        GameLevel* level = scene_.FindObjectOfType<GameLevel>();
+        if (!level || !level->gameObject().activeInHierarchy()) return;
+        recorder_.Restart();
+        marked_ = true;
+    }
+
+  private:
+    Scene& scene_;
+    FrameRecorderService& recorder_;
+    bool marked_ = false;
+};
+
+}  // namespace
 
 std::optional<int> RunAutopilotFromOptions(Scene& scene, const Options& options,
                                            Renderer* renderer) {
@@ -18,11 +45,19 @@ std::optional<int> RunAutopilotFromOptions(Scene& scene, const Options& options,
     pilot.seed = options.seed.value_or(1);
     pilot.time = options.time.value_or(-1.0f);
     if (options.seconds > 0.0) pilot.timeLimit = options.seconds;
+    FrameRecorderService* recorder =
+        options.benchmark.empty() ? nullptr : scene.GetService<FrameRecorderService>();
+    if (recorder) scene.AddService<DriveStartMark>(scene, *recorder);
     const AutopilotSummary summary = RunAutopilot(scene, pilot);
     std::printf("%s\n", summary.ToJson().c_str());
+    int code = summary.finished || options.seconds > 0.0 ? 0 : 1;
     if (!options.screenshot.empty() && (!renderer || !renderer->SaveScreenshot(options.screenshot)))
-        return 1;
-    return summary.finished || options.seconds > 0.0 ? 0 : 1;
+        code = 1;  // the renderer says why
+    if (recorder && !recorder->WriteJson(options.benchmark)) {
+        std::fprintf(stderr, "RENDER: could not write %s\n", options.benchmark.c_str());
+        code = 1;
+    }
+    return code;
 }
 
 }  // namespace tt

@@ -189,7 +189,7 @@ int RunGame(const Options& options) {
     // happens out of sight.
     if (window) window->Hide();
     if (!shot) return 1;
-    if (recorder && !recorder->recorder.WriteJson(options.benchmark)) {
+    if (recorder && !recorder->WriteJson(options.benchmark)) {
         std::fprintf(stderr, "RENDER: could not write %s\n", options.benchmark.c_str());
         return 1;
     }

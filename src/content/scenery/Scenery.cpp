@@ -35,6 +35,9 @@ constexpr float LAMP_INTENSITY = 1.8f;
 // Billboard: a board on a pole, its face on local +z.
 constexpr float BOARD_POLE = 4.0f;
 constexpr Vec2 BOARD_SIZE{6.0f, 3.0f};
+constexpr float BOARD_FACE_Z = 0.06f;  // the poster, in front of the board's centre
+constexpr float BOARD_FRAME_DEPTH = 0.1f;
+constexpr float BOARD_FRAME_Z = -0.08f;  // the frame's centre: its front 9 cm behind the poster
 
 // Gate: one lane wide; the posts stand inside the lane.
 constexpr float GATE_HALF = 1.7f;  // x of the posts from the lane's centre
@@ -165,10 +168,12 @@ std::shared_ptr<const SceneryAssets> MakeSceneryAssets() {
     a->board_pole = MakeCylinder(0.15f, BOARD_POLE + BOARD_SIZE.y * 0.5f, 10, steel);
     {
         Parts face;
-        face.Quad(Vec3(0, 0, 0.06f), Vec3(-BOARD_SIZE.x, 0, 0), Vec3(0, BOARD_SIZE.y, 0), WHOLE);
+        face.Quad(Vec3(0, 0, BOARD_FACE_Z), Vec3(-BOARD_SIZE.x, 0, 0), Vec3(0, BOARD_SIZE.y, 0),
+                  WHOLE);
         a->board_face = face.Build();
     }
-    a->board_frame = MakeBox(Vec3(BOARD_SIZE.x + 0.2f, BOARD_SIZE.y + 0.2f, 0.1f), steel);
+    a->board_frame =
+        MakeBox(Vec3(BOARD_SIZE.x + 0.2f, BOARD_SIZE.y + 0.2f, BOARD_FRAME_DEPTH), steel);
     a->board_paint = MakeMaterial("Diffuse", WHITE);
     for (int i = 0; i < scenery::ADVERT_COUNT; ++i)
         a->adverts.push_back(MakeMaterial("Diffuse", WHITE, ToTexture(scenery::MakeAdvert(i))));
@@ -239,7 +244,9 @@ GameObject& AddBillboard(GameObject& tile, const SceneryAssets& a, const Vec3& p
         GameObject& board = Child(*billboard, "billboard-board", Vec3(0, board_y, 0));
         const int n = static_cast<int>(a.adverts.size());
         board.AddComponent<MeshRenderer>(a.board_face, a.adverts[((picture % n) + n) % n]);
-        Child(board, "billboard-frame", Vec3(0.0f))
+        // The frame stands behind the poster by more than the depth buffer can tell apart a
+        // few hundred metres away: a frame face a centimetre behind it flickered through.
+        Child(board, "billboard-frame", Vec3(0, 0, BOARD_FRAME_Z))
             .AddComponent<MeshRenderer>(a.board_frame, a.board_paint);
         board.AddComponent<UnitBillboard>();
     });

@@ -8,10 +8,40 @@
 
 namespace tt {
 
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-                 glm::scale(Mat4(1.0f), local_scale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::Refresh() const {
+    // Translation x rotation x scale, written out: the rotation's columns scaled, the
+    // translation in the last column.
+    Mat4 local = glm::mat4_cast(local_rotation_);
+    local[0] *= local_scale_.x;
+    local[1] *= local_scale_.y;
+    local[2] *= local_scale_.z;
+    local[3] = Vec4(local_position_, 1.0f);
+    if (parent_) {
+        const World& p = parent_->world();
+        world_.matrix = p.matrix * local;
+        world_.rotation = glm::normalize(p.rotation * local_rotation_);
+    } else {
+        world_.matrix = local;
+        world_.rotation = local_rotation_;
+    }
+    stale_ = false;
+    inverse_stale_ = true;
+    ++world_version_;
+}
+
+void Transform::MarkSubtreeStale() {
+    stale_ = true;
+    inverse_stale_ = true;
+    for (Transform* c : children_) c->MarkStale();
+}
+
+const Mat4& Transform::worldToLocalMatrix() const {
+    const Mat4& m = world().matrix;
+    if (inverse_stale_) {
+        inverse_ = glm::inverse(m);
+        inverse_stale_ = false;
+    }
+    return inverse_;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -19,23 +49,17 @@ Vec3 Transform::TransformPoint(const Vec3& local) const {
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1.0f));
-}
-
-Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(local_position_) : local_position_;
+    return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
 }
 
 void Transform::SetPosition(const Vec3& world) {
     local_position_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
+    MarkStale();
 }
 
 void Transform::SetRotation(const Quat& world) {
     local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    MarkStale();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -50,10 +74,12 @@ void Transform::Translate(const Vec3& v, Space relativeTo) {
 
 void Transform::Rotate(const Vec3& eulerDegrees, Space relativeTo) {
     Quat q = QuatFromEuler(eulerDegrees);
-    if (relativeTo == Space::Self)
+    if (relativeTo == Space::Self) {
         local_rotation_ = glm::normalize(local_rotation_ * q);
-    else
+        MarkStale();
+    } else {
         SetRotation(q * rotation());
+    }
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
@@ -72,6 +98,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 pos = position();
     Quat rot = rotation();
     owner_.scene().Reparent(owner_, parent);
+    MarkStale();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);

@@ -1,6 +1,9 @@
-// Transform: position, rotation and scale of a scene object, relative to its parent.
+// Transform: position, rotation and scale of a scene object, relative to its parent. The world
+// matrix and rotation are cached: a change marks the transform and its subtree stale, and the
+// next read recomputes them from the nearest fresh ancestor down.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -29,17 +32,29 @@ class Transform {
     Transform* Find(const char* childName) const;  // direct child by name
 
     Vec3 localPosition() const { return local_position_; }
-    void SetLocalPosition(const Vec3& p) { local_position_ = p; }
+    void SetLocalPosition(const Vec3& p) {
+        local_position_ = p;
+        MarkStale();
+    }
     Quat localRotation() const { return local_rotation_; }
-    void SetLocalRotation(const Quat& q) { local_rotation_ = glm::normalize(q); }
+    void SetLocalRotation(const Quat& q) {
+        local_rotation_ = glm::normalize(q);
+        MarkStale();
+    }
     Vec3 localScale() const { return local_scale_; }
-    void SetLocalScale(const Vec3& s) { local_scale_ = s; }
+    void SetLocalScale(const Vec3& s) {
+        local_scale_ = s;
+        MarkStale();
+    }
     Vec3 localEulerAngles() const { return EulerFromQuat(local_rotation_); }
-    void SetLocalEulerAngles(const Vec3& d) { local_rotation_ = QuatFromEuler(d); }
+    void SetLocalEulerAngles(const Vec3& d) {
+        local_rotation_ = QuatFromEuler(d);
+        MarkStale();
+    }
 
-    Vec3 position() const;
+    Vec3 position() const { return Vec3(world().matrix[3]); }
     void SetPosition(const Vec3& world);
-    Quat rotation() const;
+    Quat rotation() const { return world().rotation; }
     void SetRotation(const Quat& world);
     Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
     void SetEulerAngles(const Vec3& d) { SetRotation(QuatFromEuler(d)); }
@@ -55,7 +70,14 @@ class Transform {
     // Turns the object so that its +z points at target.
     void LookAt(const Vec3& target, const Vec3& worldUp = Vec3(0, 1, 0));
 
-    Mat4 localToWorldMatrix() const;
+    const Mat4& localToWorldMatrix() const { return world().matrix; }
+    // Changes whenever the world placement is recomputed, so that values derived from it
+    // (a renderer's world bounds) can be cached against it.
+    std::uint32_t worldVersion() const {
+        world();
+        return world_version_;
+    }
+    const Mat4& worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
@@ -63,12 +85,34 @@ class Transform {
   private:
     friend class Scene;
     friend class GameObject;
+    struct World {
+        Mat4 matrix{1.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    // The cached world placement, recomputed when stale.
+    const World& world() const {
+        if (stale_) Refresh();
+        return world_;
+    }
+    void Refresh() const;
+    // Marks this transform and its subtree stale. A stale transform's subtree is stale too
+    // (a child is refreshed only after its parent), so the walk stops at one already stale.
+    void MarkStale() {
+        if (!stale_) MarkSubtreeStale();
+    }
+    void MarkSubtreeStale();
+
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 local_scale_{1.0f};
+    mutable World world_;
+    mutable Mat4 inverse_{1.0f};
+    mutable std::uint32_t world_version_ = 0;
+    mutable bool stale_ = true;
+    mutable bool inverse_stale_ = true;
 };
 
 }  // namespace tt

@@ -1,5 +1,6 @@
 // FrameRecorder: frame times for --benchmark FILE.json. Add every frame's time; Summary gives
-// percentiles; WriteJson stores them. FrameRecorderService records wall time frame to frame.
+// percentiles; WriteJson stores them. FrameRecorderService records wall time frame to frame,
+// and the process's resident memory and start-up time beside them.
 #pragma once
 
 #include <chrono>
@@ -17,29 +18,53 @@ struct FrameStats {
     double fps = 0.0;  // frames per second over the recorded time
 };
 
+// What the process holds, beside the frame times; negative where it was not measured.
+struct ProcessStats {
+    double residentFirstMb = -1.0;  // at the end of the first frame
+    double residentLastMb = -1.0;   // when written
+    double residentPeakMb = -1.0;   // the most the process ever held
+    double startSeconds = -1.0;     // process start to the end of the first frame
+};
+
+// The process's resident memory now, in bytes; 0 where the system does not say.
+std::size_t ResidentBytes();
+// The most the process has held resident, in bytes; 0 where the system does not say.
+std::size_t PeakResidentBytes();
+// Seconds since the process started; negative where the system does not say.
+double ProcessAgeSeconds();
+
 class FrameRecorder {
   public:
     void Add(double seconds) { times_.push_back(seconds); }
     void Clear() { times_.clear(); }
     std::size_t size() const { return times_.size(); }
     FrameStats Summary() const;
-    // Writes {"frames", "p50_ms", "p95_ms", "p99_ms", "max_ms", "mean_ms", "fps"}. False on I/O
-    // error.
+    ProcessStats process;
+    // Writes {"frames", "p50_ms", "p95_ms", "p99_ms", "max_ms", "mean_ms", "fps"} and the
+    // measured process figures ("rss_first_mb", "rss_last_mb", "rss_peak_mb", "start_s").
+    // False on I/O error.
     bool WriteJson(const std::string& path) const;
 
   private:
     std::vector<double> times_;
 };
 
-// Measures the wall time from one frame's end to the next (the first frame is skipped).
+// Measures the wall time from one frame's end to the next (the first frame is skipped), and
+// the resident memory and process age at the end of the first frame.
 class FrameRecorderService : public Service {
   public:
     FrameRecorder recorder;
     void OnFrameEnd() override;
+    // Drops the times so far; the next frame end starts the count again (a level set up
+    // between two frames is not a frame). The first frame's process figures are kept.
+    void Restart();
+    // Samples the memory figures that are taken when the run ends, then writes the JSON.
+    bool WriteJson(const std::string& path);
 
   private:
     std::chrono::steady_clock::time_point last_{};
     bool started_ = false;
+    bool first_ = true;
 };
 
 }  // namespace tt

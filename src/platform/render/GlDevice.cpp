@@ -1,6 +1,7 @@
 #include "platform/render/GlDevice.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine/Transform.h"
@@ -128,7 +129,15 @@ uniform vec3 u_moonDir;
 uniform vec4 u_moonColor;  // rgb, lit fraction
 uniform float u_stars;
 out vec4 o_color;
-float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 45.164))) * 43758.5453); }
+// An integer hash of the star cell: a software rasteriser runs sin() as a long polynomial on
+// every pixel of the night sky, and integer multiplies cost a fraction of it.
+float Hash(vec3 p) {
+    uvec3 q = uvec3(ivec3(p) + 1024);
+    uint h = (q.x * 1597334677u) ^ (q.y * 3812015801u) ^ (q.z * 2798796415u);
+    h = (h ^ (h >> 16)) * 2246822519u;
+    h ^= h >> 13;
+    return float(h >> 8) * (1.0 / 16777216.0);
+}
 void main() {
     vec3 dir = normalize(v_ray);
     float up = dir.y;
@@ -216,8 +225,8 @@ int GlDevice::VariantIndex(int shader, bool textured, int points, int fog) {
 GlDevice::~GlDevice() {
     for (Program& p : programs_)
         if (p.id) glDeleteProgram(p.id);
-    for (GLuint p : sky_programs_)
-        if (p) glDeleteProgram(p);
+    for (const SkyProgram& p : sky_programs_)
+        if (p.id) glDeleteProgram(p.id);
     if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
     if (white_texture_) glDeleteTextures(1, &white_texture_);
     for (auto& [id, m] : meshes_) {
@@ -226,37 +235,16 @@ GlDevice::~GlDevice() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+    if (frame_fence_) glDeleteSync(frame_fence_);
 }
 
 bool GlDevice::Init(std::string& error) {
+    // Programs are linked when a material first needs them: a level uses a few dozen of the
+    // variants, and each linked program holds over a megabyte of the driver's memory. The
+    // richest variant is linked now, so that a driver that cannot build them fails at once.
     programs_.assign(Shader::All().size() * 2 * POINT_VARIANTS * FOG_VARIANTS, Program{});
-    for (const Shader& s : Shader::All())
-        for (int textured = 0; textured <= (s.textured() ? 1 : 0); ++textured)
-            for (int points = 0; points < (s.model() == ShaderModel::Lit ? POINT_VARIANTS : 1);
-                 ++points)
-                for (int fog = 0; fog < FOG_VARIANTS; ++fog)
-                    if (!LinkMesh(s, textured != 0, points, fog, error)) return false;
-    for (int stars = 0; stars < 2; ++stars) {
-        GLuint id = Link(stars ? "#define STARS\n" : "", SKY_VS, SKY_FS, error);
-        if (!id) {
-            error = "sky: " + error;
-            return false;
-        }
-        sky_programs_[stars] = id;
-        SkyUniforms& u = sky_uniforms_[stars];
-        auto sloc = [&](const char* n) { return glGetUniformLocation(id, n); };
-        u.invViewProj = sloc("u_invViewProj");
-        u.cameraPos = sloc("u_cameraPos");
-        u.zenith = sloc("u_zenith");
-        u.horizon = sloc("u_horizon");
-        u.ground = sloc("u_ground");
-        u.sunDir = sloc("u_sunDir");
-        u.sunColor = sloc("u_sunColor");
-        u.sunSize = sloc("u_sunSize");
-        u.moonDir = sloc("u_moonDir");
-        u.moonColor = sloc("u_moonColor");
-        u.stars = sloc("u_stars");
-    }
+    const Shader& richest = *Shader::Find("Diffuse");
+    if (!LinkMesh(VariantIndex(richest.index(), true, POINT_VARIANTS - 1, 1), error)) return false;
     glGenVertexArrays(1, &empty_vao_);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -273,7 +261,12 @@ bool GlDevice::Init(std::string& error) {
     return true;
 }
 
-bool GlDevice::LinkMesh(const Shader& s, bool textured, int points, int fog, std::string& error) {
+bool GlDevice::LinkMesh(int key, std::string& error) {
+    Program& p = programs_.at(key);
+    const int fog = key % FOG_VARIANTS;
+    const int points = key / FOG_VARIANTS % POINT_VARIANTS;
+    const bool textured = key / (FOG_VARIANTS * POINT_VARIANTS) % 2 != 0;
+    const Shader& s = Shader::All()[key / (FOG_VARIANTS * POINT_VARIANTS * 2)];
     std::string defines;
     if (s.model() == ShaderModel::Lit) defines += "#define LIT\n";
     if (s.transparent()) defines += "#define TRANSPARENT\n";
@@ -281,9 +274,9 @@ bool GlDevice::LinkMesh(const Shader& s, bool textured, int points, int fog, std
     if (textured) defines += "#define TEXTURED\n";
     defines += "#define POINTS " + std::to_string(points) + "\n";
     defines += "#define FOG " + std::to_string(fog) + "\n";
-    Program& p = programs_.at(VariantIndex(s.index(), textured, points, fog));
     p.id = Link(defines, MESH_VS, MESH_FS, error);
     if (!p.id) {
+        p.failed = true;
         error = s.name() + ": " + error;
         return false;
     }
@@ -305,6 +298,46 @@ bool GlDevice::LinkMesh(const Shader& s, bool textured, int points, int fog, std
     glUseProgram(p.id);
     glUniform1i(p.mainTex, 0);
     return true;
+}
+
+const GlDevice::Program* GlDevice::ProgramFor(int key) {
+    Program& p = programs_.at(key);
+    if (!p.id && !p.failed) {
+        std::string error;
+        if (!LinkMesh(key, error)) std::fprintf(stderr, "RENDER: %s\n", error.c_str());
+    }
+    return p.id ? &p : nullptr;
+}
+
+void GlDevice::Prepare(const Material& material, FogMode fog) {
+    // Lit by no point light, as everything is by day; the variants for lights at night are
+    // linked when first drawn, and a day's level does not hold them.
+    ProgramFor(ProgramKey(material, 0, fog));
+}
+
+const GlDevice::SkyProgram* GlDevice::SkyProgramFor(bool stars) {
+    SkyProgram& u = sky_programs_[stars ? 1 : 0];
+    if (u.id || u.failed) return u.id ? &u : nullptr;
+    std::string error;
+    u.id = Link(stars ? "#define STARS\n" : "", SKY_VS, SKY_FS, error);
+    if (!u.id) {
+        u.failed = true;
+        std::fprintf(stderr, "RENDER: sky: %s\n", error.c_str());
+        return nullptr;
+    }
+    auto sloc = [&](const char* n) { return glGetUniformLocation(u.id, n); };
+    u.invViewProj = sloc("u_invViewProj");
+    u.cameraPos = sloc("u_cameraPos");
+    u.zenith = sloc("u_zenith");
+    u.horizon = sloc("u_horizon");
+    u.ground = sloc("u_ground");
+    u.sunDir = sloc("u_sunDir");
+    u.sunColor = sloc("u_sunColor");
+    u.sunSize = sloc("u_sunSize");
+    u.moonDir = sloc("u_moonDir");
+    u.moonColor = sloc("u_moonColor");
+    u.stars = sloc("u_stars");
+    return &u;
 }
 
 void GlDevice::Upload(const Mesh& mesh) {
@@ -358,10 +391,13 @@ GLuint GlDevice::TextureFor(const Texture* texture) {
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    const bool mip = texture->filterMode == FilterMode::Trilinear;
+    const FilterMode filter = texture->filterMode;
+    const bool mip = filter == FilterMode::Mipmapped || filter == FilterMode::Trilinear;
     if (mip) glGenerateMipmap(GL_TEXTURE_2D);
-    GLint mag = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    GLint min = mip ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    GLint mag = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint min = filter == FilterMode::Trilinear   ? GL_LINEAR_MIPMAP_LINEAR
+                : filter == FilterMode::Mipmapped ? GL_LINEAR_MIPMAP_NEAREST
+                                                  : mag;
     GLint wrap = texture->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
@@ -435,9 +471,10 @@ void GlDevice::DrawBackdrop(const Camera& camera, const SkyBackdrop& sky) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    const int stars = sky.stars > 0.0f ? 1 : 0;
-    const SkyUniforms& u = sky_uniforms_[stars];
-    glUseProgram(sky_programs_[stars]);
+    const SkyProgram* program = SkyProgramFor(sky.stars > 0.0f);
+    if (!program) return;
+    const SkyProgram& u = *program;
+    glUseProgram(u.id);
     Mat4 inv = glm::inverse(camera.viewProjectionMatrix());
     glUniformMatrix4fv(u.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
     Uniform(u.cameraPos, camera.transform().position());
@@ -466,7 +503,9 @@ void GlDevice::DrawItems(const std::vector<DrawItem>& items, const Mat4& viewPro
     glActiveTexture(GL_TEXTURE0);
     for (const DrawItem& item : items) {
         const Material& mat = *item.material;
-        const Program& p = programs_.at(item.program);
+        const Program* found = ProgramFor(item.program);
+        if (!found) continue;
+        const Program& p = *found;
         if (&p != current) {
             current = &p;
             currentMaterial = nullptr;
@@ -518,6 +557,17 @@ void GlDevice::DrawItems(const std::vector<DrawItem>& items, const Mat4& viewPro
         ++stats.drawCalls;
         stats.triangles += static_cast<int>(item.indexCount / 3);
     }
+}
+
+void GlDevice::EndFrame() {
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (frame_fence_) {
+        constexpr GLuint64 SECOND = 1000000000;  // a stuck driver does not hang the game
+        glClientWaitSync(frame_fence_, 0, SECOND);
+        glDeleteSync(frame_fence_);
+    }
+    frame_fence_ = fence;
 }
 
 void GlDevice::EndCameras(Size drawable) {

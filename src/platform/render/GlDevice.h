@@ -66,6 +66,9 @@ class GlDevice {
     // that fog; items are sorted by it so each variant is set up once per camera.
     static int ProgramKey(const Material& material, int points, FogMode fog);
 
+    // Links the program a material is drawn with under this fog when no point light is near,
+    // so that objects made while a level is built do not link during its frames.
+    void Prepare(const Material& material, FogMode fog);
     void Upload(const Mesh& mesh);
     void Upload(const Texture& texture);
 
@@ -77,21 +80,32 @@ class GlDevice {
                     RenderStats& stats);
     // Leaves a plain state for overlays (no depth test, full viewport).
     void EndCameras(Size drawable);
+    // Ends the frame's commands and waits until the frame before it is drawn, so that at most
+    // one frame is queued behind the one being drawn. A window's swap paces frames like
+    // this; an off-screen surface does not, and the driver would queue many frames ahead
+    // and hold the memory of every one.
+    void EndFrame();
 
   private:
     struct Program {
         GLuint id = 0;
+        bool failed = false;  // linking failed once; not tried again
         GLint model, viewProj, normalMat, color, emission, mainTex, sunDir, sunColor, ambient,
             pointPosRange, pointColor, cameraPos, fog, fogColor;
     };
-    struct SkyUniforms {
+    struct SkyProgram {
+        GLuint id = 0;
+        bool failed = false;
         GLint invViewProj, cameraPos, zenith, horizon, ground, sunDir, sunColor, sunSize, moonDir,
             moonColor, stars;
     };
     static constexpr int POINT_VARIANTS = Light::MAX_POINT_LIGHTS + 1;
     static constexpr int FOG_VARIANTS = 3;  // FogMode Off, Linear, Exponential
     static int VariantIndex(int shader, bool textured, int points, int fog);
-    bool LinkMesh(const Shader& shader, bool textured, int points, int fog, std::string& error);
+    bool LinkMesh(int key, std::string& error);
+    // The program of a variant, linked on first use; nullptr when it cannot be built.
+    const Program* ProgramFor(int key);
+    const SkyProgram* SkyProgramFor(bool stars);
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
     };
@@ -105,11 +119,11 @@ class GlDevice {
                    const FrameLighting& lighting, RenderStats& stats);
     void DrawBackdrop(const Camera& camera, const SkyBackdrop& sky);
 
-    std::vector<Program> programs_;         // by VariantIndex; combinations no material uses stay 0
-    std::array<GLuint, 2> sky_programs_{};  // without and with stars
-    std::array<SkyUniforms, 2> sky_uniforms_{};
+    std::vector<Program> programs_;  // by VariantIndex; combinations no material uses stay 0
+    std::array<SkyProgram, 2> sky_programs_{};  // without and with stars
     GLuint empty_vao_ = 0;
     GLuint white_texture_ = 0;
+    GLsync frame_fence_ = nullptr;  // the previous frame's end
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
 };

@@ -25,9 +25,16 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
         materials.front() = std::move(m);
 }
 
-Bounds MeshRenderer::worldBounds() const {
-    if (!mesh) return Bounds{transform().position(), transform().position()};
-    return mesh->bounds().Transformed(transform().localToWorldMatrix());
+const Bounds& MeshRenderer::worldBounds() const {
+    const std::uint32_t version = transform().worldVersion();
+    const std::uint64_t id = mesh ? mesh->id() + 1 : 1;
+    if (version != bounds_version_ || id != bounds_mesh_) {
+        world_bounds_ = mesh ? mesh->bounds().Transformed(transform().localToWorldMatrix())
+                             : Bounds{transform().position(), transform().position()};
+        bounds_version_ = version;
+        bounds_mesh_ = id;
+    }
+    return world_bounds_;
 }
 
 void MeshRenderer::OnEnable() {

@@ -30,8 +30,8 @@ class MeshRenderer : public Component {
 
     // Visible to at least one camera, as of the last visibility pass.
     bool isVisible() const { return visible_; }
-    // The mesh bounds in world space.
-    Bounds worldBounds() const;
+    // The mesh bounds in world space; cached until the transform or the mesh changes.
+    const Bounds& worldBounds() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -39,6 +39,9 @@ class MeshRenderer : public Component {
   private:
     friend class Renderer;
     Renderer* renderer_ = nullptr;
+    mutable Bounds world_bounds_;
+    mutable std::uint64_t bounds_mesh_ = 0;  // the mesh's id; 0 before the first
+    mutable std::uint32_t bounds_version_ = 0;
     bool visible_ = false;
     int slot_ = -1;  // index in the renderer's list
 };

@@ -44,15 +44,35 @@ void RemoveFrom(std::vector<T*>& list, T& item) {
     list.erase(std::remove(list.begin(), list.end(), &item), list.end());
 }
 
+// A renderer as one frame draws it: placed, bounded, and lit by the point lights chosen for it
+// the first time a camera sees it.
+struct DrawEntry {
+    MeshRenderer* renderer;
+    Mat4 model;
+    Bounds bounds;
+    bool lightsChosen = false;
+    int lightCount = 0;
+    std::array<int, Light::MAX_POINT_LIGHTS> lights{};
+};
+
 float DistanceToBounds(const Vec3& p, const Bounds& b) {
     return glm::length(p - glm::clamp(p, b.min, b.max));
 }
 
 }  // namespace
 
+struct Renderer::DrawLists {
+    FrameLighting lighting;
+    std::vector<DrawEntry> entries;
+    std::vector<std::pair<float, int>> near;  // lights in range of one entry
+    std::vector<Camera*> cameras;
+    std::vector<DrawItem> opaque, transparent;
+};
+
 // [SECTION] Set-up
 
-Renderer::Renderer(Scene& scene, Window* window) : scene_(scene), window_(window) {
+Renderer::Renderer(Scene& scene, Window* window)
+    : scene_(scene), window_(window), lists_(std::make_unique<DrawLists>()) {
     if (!window_) return;
     window_->MakeCurrent();
     gl_ = std::make_unique<GlDevice>();
@@ -97,8 +117,11 @@ void Renderer::Add(MeshRenderer& r) {
     // Upload now, when the object is made, not when it first comes into view.
     if (gl_) {
         if (r.mesh) gl_->Upload(*r.mesh);
-        for (const auto& m : r.materials)
-            if (m && m->mainTextureRaw()) gl_->Upload(*m->mainTextureRaw());
+        for (const auto& m : r.materials) {
+            if (!m) continue;
+            if (m->mainTextureRaw()) gl_->Upload(*m->mainTextureRaw());
+            gl_->Prepare(*m, settings.fogMode);
+        }
     }
 }
 
@@ -171,7 +194,7 @@ void Renderer::UpdateVisibility() {
     for (MeshRenderer* r : renderers_) {
         bool visible = false;
         if (r->mesh && !r->mesh->vertices().empty()) {
-            Bounds b = r->worldBounds();
+            const Bounds& b = r->worldBounds();
             for (const Frustum& f : frusta)
                 if (f.Intersects(b)) {
                     visible = true;
@@ -220,37 +243,34 @@ void Renderer::DrawFrame() {
     stats_.cameras = stats_.drawCalls = stats_.triangles = 0;
     gl_->BeginFrame(size);
 
-    FrameLighting lighting;
+    // The frame's lists keep their storage from frame to frame: no allocation once warm.
+    DrawLists& lists = *lists_;
+    FrameLighting& lighting = lists.lighting;
     lighting.settings = &settings;
     lighting.sky = &sky;
+    lighting.sunDirection = Vec3(0, 1, 0);
+    lighting.sunColor = Vec3(0.0f);
     if (Light* s = sun()) {
         lighting.sunDirection = -s->transform().forward();
         lighting.sunColor = Vec3(s->color) * s->intensity;
     }
+    lighting.points.clear();
     for (Light* l : lights_)
         if (l->type == LightType::Point && !l->IsDestroyed() && l->intensity > 0.0f &&
             l->range > 0.0f)
             lighting.points.push_back(
                 {l->transform().position(), l->range, Vec3(l->color) * l->intensity});
 
-    struct Entry {
-        MeshRenderer* renderer;
-        Mat4 model;
-        Bounds bounds;
-        bool lightsChosen = false;
-        int lightCount = 0;
-        std::array<int, Light::MAX_POINT_LIGHTS> lights{};
-    };
-    std::vector<Entry> entries;
-    entries.reserve(renderers_.size());
+    std::vector<DrawEntry>& entries = lists.entries;
+    entries.clear();
     for (MeshRenderer* r : renderers_) {
         if (!r->mesh || r->materials.empty() || r->mesh->indices().empty()) continue;
-        Mat4 m = r->transform().localToWorldMatrix();
-        entries.push_back({r, m, r->mesh->bounds().Transformed(m)});
+        entries.push_back({r, r->transform().localToWorldMatrix(), r->worldBounds()});
     }
-    auto chooseLights = [&](Entry& e) {
+    auto chooseLights = [&](DrawEntry& e) {
         e.lights.fill(-1);
-        std::vector<std::pair<float, int>> near;
+        std::vector<std::pair<float, int>>& near = lists.near;
+        near.clear();
         for (int i = 0; i < static_cast<int>(lighting.points.size()); ++i) {
             float d = DistanceToBounds(lighting.points[i].position, e.bounds);
             if (d < lighting.points[i].range) near.emplace_back(d, i);
@@ -262,18 +282,20 @@ void Renderer::DrawFrame() {
         e.lightsChosen = true;
     };
 
-    std::vector<Camera*> order;
+    std::vector<Camera*>& order = lists.cameras;
+    order.clear();
     for (Camera* c : cameras_)
         if (!c->IsDestroyed()) order.push_back(c);
     std::stable_sort(order.begin(), order.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    std::vector<DrawItem> opaque, transparent;
+    std::vector<DrawItem>& opaque = lists.opaque;
+    std::vector<DrawItem>& transparent = lists.transparent;
     for (Camera* cam : order) {
         Frustum f(cam->viewProjectionMatrix());
         const Vec3 eye = cam->transform().position();
         opaque.clear();
         transparent.clear();
-        for (Entry& e : entries) {
+        for (DrawEntry& e : entries) {
             if (!f.Intersects(e.bounds)) continue;
             if (!e.lightsChosen) chooseLights(e);
             const auto& subs = e.renderer->mesh->subMeshes();
@@ -319,6 +341,7 @@ void Renderer::OnFrameEnd() {
                          screenshot_path_.c_str());
         screenshot_path_.clear();
     }
+    gl_->EndFrame();
     window_->Swap();
 }
 

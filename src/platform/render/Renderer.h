@@ -137,6 +137,8 @@ class Renderer : public Service {
     std::string screenshot_path_;
     std::vector<Ref<MeshRenderer>> dropped_;  // switched off while visible
     RenderStats stats_;
+    struct DrawLists;  // the frame's working lists, kept between frames
+    std::unique_ptr<DrawLists> lists_;
     std::unique_ptr<GlDevice> gl_;
 };
 

@@ -10,7 +10,9 @@
 
 namespace tt {
 
-enum class FilterMode { Point, Bilinear, Trilinear };
+// Mipmapped: bilinear within the nearest mip level, half the texel reads of Trilinear, which
+// blends two levels; a software rasteriser pays for every read on every pixel.
+enum class FilterMode { Point, Bilinear, Mipmapped, Trilinear };
 enum class WrapMode { Repeat, Clamp };
 
 class Texture {
@@ -26,7 +28,7 @@ class Texture {
     Color GetPixel(int x, int y) const;              // x from the left, y from the top
     void SetPixels(std::vector<std::uint8_t> rgba);  // same size; uploaded again when drawn
 
-    FilterMode filterMode = FilterMode::Trilinear;
+    FilterMode filterMode = FilterMode::Mipmapped;
     WrapMode wrapMode = WrapMode::Repeat;
 
     std::uint64_t id() const { return id_; }            // unique per texture, for GPU caches

@@ -131,23 +131,60 @@ void Sky::Awake() {
 }
 
 void Sky::Update() {
-    Refresh();
+    const bool moved = std::abs(JulianDay() - refreshed_jd_) >= REFRESH_MINUTES / 1440.0;
+    const bool placed = world.latitude != refreshed_world_.latitude ||
+                        world.longitude != refreshed_world_.longitude ||
+                        world.utcOffset != refreshed_world_.utcOffset;
+    if (moved || placed) Refresh();
+}
+
+double Sky::JulianDay() const {
+    ClockSettings c = Normalized(clock);
+    ln_date date{c.year, c.month, c.day, 0, 0, 0.0};
+    return ln_get_julian_day(&date) + (c.hour - world.utcOffset) / 24.0;
+}
+
+Sky::Places Sky::PlacesAt(long long hour) {
+    const double jd = static_cast<double>(hour) / 24.0;
+    Places p;
+    p.hour = hour;
+    ln_get_solar_equ_coords(jd, &p.sun);
+    ln_get_lunar_equ_coords(jd, &p.moon);
+    p.moonPhase = ln_get_lunar_disk(jd);
+    return p;
+}
+
+void Sky::InterpolatePlaces(double jd) {
+    const auto hour = static_cast<long long>(std::floor(jd * 24.0));
+    if (!places_set_ || places_[0].hour != hour) {
+        // Moving on by an hour keeps the sample already made.
+        if (places_set_ && places_[1].hour == hour)
+            places_[0] = places_[1];
+        else
+            places_[0] = PlacesAt(hour);
+        places_[1] = PlacesAt(hour + 1);
+        places_set_ = true;
+    }
+    const double f = jd * 24.0 - static_cast<double>(hour);
+    auto lerp = [f](const ln_equ_posn& a, const ln_equ_posn& b) {
+        double dra = std::remainder(b.ra - a.ra, 360.0);  // the shorter way across 0 h
+        ln_equ_posn out{a.ra + dra * f, a.dec + (b.dec - a.dec) * f};
+        if (out.ra < 0.0) out.ra += 360.0;
+        if (out.ra >= 360.0) out.ra -= 360.0;
+        return out;
+    };
+    sun_equ_ = lerp(places_[0].sun, places_[1].sun);
+    moon_equ_ = lerp(places_[0].moon, places_[1].moon);
+    moon_phase_ = static_cast<float>(places_[0].moonPhase +
+                                     (places_[1].moonPhase - places_[0].moonPhase) * f);
 }
 
 void Sky::Refresh() {
-    ClockSettings c = Normalized(clock);
-    ln_date date{c.year, c.month, c.day, 0, 0, 0.0};
-    const double jd = ln_get_julian_day(&date) + (c.hour - world.utcOffset) / 24.0;
+    const double jd = JulianDay();
+    refreshed_jd_ = jd;
+    refreshed_world_ = world;
     ln_lnlat_posn observer{world.longitude, world.latitude};
-    // Right ascension and declination change slowly (the moon's by about half a degree an
-    // hour) and cost milliseconds to compute, so they are refreshed every few game minutes;
-    // the turn of the sky with the hour is applied every time.
-    if (std::abs(jd - equ_jd_) > EQU_REFRESH_DAYS) {
-        ln_get_solar_equ_coords(jd, &sun_equ_);
-        ln_get_lunar_equ_coords(jd, &moon_equ_);
-        moon_phase_ = static_cast<float>(ln_get_lunar_disk(jd));
-        equ_jd_ = jd;
-    }
+    InterpolatePlaces(jd);
     ln_hrz_posn hrz{};
     ln_get_hrz_from_equ(&sun_equ_, &observer, jd, &hrz);
     sun_dir_ = Direction(hrz);

@@ -73,19 +73,37 @@ class Sky : public Component {
     void Refresh();
 
     void Awake() override;
+    // Refreshes once the clock has moved by REFRESH_MINUTES or the place has changed: the
+    // sun crosses the sky at a quarter of a degree per game minute, far below a visible step.
     void Update() override;
 
+    static constexpr double REFRESH_MINUTES = 0.1;  // game minutes
+
   private:
+    // The sun's and moon's places among the stars at a whole hour of universal time. They
+    // move slowly (the moon by about half a degree an hour) and cost milliseconds to
+    // compute, so they are computed once a game hour and interpolated in between.
+    struct Places {
+        long long hour = 0;  // whole hours after the Julian epoch
+        ln_equ_posn sun{}, moon{};
+        double moonPhase = 0.0;
+    };
+    static Places PlacesAt(long long hour);
+    void InterpolatePlaces(double jd);
+    double JulianDay() const;
+
     Vec3 sun_dir_{0, 1, 0};
     Vec3 moon_dir_{0, -1, 0};
     float sun_elevation_ = 90.0f;
     float moon_elevation_ = -90.0f;
     float moon_phase_ = 0.0f;
     SkyColors colors_{};
-    static constexpr double EQU_REFRESH_DAYS = 5.0 / 1440.0;  // five game minutes
-    double equ_jd_ = -1e9;  // when the sun's and moon's sky positions were last computed
+    Places places_[2];  // the whole hours before and after the clock
+    bool places_set_ = false;
     ln_equ_posn sun_equ_{};
     ln_equ_posn moon_equ_{};
+    double refreshed_jd_ = -1e9;  // the clock and place of the last Refresh
+    WorldSettings refreshed_world_{};
 };
 
 // SkyTime: runs the sky clock on the same object, 24 hours per dayLengthMinutes of scaled

@@ -7,11 +7,13 @@
 #include "platform/ui/UiSystem.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <fontconfig/fontconfig.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/engine/GameObject.h"
@@ -28,6 +30,7 @@ namespace tt {
 struct UiSystem::Graphics {
     ImGuiContext* context = nullptr;
     std::unique_ptr<FontCache> fonts;
+    GLuint fontTexture = 0;
 };
 
 namespace {
@@ -43,6 +46,27 @@ class ContextScope {
   private:
     ImGuiContext* previous_;
 };
+
+// The font atlas as one channel, read as white with the glyphs' coverage in alpha: the
+// backend's RGBA copy of a large atlas holds four times the memory for the same picture.
+GLuint UploadFontAtlas(ImFontAtlas& atlas, GLuint texture) {
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+    if (!texture) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)));
+    atlas.ClearTexData();  // the texture holds it now
+    return texture;
+}
 
 std::vector<int> HierarchyPath(const Transform& t) {
     std::vector<int> path;
@@ -320,6 +344,10 @@ void UiSystem::InitGraphics() {
         std::fprintf(stderr, "UI: the OpenGL3 backend did not start\n");
         return;
     }
+    // The backend's objects now, so that it does not make its own font texture later; the
+    // atlas is uploaded by UploadFontAtlas whenever the font sizes change.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
     // With a renderer the UI is one of its overlays: after the cameras, before later overlays.
     if (Renderer* r = scene_.GetService<Renderer>())
         overlay_ = r->AddOverlay([this, r] {
@@ -335,6 +363,8 @@ void UiSystem::ShutdownGraphics() {
     overlay_ = 0;
     ContextScope scope(graphics_->context);
     ImGui_ImplOpenGL3_Shutdown();
+    if (graphics_->fontTexture) glDeleteTextures(1, &graphics_->fontTexture);
+    graphics_->fontTexture = 0;
     gl_ready_ = false;
 }
 
@@ -372,10 +402,8 @@ const ImDrawData* UiSystem::BuildDrawData(int width, int height) {
     FontCache& fonts = *graphics_->fonts;
     for (const Entry& e : layout_)
         if (auto* t = dynamic_cast<Text*>(e.element)) fonts.Want(t->fontSize * s);
-    if (fonts.Update(s) && gl_ready_) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    }
+    if (fonts.Update(s) && gl_ready_)
+        graphics_->fontTexture = UploadFontAtlas(*ImGui::GetIO().Fonts, graphics_->fontTexture);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(width_), float(height_));
     io.DeltaTime = 1.0f / 60.0f;

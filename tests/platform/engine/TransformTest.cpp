@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <sstream>
 
 #include "Probe.h"
@@ -260,6 +262,89 @@ TEST(Transform, LookAtItsOwnPositionKeepsTheRotation) {
     t.SetEulerAngles(Vec3(0, 10, 0));
     t.LookAt(t.position());
     ExpectNear(t.eulerAngles(), Vec3(0, 10, 0), 1e-3f);
+}
+
+// The world placement from scratch: every local placement up the chain, composed.
+Mat4 ComposedWorld(const Transform& t) {
+    Mat4 local = glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                 glm::scale(Mat4(1.0f), t.localScale());
+    return t.parent() ? ComposedWorld(*t.parent()) * local : local;
+}
+
+Quat ComposedRotation(const Transform& t) {
+    return t.parent() ? ComposedRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
+void ExpectCachedMatchesComposed(const Transform& t, const std::string& step) {
+    SCOPED_TRACE(step);
+    const Mat4 expected = ComposedWorld(t);
+    ExpectNear(t.position(), Vec3(expected[3]));
+    ExpectNear(t.TransformPoint(Vec3(1, 2, 3)), Vec3(expected * Vec4(1, 2, 3, 1)));
+    ExpectNear(t.InverseTransformPoint(Vec3(expected * Vec4(1, 2, 3, 1))), Vec3(1, 2, 3));
+    EXPECT_LT(AngleBetween(t.rotation(), ComposedRotation(t)), 1e-2);
+}
+
+// Every read caches the world placement; every change above or at a transform must show in
+// the next read of its whole subtree.
+TEST(Transform, CachedWorldPlacementFollowsEveryChangeAboveIt) {
+    Scene scene;
+    Transform& root = scene.CreateObject("root").transform();
+    Transform& mid = scene.CreateObject("mid", &root).transform();
+    Transform& leaf = scene.CreateObject("leaf", &mid).transform();
+    mid.SetLocalPosition(Vec3(0, 1, 2));
+    leaf.SetLocalPosition(Vec3(3, 0, 0));
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"root position", [&] { root.SetPosition(Vec3(5, 0, -4)); }},
+        {"root local position", [&] { root.SetLocalPosition(Vec3(-2, 3, 1)); }},
+        {"root rotation", [&] { root.SetRotation(QuatFromEuler(Vec3(0, 90, 0))); }},
+        {"root Euler angles", [&] { root.SetEulerAngles(Vec3(10, 20, 30)); }},
+        {"root local scale", [&] { root.SetLocalScale(Vec3(2, 1, 0.5f)); }},
+        {"mid Rotate in its own axes", [&] { mid.Rotate(Vec3(0, 45, 0)); }},
+        {"mid Rotate in the world's", [&] { mid.Rotate(Vec3(30, 0, 0), Space::World); }},
+        {"mid Translate", [&] { mid.Translate(Vec3(0, 0, 4)); }},
+        {"mid LookAt", [&] { mid.LookAt(Vec3(20, 5, 20)); }},
+        {"mid local rotation", [&] { mid.SetLocalRotation(QuatFromEuler(Vec3(0, 0, 60))); }},
+        {"mid local Euler angles", [&] { mid.SetLocalEulerAngles(Vec3(5, 0, 0)); }},
+        {"leaf position and rotation",
+         [&] { leaf.SetPositionAndRotation(Vec3(1, 1, 1), QuatFromEuler(Vec3(0, 200, 0))); }},
+    };
+    ExpectCachedMatchesComposed(leaf, "first read");
+    for (const auto& [name, change] : changes) {
+        change();
+        ExpectCachedMatchesComposed(leaf, name);
+        ExpectCachedMatchesComposed(mid, name);
+    }
+}
+
+// A moved child follows its new parent and no longer its old one, whether it was read
+// before the move or not.
+TEST(Transform, ReparentedChildFollowsItsNewParentOnly) {
+    for (bool readBefore : {true, false}) {
+        SCOPED_TRACE(readBefore ? "read before the move" : "not read before the move");
+        Scene scene;
+        Transform& from = scene.CreateObject("from").transform();
+        Transform& to = scene.CreateObject("to").transform();
+        Transform& child = scene.CreateObject("child", &from).transform();
+        Transform& grandchild = scene.CreateObject("grandchild", &child).transform();
+        from.SetPosition(Vec3(100, 0, 0));
+        to.SetPosition(Vec3(0, 0, 50));
+        to.SetEulerAngles(Vec3(0, 180, 0));
+        child.SetLocalPosition(Vec3(1, 0, 0));
+        grandchild.SetLocalPosition(Vec3(0, 2, 0));
+        if (readBefore) ExpectNear(grandchild.position(), Vec3(101, 2, 0));
+
+        child.SetParent(&to, /*worldPositionStays=*/false);
+        ExpectNear(grandchild.position(), Vec3(-1, 2, 50));
+        from.SetPosition(Vec3(-100, 0, 0));
+        ExpectNear(grandchild.position(), Vec3(-1, 2, 50));
+        to.SetPosition(Vec3(0, 0, 60));
+        ExpectNear(grandchild.position(), Vec3(-1, 2, 60));
+        ExpectCachedMatchesComposed(grandchild, "after the new parent moved");
+
+        child.SetParent(nullptr, /*worldPositionStays=*/true);
+        to.SetPosition(Vec3(0));
+        ExpectNear(grandchild.position(), Vec3(-1, 2, 60));
+    }
 }
 
 }  // namespace

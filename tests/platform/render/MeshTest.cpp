@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "platform/engine/Scene.h"
 #include "platform/render/FrameRecorder.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace tt {
 namespace {
@@ -85,6 +87,23 @@ TEST(FrameRecorder, PercentilesByNearestRank) {
     EXPECT_NEAR(s.fps, 100 / 5.05, 1e-9);
     EXPECT_EQ(FrameRecorder().Summary().frames, 0);
     EXPECT_FALSE(rec.WriteJson("/nonexistent-dir/bench.json"));
+}
+
+// The cached world bounds follow a parent's move and a new mesh, read before and after.
+TEST(MeshRenderer, WorldBoundsFollowTheParentAndTheMesh) {
+    Scene scene;
+    GameObject& car = scene.CreateObject("car");
+    GameObject& part = scene.CreateObject("part", &car.transform());
+    part.transform().SetLocalPosition(Vec3(0, 1, 0));
+    auto& r = part.AddComponent<MeshRenderer>(MakeBox(Vec3(2.0f)), nullptr);
+    EXPECT_EQ(r.worldBounds().center(), Vec3(0, 1, 0));
+    car.transform().SetPosition(Vec3(10, 0, 5));
+    EXPECT_EQ(r.worldBounds().center(), Vec3(10, 1, 5));
+    car.transform().SetEulerAngles(Vec3(0, 0, 90));  // the part swings to -x
+    EXPECT_NEAR(r.worldBounds().center().x, 9.0f, 1e-4f);
+    EXPECT_NEAR(r.worldBounds().center().y, 0.0f, 1e-4f);
+    r.mesh = MakeBox(Vec3(6.0f));
+    EXPECT_NEAR(r.worldBounds().extents().z, 3.0f, 1e-4f);
 }
 
 }  // namespace

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <libnova/julian_day.h>
+#include <libnova/lunar.h>
+#include <libnova/solar.h>
+#include <libnova/transform.h>
+
+#include <cmath>
 
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
@@ -167,6 +173,64 @@ TEST(Sky, LitBoxIsBrighterAtNoonThanAtMidnight) {
     EXPECT_GT(noon, 350);
     EXPECT_LT(midnight, noon / 4);
     scene.reset();
+}
+
+// The sky samples the sun's and moon's places once an hour and interpolates: anywhere in the
+// hour, also where right ascension wraps from 360 to 0 degrees, it must agree with libnova
+// computed for that very moment.
+TEST(Sky, SunAndMoonAgreeWithTheirPlacesComputedForTheMoment) {
+    ln_lnlat_posn observer{34.0, 45.0};
+    auto jdOf = [](int y, int m, int d, double hourUt) {
+        ln_date date{y, m, d, 0, 0, 0.0};
+        return ln_get_julian_day(&date) + hourUt / 24.0;
+    };
+    auto ra = [](double jd, bool moon) {
+        ln_equ_posn p{};
+        moon ? ln_get_lunar_equ_coords(jd, &p) : ln_get_solar_equ_coords(jd, &p);
+        return p.ra;
+    };
+    // The hour in which the moon's right ascension wraps, in June 1981: by day, then by hour.
+    double wrap = -1.0;
+    for (double jd = jdOf(1981, 6, 1, 0.0); wrap < 0.0 && jd < jdOf(1981, 7, 1, 0.0); jd += 1.0)
+        if (ra(jd + 1.0, true) < ra(jd, true))
+            for (double h = jd; h < jd + 1.0; h += 1.0 / 24.0)
+                if (ra(h + 1.0 / 24.0, true) < ra(h, true)) {
+                    wrap = h;
+                    break;
+                }
+    ASSERT_GT(wrap, 0.0);
+    // Moments in the moon's wrap hour and in the hour of the March equinox (17:03 UT), where
+    // the sun's right ascension wraps, plus an ordinary June afternoon.
+    std::vector<double> moments;
+    for (double f : {0.02, 0.3, 0.55, 0.97}) moments.push_back(wrap + f / 24.0);
+    for (double m : {1.0, 3.0, 30.0, 58.0}) moments.push_back(jdOf(1981, 3, 20, 17.0 + m / 60.0));
+    moments.push_back(jdOf(1981, 6, 13, 12.4));
+
+    Scene scene;
+    Sky& sky = AddSky(scene, 12.0f);
+    for (double jd : moments) {
+        ln_date date{};
+        ln_get_date(jd, &date);
+        const double hourUt = date.hours + date.minutes / 60.0 + date.seconds / 3600.0;
+        sky.clock = {date.years, date.months, date.days, static_cast<float>(hourUt + 3.0)};
+        sky.Refresh();
+        // The float clock rounds the moment to a few milliseconds: compare at the clock's own.
+        const double at = jdOf(date.years, date.months, date.days, sky.clock.hour - 3.0);
+        SCOPED_TRACE(testing::Message() << "JD " << at);
+        for (bool moon : {false, true}) {
+            ln_equ_posn equ{};
+            moon ? ln_get_lunar_equ_coords(at, &equ) : ln_get_solar_equ_coords(at, &equ);
+            ln_hrz_posn hrz{};
+            ln_get_hrz_from_equ(&equ, &observer, at, &hrz);
+            const Vec3 dir = moon ? sky.moonDirection() : sky.sunDirection();
+            const float elevation = moon ? sky.moonElevation() : sky.sunElevation();
+            EXPECT_NEAR(elevation, hrz.alt, 0.01) << (moon ? "moon" : "sun");
+            const double compass = glm::degrees(std::atan2(dir.x, dir.z));
+            EXPECT_NEAR(std::remainder(compass - (hrz.az + 180.0), 360.0), 0.0, 0.02)
+                << (moon ? "moon" : "sun");
+        }
+        EXPECT_NEAR(sky.moonPhase(), ln_get_lunar_disk(at), 1e-3);
+    }
 }
 
 }  // namespace

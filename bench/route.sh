@@ -1,0 +1,104 @@
+#!/bin/sh
+# The route's performance figures, one line per run: the autopilot's rendered frame rates on
+# two cores at 1280x720, its headless speed over all nine levels on one core, resident memory
+# and the time to the first menu frame.
+#
+#   bench/route.sh                 rendered runs under the offscreen video driver (EGL)
+#   ROUTE_DISPLAY=xvfb bench/route.sh   rendered runs in a window of a virtual X display
+#
+# ROUTE_SECONDS (default 60) is the simulated time of each rendered drive; TENTOWNS names the
+# binary (default build/tentowns). Frame rates are of the whole driven run (timed runs go
+# without vsync); "worst/median" is the longest frame over the median one.
+set -eu
+cd "$(dirname "$0")/.."
+bin=${TENTOWNS:-build/tentowns}
+seconds=${ROUTE_SECONDS:-60}
+display=${ROUTE_DISPLAY:-offscreen}
+[ -x "$bin" ] || { echo "route: no $bin (make build first)" >&2; exit 1; }
+
+work=$(mktemp -d)
+# The game's own messages go to a log, shown when a run fails.
+trap 'status=$?; [ $status -ne 0 ] && cat "$work/stderr.log" >&2; rm -rf "$work"; exit $status' EXIT
+export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+
+# windowed CORES ARGS...: runs the game in a window confined to CORES.
+windowed() {
+    cores=$1
+    shift
+    if [ "$display" = xvfb ]; then
+        taskset -c "$cores" xvfb-run -a -s '-screen 0 1280x720x24' "$bin" --size 1280x720 "$@" \
+            2>>"$work/stderr.log"
+    else
+        SDL_VIDEODRIVER=offscreen taskset -c "$cores" "$bin" --size 1280x720 "$@" \
+            2>>"$work/stderr.log"
+    fi
+}
+
+# field FILE NAME: a number from the recorder's JSON.
+field() {
+    sed -n "s/^ *\"$2\": *\([-0-9.e+]*\).*/\1/p" "$1"
+}
+
+# summary LINE NAME: a value from the autopilot's one-line summary.
+summary() {
+    printf '%s\n' "$1" | sed -n "s/.*\"$2\":\([^,}]*\).*/\1/p"
+}
+
+rendered() {
+    name=$1
+    shift
+    rm -rf "$work/data"
+    mkdir -p "$work/data"
+    windowed 0,1 --autopilot --data-dir "$work/data" --benchmark "$work/$name.json" "$@" \
+        >"$work/$name.out"
+    j="$work/$name.json"
+    printf 'rendered %-12s fps %6.1f  p50 %5.1f ms  p95 %5.1f ms  p99 %5.1f ms  max %6.1f ms  worst/median %.2f  frames %s\n' \
+        "$name" "$(field "$j" fps)" "$(field "$j" p50_ms)" "$(field "$j" p95_ms)" \
+        "$(field "$j" p99_ms)" "$(field "$j" max_ms)" \
+        "$(echo "$(field "$j" max_ms) $(field "$j" p50_ms)" | awk '{ print $1 / $2 }')" \
+        "$(field "$j" frames)"
+}
+
+rendered level6-night --level 6 --time 0 --seconds "$seconds"
+rendered level4-noon --level 4 --time 0.5 --seconds "$seconds"
+
+# Memory: the first frame, and after 20 s of level 8 at the stored (default) hour.
+rendered level8-20s --level 8 --seconds 20
+j="$work/level8-20s.json"
+first=$(field "$j" rss_first_mb)
+last=$(field "$j" rss_last_mb)
+printf 'memory   windowed     first frame %.0f MB  after 20 s of level 8 %.0f MB  (%+.0f %%)\n' \
+    "$first" "$last" "$(echo "$last $first" | awk '{ print ($1 / $2 - 1) * 100 }')"
+
+# Headless: every level to its finish on one core.
+sim=0
+wall=0
+peak=0
+for level in 0 1 2 3 4 5 6 7 8; do
+    rm -rf "$work/data"
+    mkdir -p "$work/data"
+    line=$(taskset -c 0 "$bin" --headless --autopilot --level "$level" --seed 1 \
+        --data-dir "$work/data" --benchmark "$work/headless.json" 2>>"$work/stderr.log")
+    s=$(summary "$line" simulated_seconds)
+    w=$(summary "$line" wall_seconds)
+    p=$(field "$work/headless.json" rss_peak_mb)
+    printf 'headless level %d     %7.1f simulated s in %6.2f s  %6.0fx real time  finished %s  rss peak %.0f MB\n' \
+        "$level" "$s" "$w" "$(echo "$s $w" | awk '{ print $1 / $2 }')" \
+        "$(summary "$line" finished)" "$p"
+    sim=$(echo "$sim $s" | awk '{ print $1 + $2 }')
+    wall=$(echo "$wall $w" | awk '{ print $1 + $2 }')
+    peak=$(echo "$peak $p" | awk '{ print ($2 > $1) ? $2 : $1 }')
+done
+printf 'headless all levels  %7.1f simulated s in %6.2f s  %6.0fx real time  rss peak %.0f MB\n' \
+    "$sim" "$wall" "$(echo "$sim $wall" | awk '{ print $1 / $2 }')" "$peak"
+
+# Start-up: process start to the end of the first menu frame, median of five.
+starts=""
+for i in 1 2 3 4 5; do
+    rm -rf "$work/data"
+    mkdir -p "$work/data"
+    windowed 0,1 --frames 1 --data-dir "$work/data" --benchmark "$work/start.json" >/dev/null
+    starts="$starts $(field "$work/start.json" start_s)"
+done
+printf 'start    to first menu frame %.2f s  (median of%s)\n' \
+    "$(echo "$starts" | tr ' ' '\n' | sed '/^$/d' | sort -n | sed -n 3p)" "$starts"

@@ -1,0 +1,65 @@
+// --autopilot with --benchmark: the frame times of the driven frames reach the JSON file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/AutopilotRun.h"
+#include "content/Scene.h"
+#include "platform/engine/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/render/FrameRecorder.h"
+#include "platform/ui/UiSystem.h"
+
+namespace tt {
+namespace {
+
+// A number from the recorder's JSON, or NaN when the key is missing.
+double JsonNumber(const std::string& json, const std::string& key) {
+    const auto at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return std::nan("");
+    return std::stod(json.substr(at + key.size() + 3));
+}
+
+TEST(AutopilotRun, BenchmarkRecordsTheDrivenFramesOnly) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tentowns-autopilot-bench-" + std::to_string(::getpid()) + ".json");
+    Scene scene;
+    scene.AddService<PrefsStore>();
+    scene.AddService<Input>(InputOptions{.devices = false, .pumpEvents = false});
+    scene.AddService<PhysicsWorld>(scene);
+    scene.AddService<UiSystem>(scene);
+    scene.AddService<FrameRecorderService>();
+    BuildGameScene(scene);
+
+    Options options;
+    options.headless = true;
+    options.autopilot = true;
+    options.level = 0;
+    options.seconds = 2.0;
+    options.benchmark = path.string();
+    testing::internal::CaptureStdout();  // the summary line
+    const std::optional<int> code = RunAutopilotFromOptions(scene, options, nullptr);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0);
+
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << "no " << path;
+    std::stringstream json;
+    json << in.rdbuf();
+    std::filesystem::remove(path);
+    // 2 s of 0.02 s frames; the first driven frame starts the count, and the start-up frame
+    // and the level's set-up before it are not frames of the drive.
+    EXPECT_EQ(JsonNumber(json.str(), "frames"), 99.0) << json.str();
+    EXPECT_GT(JsonNumber(json.str(), "fps"), 0.0);
+    EXPECT_GE(JsonNumber(json.str(), "p99_ms"), JsonNumber(json.str(), "p50_ms"));
+    EXPECT_GT(JsonNumber(json.str(), "rss_first_mb"), 1.0);
+    EXPECT_GE(JsonNumber(json.str(), "rss_peak_mb"), JsonNumber(json.str(), "rss_last_mb"));
+    EXPECT_GT(JsonNumber(json.str(), "start_s"), 0.0);
+}
+
+}  // namespace
+}  // namespace tt
