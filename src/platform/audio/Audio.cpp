@@ -5,6 +5,9 @@
 #include <AL/alext.h>
 
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -127,6 +130,7 @@ bool Audio::OpenDevice(bool report) {
         if (auto pause = Proc<LPALCDEVICEPAUSESOFT>(device, "alcDevicePauseSOFT")) pause(device);
 
     lock.unlock();
+    RemakeDropped();
     // Clips asked for while no device could hear them are made now.
     if (!waiting_.empty()) {
         {
@@ -294,10 +298,17 @@ std::shared_ptr<AlBuffer> Audio::MakeBuffer(const std::vector<std::int16_t>& pcm
 }
 
 bool Audio::Upload(AudioClip& clip) {
-    if (!clip.ready() || clip.samples().empty()) return false;
+    if (!clip.ready()) return false;
     if (clip.buffer_ && !clip.buffer_->life.expired()) return true;
+    if (clip.samples().empty()) return false;
     clip.buffer_ = MakeBuffer(clip.samples(), clip.format());
     return clip.buffer_ != nullptr;
+}
+
+// Samples in hand, or on this device.
+bool Audio::Playable(const AudioClip& clip) {
+    return clip.ready() &&
+           (!clip.samples().empty() || (clip.buffer_ && !clip.buffer_->life.expired()));
 }
 
 void Audio::Register(AudioSource& source) {
@@ -379,8 +390,7 @@ void Audio::SyncSource(AudioSource& s, float dt) {
     }
     if (!device_) return;
 
-    const bool audible =
-        s.state_ != State::Stopped && s.clip && s.clip->ready() && !s.clip->samples().empty();
+    const bool audible = s.state_ != State::Stopped && s.clip && Playable(*s.clip);
     if (!audible) {
         if (s.al_source_) ReleaseVoice(s.al_source_);
         s.sent_clip_.reset();
@@ -499,7 +509,8 @@ std::shared_ptr<AudioClip> Audio::Generate(std::string name, ClipFormat format, 
                                            Synthesis make) {
     auto clip = std::make_shared<AudioClip>(std::move(name), format, seconds);
     if (!options_.device) return clip;  // nobody will hear it
-    Job job{clip, std::move(make)};
+    Job job{clip, make};
+    device_only_.emplace_back(clip, std::move(make));
     if (!device_) {
         waiting_.push_back(std::move(job));
         return clip;
@@ -555,6 +566,10 @@ void Audio::WorkerLoop(std::stop_token stop) {
             --running_;
         }
         idle_.notify_all();
+#ifdef __GLIBC__
+        // The clip's float samples were freed into this thread's heap, which keeps them.
+        malloc_trim(0);
+#endif
     }
 }
 
@@ -566,8 +581,27 @@ void Audio::ApplyDone() {
     }
     for (Done& d : done) {
         if (d.pcm.empty()) continue;
-        d.clip->SetSamples(std::move(d.pcm));
-        if (d.buffer && !d.buffer->life.expired()) d.clip->buffer_ = std::move(d.buffer);
+        if (d.buffer && !d.buffer->life.expired()) {
+            // The device holds the only copy; a later device gets the clip made again.
+            d.clip->frames_ = d.pcm.size() / std::max(1, d.clip->format().channels);
+            d.clip->ready_ = true;
+            d.clip->samples_.clear();
+            d.clip->buffer_ = std::move(d.buffer);
+        } else {
+            d.clip->SetSamples(std::move(d.pcm));
+        }
+    }
+}
+
+// Clips that lived only on a device now gone wait, silent, to be made again for this one.
+void Audio::RemakeDropped() {
+    std::erase_if(device_only_, [](const auto& entry) { return entry.first.expired(); });
+    for (const auto& [weak, make] : device_only_) {
+        auto clip = weak.lock();
+        if (!clip->ready() || !clip->samples().empty() || Playable(*clip)) continue;
+        clip->ready_ = false;
+        clip->buffer_.reset();
+        waiting_.push_back({clip, make});
     }
 }
 

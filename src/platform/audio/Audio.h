@@ -102,6 +102,8 @@ class Audio : public Service {
     unsigned AcquireVoice(bool oneShot);
     void ReleaseVoice(unsigned& id);
     bool Upload(AudioClip& clip);
+    static bool Playable(const AudioClip& clip);
+    void RemakeDropped();
     std::shared_ptr<struct AlBuffer> MakeBuffer(const std::vector<std::int16_t>& pcm,
                                                 ClipFormat format);
     void SyncSource(AudioSource& s, float dt);
@@ -143,6 +145,8 @@ class Audio : public Service {
     std::deque<Job> jobs_;
     std::vector<Done> done_;
     int running_ = 0;
+    // Clips whose samples live only on the device: made again for the next one.
+    std::vector<std::pair<std::weak_ptr<AudioClip>, Synthesis>> device_only_;
     std::jthread worker_;
 };
 

@@ -208,9 +208,34 @@ TEST(Audio, GeneratedClipsAreMadeOnTheWorkerOnlyWhenSomeoneCanHear) {
         EXPECT_EQ(made, device ? 1 : 0);
         EXPECT_EQ(w.audio.clipsPending(), 0);
         if (device) {
-            EXPECT_EQ(clip->samples().front(), std::int16_t(0.25f * 32767 + 0.5f));
+            EXPECT_TRUE(clip->samples().empty()) << "the device holds the only copy";
+            EXPECT_EQ(clip->frames(), 4000u);
         }
     }
+    EXPECT_EQ(AudioClip::ToPcm16({0.25f, 2.0f}),
+              (std::vector<std::int16_t>{std::int16_t(0.25f * 32767 + 0.5f), 32767}));
+}
+
+// A clip that lived only on the device is made again for the next one, and plays on it.
+TEST(Audio, AGeneratedClipIsMadeAgainForANewDevice) {
+    World w(WithDevice(true));
+    int made = 0;
+    auto clip = w.audio.Generate("again", {8000, 1}, 1.0, [&made](std::stop_token) {
+        ++made;
+        return std::vector<float>(8000, 0.1f);
+    });
+    w.audio.WaitForClips();
+    AudioSource& s = w.Source(clip, true);
+    s.Play();
+    w.Frames(2);
+    ASSERT_EQ(w.audio.voicesInUse(), 1);
+    ASSERT_TRUE(w.audio.Reopen());
+    w.audio.WaitForClips();
+    w.Frames(2);
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(clip->ready());
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_EQ(w.audio.voicesInUse(), 1) << "it sounds on the new device";
 }
 
 // Music asked for before it is made begins at its beginning once it is there.
