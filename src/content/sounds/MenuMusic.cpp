@@ -296,40 +296,70 @@ float SoftClip(float x) {
 std::vector<float> ComposeMenuMusic(std::stop_token stop, int rate) {
     const std::size_t n = std::size_t(MUSIC_SECONDS * rate);
     const std::size_t total = n + std::size_t(TAIL * rate);
-    auto buffer = [&] { return Buffer{std::vector<float>(total, 0.0f), rate}; };
-    Buffer lead = buffer(), padL = buffer(), padR = buffer(), bass = buffer(), piano = buffer(),
-           drums = buffer();
+    // One instrument at a time is played into a scratch track and mixed at once into the two
+    // sides and the reverb's send: a minute of each instrument at once would cost 80 MB.
+    std::vector<float> out(2 * total, 0.0f), send(total, 0.0f);
+    Buffer track{std::vector<float>(total), rate};
+    auto mix = [&](float toSend, float toLeft, float toRight) {
+        for (std::size_t i = 0; i < total; ++i) {
+            const float v = track.at(i);
+            send[i] += toSend * v;
+            out[2 * i] += toLeft * v;
+            out[2 * i + 1] += toRight * v;
+        }
+    };
+    auto play = [&](auto&& render) {
+        std::fill(track.data.begin(), track.data.end(), 0.0f);
+        render();
+        return !stop.stop_requested();
+    };
 
-    for (const Note& note : Melody()) Lead(lead, note);
-    if (stop.stop_requested()) return {};
-    for (int bar = 0; bar < MUSIC_BARS; ++bar) {
-        Pad(padL, CHORDS[bar], bar, 0.004f);
-        Pad(padR, CHORDS[bar], bar, 0.0055f);
-        if (stop.stop_requested()) return {};
-    }
-    for (const Note& note : Bass()) BassNote(bass, note);
-    for (const Note& note : Arpeggio()) Piano(piano, note);
-    Noise noise(0xD2);
-    for (const Hit& hit : Drums()) DrumHit(drums, hit, noise);
-    if (stop.stop_requested()) return {};
-
+    if (!play([&] {
+            for (const Note& note : Melody()) Lead(track, note);
+        }))
+        return {};
+    mix(0.5f, 0.9f, 0.7f);
     // The lead's echo, a dotted eighth behind, on the other side.
     const std::size_t echo = std::size_t(0.75 * BEAT * rate);
-    std::vector<float> echoes(total, 0.0f);
-    for (std::size_t i = echo; i < total; ++i)
-        echoes[i] = 0.45f * (lead.at(i - echo) + 0.5f * echoes[i - echo]);
+    std::vector<float> echoes(echo, 0.0f);  // the last echo's worth, a ring
+    for (std::size_t i = echo; i < total; ++i) {
+        float& e = echoes[i % echo];
+        e = 0.45f * (track.at(i - echo) + 0.5f * e);
+        send[i] += 0.3f * e;
+        out[2 * i] += 0.4f * e;
+        out[2 * i + 1] += 0.8f * e;
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (!play([&] {
+                for (int bar = 0; bar < MUSIC_BARS; ++bar)
+                    Pad(track, CHORDS[bar], bar, side == 0 ? 0.004f : 0.0055f);
+            }))
+            return {};
+        mix(0.6f, side == 0 ? 1.0f : 0.0f, side == 0 ? 0.0f : 1.0f);
+    }
+    if (!play([&] {
+            for (const Note& note : Bass()) BassNote(track, note);
+        }))
+        return {};
+    mix(0.0f, 1.0f, 1.0f);
+    if (!play([&] {
+            for (const Note& note : Arpeggio()) Piano(track, note);
+        }))
+        return {};
+    mix(0.5f, 0.75f, 0.45f);
+    if (!play([&] {
+            Noise noise(0xD2);
+            for (const Hit& hit : Drums()) DrumHit(track, hit, noise);
+        }))
+        return {};
+    mix(0.15f, 1.0f, 1.0f);
+    track.data = {};
 
     Reverb roomL(float(rate), 0.78f, 0.35f, 0.0f), roomR(float(rate), 0.78f, 0.35f, 23.0f);
-    std::vector<float> out(2 * total);
     for (std::size_t i = 0; i < total; ++i) {
-        const float send = 0.5f * lead.at(i) + 0.6f * (padL.at(i) + padR.at(i)) +
-                           0.5f * piano.at(i) + 0.15f * drums.at(i) + 0.3f * echoes[i];
-        const float wetL = roomL(send), wetR = roomR(send);
-        const float mid = bass.at(i) + drums.at(i);
-        out[2 * i] = mid + 0.9f * lead.at(i) + 0.4f * echoes[i] + padL.at(i) + 0.75f * piano.at(i) +
-                     0.35f * wetL;
-        out[2 * i + 1] = mid + 0.7f * lead.at(i) + 0.8f * echoes[i] + padR.at(i) +
-                         0.45f * piano.at(i) + 0.35f * wetR;
+        const float wetL = roomL(send[i]), wetR = roomR(send[i]);
+        out[2 * i] += 0.35f * wetL;
+        out[2 * i + 1] += 0.35f * wetR;
         if ((i & 0xFFFF) == 0 && stop.stop_requested()) return {};
     }
     // What rings past the end sounds again over the start: the loop has no seam.
