@@ -65,7 +65,6 @@ constexpr float ONCOMING_EXTRA = 2.0f;         // m/s an oncoming car may gain b
 constexpr float PLAN_MARGIN = 3.0f;            // seconds to spare when a pass is begun
 constexpr float KEEP_MARGIN = 1.0f;            // and while it lasts
 constexpr float QUEUE_SPEED = 4.0f;            // m/s: a lead this slow is standing in a queue
-constexpr float PULL_AWAY_UNITS = 2.0f;        // below its cruise, in traffic speed units
 constexpr double QUEUE_SECONDS = 3.0;          // waited behind a standing row before passing it
 constexpr float HOLD_GAP = 9.0f;               // metres behind a standing car to hold the brake
 constexpr float CREEP_GAP = 1.5f;              // metres kept to a standing car while pulling out
@@ -163,22 +162,21 @@ bool MirrorClear(const std::vector<Obstacle>& traffic, float lane_x, float z, fl
     return true;
 }
 
-// A car gathering speed again, its brake lights off (a car with hazard lights stays).
-bool PullsAway(const UnitTraffic& car) {
-    return car.taskAlarm() == UnitTraffic::TaskAlarm::IDLE &&
-           car.taskMove() == UnitTraffic::TaskMove::THROTTLE_UP &&
-           car.speed_unit < car.speedData() - PULL_AWAY_UNITS;
+// The speed a car may soon drive at: its cruise, unless it stands with its hazard lights on.
+float MayDrive(const UnitTraffic& car, float vz) {
+    if (car.taskAlarm() != UnitTraffic::TaskAlarm::IDLE) return vz;
+    const float cruise =
+        (car.speedData() + Constants::Speed::TARGET_MAX) * UnitTraffic::FACTOR_LERP_;
+    return std::max(vz, car.direction() == Constants::Direction::FORWARD ? cruise : -cruise);
 }
 
 // The front car of the row that starts with `lead` in the lane around x: cars follow each
-// other with less room between them than a car needs to merge in. Null when a car of the
-// row pulls away, as the row will soon be on the move.
+// other with less room between them than a car needs to merge in.
 const Obstacle* RowFront(const std::vector<Obstacle>& traffic, float x, const UnitTraffic* lead) {
     const Obstacle* front = nullptr;
     for (const Obstacle& o : traffic)
         if (o.car == lead) front = &o;
     while (front) {
-        if (PullsAway(*front->car)) return nullptr;
         const Obstacle* next = nullptr;
         for (const Obstacle& o : traffic) {
             if (std::fabs(o.x - x) > LANE_BAND || o.z <= front->z) continue;
@@ -368,7 +366,8 @@ void Autopilot::Drive() {
         const Obstacle* front =
             slow_lead ? RowFront(traffic, LaneX(lanes, home), here.lead) : nullptr;
         if (front && CanPass(traffic, LaneX(lanes, 1), p.z, v, cruiseSpeed + 3.0f, launch,
-                             front->z + front->half, front->vz, seen_z, PLAN_MARGIN)) {
+                             front->z + front->half, MayDrive(*front->car, front->vz), seen_z,
+                             PLAN_MARGIN)) {
             overtaking_ = true;
             target_lane_ = 1;
             overtaken_ = front->car;
@@ -380,14 +379,16 @@ void Autopilot::Drive() {
         const UnitTraffic* passed = overtaken_.Get();
         const float passed_front =
             passed ? passed->transform().position().z + passed->size * 0.5f : -1e9f;
-        const float passed_vz = passed ? passed->speed_unit * UnitTraffic::FACTOR_LERP_ : 0.0f;
+        const float passed_vz =
+            passed ? MayDrive(*passed, passed->speed_unit * UnitTraffic::FACTOR_LERP_) : 0.0f;
         const bool room = !homeView.beside && homeView.gap > 10.0f + 0.3f * v;
         const bool past = p.z - HALF_CAR > passed_front + 10.0f && room;
         aborting_ = passed && !CanPass(traffic, LaneX(lanes, 1), p.z, v, cruiseSpeed + 3.0f, launch,
                                        passed_front, passed_vz, -1.0f, KEEP_MARGIN);
         // Merging back needs room to turn in before whatever is ahead in my lane.
         const bool can_merge = homeView.gap > MERGE_ROOM + v * v / (2.0f * HARD_BRAKE);
-        if (past || (aborting_ && !homeView.beside && can_merge)) {
+        const bool mirror = MirrorClear(traffic, LaneX(lanes, home), p.z, v);
+        if (past || (aborting_ && !homeView.beside && can_merge && mirror)) {
             overtaking_ = false;
             aborting_ = false;
             target_lane_ = home;
