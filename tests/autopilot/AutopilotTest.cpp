@@ -58,8 +58,6 @@ TEST(Autopilot, DrivesEveryLevelToItsFinishWithSeedOne) {
     }
 }
 
-// A first start: the speed achievements open their windows mid-drive, and the autopilot reads
-// each and closes it with its Ok button.
 // A car of the level's own traffic in a lane at route z: the spawner's draws are repeated
 // until one lands in that lane with (or without) hazard lights; then it is moved to z.
 UnitTraffic* LayTraffic(Scene& scene, GameLevel& level, int lane, bool hazard, float z) {
@@ -141,6 +139,8 @@ TEST(Autopilot, PassesAStandingRowThroughTheOncomingLane) {
     }
 }
 
+// A first start: the speed achievements open their windows mid-drive, and the autopilot reads
+// each and closes it with its Ok button.
 TEST(Autopilot, AFreshPlayerClosesTheAnnouncementsAndFinishes) {
     Game run;
     AutopilotOptions options;
