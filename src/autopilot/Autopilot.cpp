@@ -171,7 +171,7 @@ float MayDrive(const UnitTraffic& car, float vz) {
 }
 
 // The front car of the row that starts with `lead` in the lane around x: cars follow each
-// other with less room between them than a car needs to merge in.
+// other with less room between them than a car needs to merge in, or stand behind each other.
 const Obstacle* RowFront(const std::vector<Obstacle>& traffic, float x, const UnitTraffic* lead) {
     const Obstacle* front = nullptr;
     for (const Obstacle& o : traffic)
@@ -180,7 +180,10 @@ const Obstacle* RowFront(const std::vector<Obstacle>& traffic, float x, const Un
         const Obstacle* next = nullptr;
         for (const Obstacle& o : traffic) {
             if (std::fabs(o.x - x) > LANE_BAND || o.z <= front->z) continue;
-            if (o.z - o.half - (front->z + front->half) > MERGE_ROOM) continue;
+            // A standing car stays behind a standing one as far as its look ahead reaches.
+            const bool stands = front->vz < QUEUE_SPEED && o.vz < QUEUE_SPEED;
+            const float joins = stands ? UnitTraffic::DISTANCE_RAY_ : MERGE_ROOM;
+            if (o.z - o.half - (front->z + front->half) > joins) continue;
             if (!next || o.z < next->z) next = &o;
         }
         if (!next) break;
