@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: build game play test bench deps asan install clean
+.PHONY: build game play test bench deps asan tsan install clean
 
 deps:
 	@scripts/install-deps.sh
@@ -31,6 +31,13 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# ThreadSanitizer: the advert network's worker thread and everything that talks to it.
+TSAN_OPTIONS = halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan-suppressions.txt
+tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS="$(TSAN_OPTIONS)" ctest --output-on-failure -j $(JOBS)
+
 # The binary, desktop entry, icons, metainfo and man page under PREFIX (DESTDIR for staging).
 install: deps
 	cmake --preset release >/dev/null
@@ -38,4 +45,4 @@ install: deps
 	cmake --install build --prefix "$(PREFIX)"
 
 clean:
-	rm -rf build build-debug build-asan
+	rm -rf build build-debug build-asan build-tsan

@@ -13,6 +13,7 @@
 #include "content/Scene.h"
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/app/AppServices.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Loop.h"
@@ -54,6 +55,14 @@ class ScreenSizeSync : public Service {
   private:
     Scene& scene_;
 };
+
+// The house-advert network the game ships with, behaving as --ads says. Added after the input
+// and UI services, so that it sees the frame's back key and pointer presses once they are in.
+void AddAdNetwork(Scene& scene, const Options& options) {
+    AdNetworkOptions ads;
+    ads.mode = ParseAdNetworkMode(options.ads).value_or(AdNetworkMode::Online);
+    scene.AddService<AdNetwork>(scene, ads);
+}
 
 // Runs that stop after a budget or record frame times go flat out unless --fps says otherwise.
 bool RunsFree(const Options& options) {
@@ -147,6 +156,7 @@ int RunGame(const Options& options) {
             ui.HandleEvent(e, logical.width, logical.height);
         });
     }
+    AddAdNetwork(scene, options);
     FrameRecorderService* recorder = nullptr;
     if (!options.benchmark.empty()) recorder = &scene.AddService<FrameRecorderService>();
 

@@ -118,6 +118,10 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneOptions& options) {
         prefs.manager_menu = refs.manager_menu;
         prefs.manager_ads = refs.manager_ads;
 
+        ManagerAds& ads = *refs.manager_ads;
+        ads.manager_prefs = refs.manager_prefs;
+        ads.manager_menu = refs.manager_menu;
+
         ManagerMenu& menu = *refs.manager_menu;
         menu.manager_prefs = refs.manager_prefs;
         menu.manager_ads = refs.manager_ads;

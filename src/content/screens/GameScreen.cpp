@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/screens/GamePictures.h"
+#include "content/screens/HelpScreen.h"
 #include "content/screens/ScreenWidgets.h"
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
@@ -27,6 +28,7 @@ constexpr Vec2 ICON_SIZE{40, 32};   // pause, light and mirror buttons
 constexpr float ICON_TOP = -3;
 constexpr float ICON_LEFT = 10;
 constexpr float ICON_STEP = 46;
+constexpr float HELP_GAP = 8;  // the help button hangs below the pause button
 
 constexpr float BAR_Y = -22;     // the marker's line; ManagerMenu keeps the marker on it
 constexpr float BAR_HALF = 133;  // the marker's track runs from -133 to 133
@@ -149,6 +151,15 @@ void BuildDisplay(Scene& scene, GameObject& content, ManagerMenu& menu) {
     menu.image_display_mirror =
         &ClickIcon(scene, content, "image_display_mirror", 2, menu.sprites_display_mirror[0], menu,
                    &ManagerMenu::OnClickGameMirror);
+
+    GameObject& help = Widget(scene, content, "button_game_help", TOP_LEFT,
+                              {ICON_LEFT, ICON_TOP - ICON_SIZE.y - HELP_GAP}, ICON_SIZE, {0, 1});
+    ShowPicture(help, HelpButtonPicture());
+    menu.button_game_help = &help.AddComponent<Button>();
+    Ref<ManagerMenu> m(menu);
+    menu.button_game_help->onClick.AddListener([m] {
+        if (m) m->OnClickGameHelp();
+    });
 
     auto& bar = Widget(scene, content, "image_display_bar", TOP, {0, BAR_Y}, BAR_SIZE, CENTRE)
                     .AddComponent<Image>();

@@ -36,8 +36,11 @@ const Vec4 BOOM = Rgb(0x8C96A3);
 const Vec4 HUB = Rgb(0xB8C2CF);
 const Vec4 BEACON = Rgb(0xFF8A1F);
 
+const Vec4 PLATE = Rgb(0x000000, 0.45f);
+const Vec4 OUTLINE = Rgb(0xFFFFFF, 0.85f);
+
 // A tow truck facing right: cab, flat bed with its boom, orange beacon.
-std::shared_ptr<Sprite> TowTruck() {
+Picture TowTruckPicture() {
     Picture p(84, 36);
     p.FillRoundedRect({4, 16}, {56, 26}, 2, TRUCK_BODY);                          // bed
     p.FillPolygon({{56, 26}, {56, 8}, {70, 8}, {80, 18}, {80, 26}}, TRUCK_BODY);  // cab
@@ -49,10 +52,22 @@ std::shared_ptr<Sprite> TowTruck() {
         p.FillCircle({x, 28}, 7, TRUCK_DARK);
         p.FillCircle({x, 28}, 3, HUB);
     }
-    return Sprite::FromPicture(std::move(p));
+    return p;
+}
+
+std::shared_ptr<Sprite> TowTruck() {
+    return Sprite::FromPicture(TowTruckPicture());
 }
 
 }  // namespace
+
+std::shared_ptr<Sprite> HelpButtonPicture() {
+    Picture p(40, 32);
+    p.FillRoundedRect({0, 0}, {40, 32}, 7, PLATE);
+    p.StrokeRoundedRect({1, 1}, {39, 31}, 6, 1.5f, OUTLINE);
+    p.Append(TowTruckPicture(), {5, 9}, {35, 22});
+    return Sprite::FromPicture(std::move(p));
+}
 
 void BuildHelpScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     using namespace ScreenStyle;

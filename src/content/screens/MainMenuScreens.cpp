@@ -3,12 +3,15 @@
 #include <memory>
 
 #include "content/screens/DialogWindow.h"
+#include "content/screens/TitlePictures.h"
+#include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/ui/Texts.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Toggle.h"
 
 namespace tt {
 
@@ -18,9 +21,8 @@ using M = ManagerMenu;
 constexpr int ENG = 0;  // the texts shown until SetLanguage runs
 
 // Layout in reference units (y up).
-constexpr Vec2 TITLE_POSITION{0, -52};  // from the top edge
-constexpr Vec2 TITLE_SIZE{420, 56};
-constexpr float TITLE_TEXT = 46;
+constexpr Vec2 TITLE_POSITION{0, -48};  // from the top edge
+constexpr Vec2 TITLE_SIZE{330, 64};
 constexpr Vec2 FIRST_POSITION{0, 16};    // from the centre: Start, or Continue
 constexpr Vec2 SECOND_POSITION{0, -34};  // New Game
 constexpr Vec2 MAIN_BUTTON_SIZE{230, 42};
@@ -30,6 +32,25 @@ constexpr Vec2 BOTTOM_BUTTON_SIZE{140, 38};
 constexpr Vec2 CREDITS_SIZE{440, 250};
 constexpr float CREDITS_TEXT = 14;
 constexpr float MAIN_TEXT = 20;
+// The links, the language and the consent, around the main buttons.
+constexpr Vec2 LANGUAGE_POSITION{-66, -30};  // from the top-right corner
+constexpr Vec2 LANGUAGE_SIZE{108, 34};
+constexpr Vec2 MORE_POSITION{96, 16};  // from the left edge's middle, level with the first row
+constexpr Vec2 RATE_POSITION{96, -34};
+constexpr Vec2 SIDE_BUTTON_SIZE{128, 42};
+constexpr Vec2 VK_POSITION{36, 34};  // from the bottom-left corner
+constexpr Vec2 VK_SIZE{38, 38};
+constexpr Vec2 CONSENT_TOGGLE_POSITION{-178, 12};  // from the right edge's middle
+constexpr Vec2 CONSENT_TOGGLE_SIZE{26, 26};
+constexpr Vec2 CONSENT_LABEL_POSITION{-92, 12};
+constexpr Vec2 CONSENT_LABEL_SIZE{138, 36};
+constexpr Vec2 CONSENT_NOTE_POSITION{-104, -20};
+constexpr Vec2 CONSENT_NOTE_SIZE{184, 28};
+constexpr Vec2 CONSENT_PANEL_POSITION{-104, -2};
+constexpr Vec2 CONSENT_PANEL_SIZE{200, 72};
+constexpr float SIDE_TEXT = 15;
+constexpr float CONSENT_TEXT = 12;
+constexpr float NOTE_TEXT = 10;
 constexpr Vec2 NOTICE_POSITION{0, -96};  // from the top edge, under the title
 constexpr Vec2 NOTICE_SIZE{420, 24};
 constexpr float NOTICE_TEXT = 15;
@@ -45,6 +66,9 @@ const Vec4 GROUND = Rgb(0x22302A);
 const Vec4 ROAD = Rgb(0x3A3D44);
 const Vec4 VERGE = Rgb(0xD9D3C0);
 const Vec4 DASH = Rgb(0xF2E6B8);
+const Vec4 TOGGLE_BOX = Rgb(0xFFFFFF);
+const Vec4 TOGGLE_MARK = Rgb(0x1F6B45);
+const Vec4 CONSENT_PANEL = Rgb(0x000000, 0.4f);
 
 // A road running to the horizon at dusk, the sea on the right: the route's coast road.
 std::shared_ptr<Sprite> DuskRoad() {
@@ -70,6 +94,83 @@ std::shared_ptr<Sprite> DuskRoad() {
     return Sprite::FromPicture(std::move(p));
 }
 
+std::shared_ptr<Sprite> CheckMark() {
+    Picture p(10, 10);
+    p.StrokePolyline({{2, 5.2f}, {4.2f, 7.5f}, {8, 2.5f}}, 1.6f, TOGGLE_MARK);
+    return Sprite::FromPicture(std::move(p));
+}
+
+// The consent toggle: a box with its check mark, the label beside it, the note below.
+void BuildConsent(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
+    using namespace ScreenStyle;
+    using namespace Texts;
+    const Vec2 right{1.0f, 0.5f};
+    auto& panel = Widget(scene, canvas, "image_consent_panel", right, CONSENT_PANEL_POSITION,
+                         CONSENT_PANEL_SIZE)
+                      .AddComponent<Image>();
+    panel.color = CONSENT_PANEL;
+    panel.cornerRadius = 8;
+    panel.raycastTarget = false;
+    GameObject& box = Widget(scene, canvas, "toggle_main_consent", right, CONSENT_TOGGLE_POSITION,
+                             CONSENT_TOGGLE_SIZE);
+    auto& boxImage = box.AddComponent<Image>();
+    boxImage.color = TOGGLE_BOX;
+    boxImage.cornerRadius = 5;
+    auto& toggle = box.AddComponent<Toggle>();
+    auto& mark = Fill(scene, box, "image_toggle_consent_mark").AddComponent<Image>();
+    mark.sprite = CheckMark();
+    mark.raycastTarget = false;
+    toggle.graphic = &mark;
+    toggle.SetIsOnWithoutNotify(true);  // consent given, the stored default
+    Ref<ManagerMenu> m(menu);
+    toggle.onValueChanged.AddListener([m](bool) {
+        if (m) m->OnValueChangedMainConsent();
+    });
+    menu.toggle_main_consent = &toggle;
+
+    Text& label = Label(Widget(scene, canvas, "text_toggle_consent", right, CONSENT_LABEL_POSITION,
+                               CONSENT_LABEL_SIZE),
+                        CONSENT_TEXT, TEXT, TextAnchor::MiddleLeft);
+    label.wrap = false;
+    label.SetText(std::string(TEXT_TOGGLE_CONSENT[ENG]));
+    menu.text_toggle_consent = &label;
+    Text& note = Label(
+        Widget(scene, canvas, "text_consent", right, CONSENT_NOTE_POSITION, CONSENT_NOTE_SIZE),
+        NOTE_TEXT, QUIET);
+    note.SetText(std::string(TEXT_CONSENT[ENG]));
+    menu.text_consent = &note;
+}
+
+// The outside pages and the language: "More games" and "Rate It!" on the left, the social
+// page's round button in the bottom-left corner, the language in the top-right corner.
+void BuildLinks(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
+    using namespace Texts;
+    const Vec2 left{0.0f, 0.5f};
+    auto side = [&](const char* name, std::string_view text, MenuHandler click, Ref<Text> M::*field,
+                    Vec2 anchor, Vec2 position, Vec2 size) -> Button& {
+        Button& b = DialogMenuButton(scene, canvas, menu, {name, text, click, field}, anchor,
+                                     position, size);
+        (menu.*field)->fontSize = SIDE_TEXT;
+        return b;
+    };
+    menu.button_main_more = &side("button_main_more", TEXT_MORE[ENG], &M::OnClickMainMore,
+                                  &M::text_button_more, left, MORE_POSITION, SIDE_BUTTON_SIZE);
+    menu.button_main_rate = &side("button_main_rate", TEXT_RATE[ENG], &M::OnClickMainRate,
+                                  &M::text_button_rate, left, RATE_POSITION, SIDE_BUTTON_SIZE);
+    side("button_main_language", TEXT_LANGUAGE[1 - ENG], &M::OnClickMainLanguage,
+         &M::text_button_language, {1.0f, 1.0f}, LANGUAGE_POSITION, LANGUAGE_SIZE);
+
+    GameObject& vk = Widget(scene, canvas, "button_main_vk", {0.0f, 0.0f}, VK_POSITION, VK_SIZE);
+    auto& vkImage = vk.AddComponent<Image>();
+    vkImage.sprite = TitlePictures::SocialButton();
+    auto& vkButton = vk.AddComponent<Button>();
+    Ref<ManagerMenu> m(menu);
+    vkButton.onClick.AddListener([m] {
+        if (m) m->OnClickMainVk();
+    });
+    menu.button_main_vk = &vkButton;
+}
+
 void BuildMain(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     using namespace ScreenStyle;
     using namespace Texts;
@@ -77,11 +178,16 @@ void BuildMain(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     auto& background = Fill(scene, canvas, "image_main_background").AddComponent<Image>();
     background.sprite = DuskRoad();
     background.cover = true;  // cut at the edges rather than stretched on other screen shapes
-    Text& title =
-        Label(Widget(scene, canvas, "text_main_title", {0.5f, 1.0f}, TITLE_POSITION, TITLE_SIZE),
-              TITLE_TEXT, HEADING);
-    title.wrap = false;
-    title.SetText("TEN TOWNS");  // the game's name, the same in both languages
+    auto& title = Widget(scene, canvas, "image_title", {0.5f, 1.0f}, TITLE_POSITION, TITLE_SIZE)
+                      .AddComponent<Image>();
+    menu.sprites_title = {TitlePictures::Title(Constants::Language::ENG),
+                          TitlePictures::Title(Constants::Language::RUS)};
+    title.sprite = menu.sprites_title[ENG];
+    title.preserveAspect = true;
+    title.raycastTarget = false;
+    menu.image_title = &title;
+    BuildLinks(scene, canvas, menu);
+    BuildConsent(scene, canvas, menu);
 
     // Shown by SetSaveNotice while the settings store cannot be written.
     Text& notice =

@@ -4,6 +4,7 @@
 
 #include "content/screens/AchievementsScreen.h"
 #include "content/screens/AnnouncementScreen.h"
+#include "content/screens/FeedbackScreen.h"
 #include "content/screens/GameScreen.h"
 #include "content/screens/HelpScreen.h"
 #include "content/screens/LevelScreens.h"
@@ -35,8 +36,6 @@ constexpr const char* SCREEN_NAMES[] = {
 constexpr int SORTING_GAME = -10;         // the driving screen stays beneath everything
 constexpr int SORTING_ANNOUNCEMENT = 10;  // the achievement window above everything
 
-const Vec4 PANEL{0.08f, 0.10f, 0.14f, 0.85f};
-
 }  // namespace
 
 void BuildScreens(Scene& scene, Transform& parent, ManagerMenu& menu) {
@@ -54,13 +53,6 @@ void BuildScreens(Scene& scene, Transform& parent, ManagerMenu& menu) {
         auto& canvas = screen.AddComponent<Canvas>();
         if (fields[i] == &menu.canvas_game) canvas.sortingOrder = SORTING_GAME;
         if (fields[i] == &menu.canvas_achievement) canvas.sortingOrder = SORTING_ANNOUNCEMENT;
-        // Every screen but the rating request draws its own background.
-        const bool own = fields[i] != &menu.canvas_feedback;
-        if (!own) {
-            GameObject& panel = scene.CreateObject("panel", &screen.transform());
-            panel.AddComponent<RectTransform>().Stretch();
-            panel.AddComponent<Image>().color = PANEL;
-        }
         *fields[i] = &screen;
     }
 
@@ -68,6 +60,7 @@ void BuildScreens(Scene& scene, Transform& parent, ManagerMenu& menu) {
     BuildGameScreen(scene, *menu.canvas_game, menu);
     BuildAnnouncementScreen(scene, *menu.canvas_achievement, menu);
     BuildHelpScreen(scene, *menu.canvas_help, menu);
+    BuildFeedbackScreen(scene, *menu.canvas_feedback, menu);
     BuildMainMenuScreens(scene, menu);
     BuildSettingsScreen(scene, menu);
     BuildLevelScreens(scene, menu);

@@ -12,6 +12,8 @@
 //   ManagerMenuMap.cpp         route map, car chooser, achievements list
 //   ManagerMenuTime.cpp        time-of-day screen
 //   ManagerMenuTexts.cpp       texts of the selected language (pairs in Texts.h)
+//   ManagerMenuLinks.cpp       main-menu links, the rating request, the consent toggle
+//   game/ads/ManagerMenuHelp.cpp the rewarded help and the pause while an advert shows
 //   ManagerMenuAudio.cpp       music, sound and steering settings, the music player, the click
 //   ManagerMenuSaveNotice.cpp  the main menu's notice that progress is not being saved
 #pragma once
@@ -42,6 +44,7 @@ class Image;
 class Button;
 class Sprite;
 class Slider;
+class Toggle;
 class AudioClip;
 class AudioSource;
 
@@ -113,7 +116,6 @@ class ManagerMenu : public Component {
     void OnClickNewGameNo();
     void OnClickMapClose();  // back to the main menu, its buttons set anew
     void OnClickGameMenu();
-    void OnClickGameHelp();
     void OnClickMenuResume();
     void OnClickMenuRestart();  // ask before restarting
     void OnClickMenuQuit();     // ask before leaving the level
@@ -201,8 +203,37 @@ class ManagerMenu : public Component {
     // canvas_help: the rewarded help for a stuck car.
     Ref<Text> text_title_help, text_report_help_a, text_report_help_b, text_button_help_yes,
         text_button_help_no;
+    Ref<Button> button_game_help;  // on the driving screen
+    void OnClickGameHelp();        // from the help button, or from the car when it is stuck
     void OnClickHelpYes();  // show the rewarded video if one is loaded; the screen stays open
     void OnClickHelpNo();   // decline: back to driving, the car as it lies
+    // The rewarded video was watched to its end: traffic cleared, the car back on the road,
+    // new traffic, driving again. Only while the help screen is open.
+    void RewardedVideoShownTrue();
+    void RewardedVideoShownFalse();  // back to driving, as No without the click
+    // Called by the advert network as an advert appears and goes: the game and its sound
+    // stand still at once, and afterwards run again only if they ran before.
+    void PauseForAdvert();
+    void ResumeAfterAdvert();
+
+    // [SECTION] Main-menu links, rating request and consent (ManagerMenuLinks.cpp)
+    // The three outside pages; a button whose link is not configured is not interactable.
+    Ref<Button> button_main_more, button_main_rate, button_main_vk;
+    Ref<Text> text_button_more, text_button_rate;
+    // canvas_feedback: the rating request over the route map.
+    Ref<Text> text_title_feedback, text_report_feedback, text_button_feedback_later,
+        text_button_feedback_now;
+    // Whether the advertising network may personalise its adverts.
+    Ref<Toggle> toggle_main_consent;
+    Ref<Text> text_toggle_consent, text_consent;
+    void SetMainLinks();  // the link buttons by configuration, the toggle by the stored consent
+    void OnClickMainMore();
+    void OnClickMainRate();  // this game's store page; never asked to rate again
+    void OnClickMainVk();
+    void OnClickFeedbackNow();
+    void OnClickFeedbackLater();       // also the back key: asked again at a later checkpoint
+    void OnValueChangedMainConsent();  // by the player only: stored, the network told at once
+    bool IsRatingRequest() const;      // on the way from a checkpoint to the map
 
     // [SECTION] Map
     // canvas_map: the route with the drivers' places, the hidden cars still to be found and
@@ -269,6 +300,11 @@ class ManagerMenu : public Component {
 
     // [SECTION] Texts
     void SetLanguage();
+    // The main menu's language button (it reads the other language) and the title picture.
+    Ref<Text> text_button_language;
+    Ref<Image> image_title;
+    std::vector<std::shared_ptr<Sprite>> sprites_title;  // by language
+    void OnClickMainLanguage();                          // switch, store, and every text at once
 
     // [SECTION] Audio and input settings
     // The music plays on manager_audio's source at the music volume; the click and the chime on
@@ -386,6 +422,9 @@ class ManagerMenu : public Component {
 
     // Achievements list
     int _count_achievements = 0;
+
+    // Adverts: the time scale from before the advert on the screen
+    float _advert_time_scale = 1.0f;
 
     // Time: the span the time text was last written from
     std::chrono::milliseconds _time_span{0};

@@ -32,7 +32,7 @@ bool BackKeyDown(const Input& input) {
 
 }  // namespace
 
-// The back action of each screen, by menu state. The rating request has no screen yet.
+// The back action of each screen, by menu state.
 const std::array<ManagerMenu::Handler, ManagerMenu::COUNT_STATES_> ManagerMenu::BACK_ = [] {
     using M = Constants::Menu;
     std::array<Handler, COUNT_STATES_> back{};
@@ -45,6 +45,7 @@ const std::array<ManagerMenu::Handler, ManagerMenu::COUNT_STATES_> ManagerMenu::
     back[M::ACHIEVEMENTS] = &ManagerMenu::OnClickAchievementsClose;
     back[M::ACHIEVEMENT] = &ManagerMenu::OnClickAchievementOk;
     back[M::TIME] = &ManagerMenu::OnClickTimeClose;
+    back[M::FEEDBACK] = &ManagerMenu::OnClickFeedbackLater;
     back[M::GAME] = &ManagerMenu::OnClickGameMenu;
     back[M::HELP] = &ManagerMenu::OnClickHelpNo;
     back[M::MENU] = &ManagerMenu::OnClickMenuQuit;
@@ -91,6 +92,7 @@ void ManagerMenu::InitMenu() {
     SetAuto();
     SetMap();
     SetSettingTime();
+    SetMainLinks();
     PlayMusic();
 }
 
@@ -106,8 +108,10 @@ void ManagerMenu::SetStart() {
 }
 
 // Every frame: the back key runs the open screen's back action, then the driving inputs
-// update while driving (skipped in the frame the back key left the driving screen).
+// update while driving (skipped in the frame the back key left the driving screen). While an
+// advert is on the screen its input is its own.
 void ManagerMenu::Update() {
+    if (manager_ads && manager_ads->CapturesInput()) return;
     const Input* input = scene().GetService<Input>();
     if (input && BackKeyDown(*input))
         if (const Handler back = BackAction(_state)) (this->*back)();
@@ -223,33 +227,6 @@ void ManagerMenu::OnClickGameMenu() {
     Show(canvas_menu, true);
     Show(canvas_game, false);
     _state = Constants::Menu::MENU;
-}
-
-void ManagerMenu::OnClickGameHelp() {
-    PlayClick();
-    if (game_studio) game_studio->SaveTime();
-    PauseGame();
-    SetAudio();
-    Show(canvas_help, true);
-    Show(canvas_game, false);
-    _state = Constants::Menu::HELP;
-}
-
-// Yes asks for the rewarded video; the help itself comes when the video has been watched to
-// the end. With no video loaded the screen stays open, its text saying the help needs the
-// internet.
-void ManagerMenu::OnClickHelpYes() {
-    PlayClick();
-    if (manager_ads) manager_ads->ShowRewardedVideo();
-}
-
-// No (and the back key on the help screen): driving resumes with the car as it lies.
-void ManagerMenu::OnClickHelpNo() {
-    PlayClick();
-    Show(canvas_help, false);
-    Show(canvas_game, true);
-    _state = Constants::Menu::GAME;
-    PlayGame();
 }
 
 void ManagerMenu::OnClickMenuResume() {

@@ -47,9 +47,9 @@ void ManagerMenu::SetStateDefeat() {
 
 // [SECTION] Leaving a level
 
-// The map is rebuilt whole: the finish may have uncovered a car and moved the driver on. The
-// rating request would open here instead of the advert after the second, fourth, sixth and
-// eighth level once its screen exists.
+// The map is rebuilt whole: the finish may have uncovered a car and moved the driver on. After
+// the second, fourth, sixth and eighth level the rating request opens over it instead of an
+// advert, until the player has rated.
 void ManagerMenu::OnClickCheckpointMap() {
     PlayClick();
     ClearLevel();
@@ -59,8 +59,13 @@ void ManagerMenu::OnClickCheckpointMap() {
     Show(canvas_checkpoint, false);
     Show(canvas_map, true);
     _state = Constants::Menu::MAP;
-    if (manager_ads) manager_ads->Show(Constants::Ads::PROBABILITY_B);
     PlayGame();
+    if (IsRatingRequest()) {
+        Show(canvas_feedback, true);
+        _state = Constants::Menu::FEEDBACK;
+    } else if (manager_ads) {
+        manager_ads->Show(Constants::Ads::PROBABILITY_B);
+    }
 }
 
 // The main menu keeps the buttons it last had; no advert after the whole route.

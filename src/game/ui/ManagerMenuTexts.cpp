@@ -5,6 +5,7 @@
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/ui/Texts.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace tt {
@@ -91,6 +92,26 @@ void ManagerMenu::SetLanguage() {
 
     _string_achievements = index == Constants::Language::RUS ? &Texts::TEXT_ACHIEVEMENTS_RUS
                                                              : &Texts::TEXT_ACHIEVEMENTS_ENG;
+
+    // The main menu's links, language and consent, the rating request, the title picture.
+    if (image_title && index < static_cast<int>(sprites_title.size()))
+        image_title->SetSprite(sprites_title[index]);
+    Put(text_button_more, TEXT_MORE[index]);
+    Put(text_button_rate, TEXT_RATE[index]);
+    Put(text_button_language, TEXT_LANGUAGE[1 - index]);  // the language a press switches to
+    Put(text_title_feedback, TEXT_FEEDBACK[index]);
+    Put(text_report_feedback, TEXT_REPORT_FEEDBACK[index]);
+    Put(text_button_feedback_later, TEXT_LATER[index]);
+    Put(text_button_feedback_now, TEXT_NOW[index]);
+    Put(text_consent, TEXT_CONSENT[index]);
+    Put(text_toggle_consent, TEXT_TOGGLE_CONSENT[index]);
+}
+
+// The main menu stays open.
+void ManagerMenu::OnClickMainLanguage() {
+    PlayClick();
+    if (manager_prefs) manager_prefs->SetLanguage();
+    SetLanguage();
 }
 
 }  // namespace tt

@@ -71,6 +71,22 @@ inline constexpr Pair TEXT_ACHIEVEMENTS = {"Achievements", "Достижения
 inline constexpr Pair TEXT_TIME = {"Time", "Время"};
 inline constexpr Pair TEXT_LEVEL = {"Level ", "Уровень "};  // the map's level line begins so
 
+// Main-menu links, language and consent, and the rating request. Both entries of the language
+// pair are English words: the button names the language a press switches to.
+inline constexpr Pair TEXT_MORE = {"More\ngames", "Больше\nигр"};
+inline constexpr Pair TEXT_RATE = {"Rate It!", "Оцени!"};
+inline constexpr Pair TEXT_LANGUAGE = {"English", "Russian"};
+inline constexpr Pair TEXT_FEEDBACK = {"Feedback", "Отзывы"};
+inline constexpr Pair TEXT_REPORT_FEEDBACK = {"Please rate this game!",
+                                              "Пожалуйста, оцените эту игру!"};
+inline constexpr Pair TEXT_LATER = {"Later", "Позже"};
+inline constexpr Pair TEXT_NOW = {"Now!", "Сейчас!"};
+inline constexpr Pair TEXT_CONSENT = {"We do not store your personal data",
+                                      "Мы не храним ваши персональные данные"};
+// The blank before the Russian line break is the game's.
+inline constexpr Pair TEXT_TOGGLE_CONSENT = {"Personalize Your\nAd Experience",
+                                             "Персонализируйте \nрекламный опыт"};
+
 // The ten towns of the route; level i runs from town i to town i + 1.
 using TownTexts = std::array<std::string_view, 10>;
 inline constexpr TownTexts TEXT_LEVELS_ENG = {

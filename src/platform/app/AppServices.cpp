@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/app/WebUrl.h"
 #include "platform/engine/Scene.h"
 
 extern char** environ;
@@ -26,7 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kMaxUrlLength = 2048;
 constexpr std::size_t kAdsKeyLength = 48;
 constexpr std::size_t kMaxConfigBytes = 64 * 1024;
 constexpr const char* kEnvPrefix = "TENTOWNS_";
@@ -56,13 +56,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     return s;
-}
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -136,25 +129,7 @@ void Assign(AppConfig& config, const ConfigKey& key, std::string_view value,
 }  // namespace
 
 bool IsWebUrl(std::string_view url) {
-    if (url.size() > kMaxUrlLength) return false;
-    std::string_view rest;
-    if (StartsWithNoCase(url, "https://"))
-        rest = url.substr(8);
-    else if (StartsWithNoCase(url, "http://"))
-        rest = url.substr(7);
-    else
-        return false;
-    for (char ch : url) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c <= 0x20 || c == 0x7f || ch == '\\') return false;
-    }
-    std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
-    if (host.empty()) return false;
-    for (char ch : host)
-        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '.' && ch != ':' &&
-            ch != '[' && ch != ']')
-            return false;  // no user names in front of the host, nothing a reader would misread
-    return host.front() != '.' && host.front() != '-' && host.front() != ':';
+    return ParseWebUrl(url).has_value();
 }
 
 bool IsAdsApplicationKey(std::string_view key) {
@@ -247,6 +222,7 @@ bool AppServices::OpenURL(std::string_view url) {
                      static_cast<int>(std::min<std::size_t>(url.size(), 200)), url.data());
         return false;
     }
+    if (options_.launch) return options_.launch(std::string(url));
     if (options_.opener.empty()) return false;
     std::string program = options_.opener;
     std::string address(url);

@@ -31,7 +31,7 @@ struct AppConfig {
     std::string adsApplicationKey;
 };
 
-// An absolute http or https address with a host and no spaces or control characters.
+// An absolute http or https address (ParseWebUrl, WebUrl.h).
 bool IsWebUrl(std::string_view url);
 // Exactly 48 characters of 0-9 and a-f.
 bool IsAdsApplicationKey(std::string_view key);
@@ -49,6 +49,8 @@ class AppServices : public Service {
         std::filesystem::path configFile;  // empty: DefaultConfigPath
         EnvLookup env;                     // empty: the process environment
         std::string opener = "xdg-open";   // program handed the address; empty: never launch
+        // Hands a checked address to the system in place of the opener (tests record them).
+        std::function<bool(const std::string&)> launch;
     };
     // Reads the locale and the configuration once.
     AppServices(Scene& scene, Options options);

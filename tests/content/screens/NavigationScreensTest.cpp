@@ -78,8 +78,13 @@ TEST(NavigationScreens, WindowsAndButtonsFitTheScreenWithoutOverlapping) {
     };
     const Group groups[] = {
         {nullptr,
-         {"text_main_title", "button_main_continue", "button_main_new_game", "button_main_settings",
-          "button_main_credits", "button_main_exit"}},
+         {"image_title", "button_main_continue", "button_main_new_game", "button_main_settings",
+          "button_main_credits", "button_main_exit", "button_main_language", "button_main_more",
+          "button_main_rate", "button_main_vk", "toggle_main_consent", "text_toggle_consent",
+          "text_consent"}},
+        {"image_feedback_window",
+         {"text_title_feedback", "text_report_feedback", "button_feedback_later",
+          "button_feedback_now"}},
         {"image_exit_window",
          {"text_title_exit", "text_report_exit", "button_exit_yes", "button_exit_no"}},
         {"image_new_game_window",

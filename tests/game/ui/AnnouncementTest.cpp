@@ -147,7 +147,7 @@ TEST_F(AnnouncementTest, HelpNoResumesDrivingAndYesWithoutAVideoStaysOpen) {
     Frame();
     ASSERT_EQ(menu().state(), M::HELP);
     ASSERT_EQ(timeScale(), 0.0f);
-    menu().OnClickHelpYes();  // no rewarded video is ever loaded yet
+    menu().OnClickHelpYes();  // this scene has no advert network: no video
     EXPECT_EQ(menu().state(), M::HELP);
     EXPECT_TRUE(menu().canvas_help->activeSelf());
     EXPECT_EQ(timeScale(), 0.0f);

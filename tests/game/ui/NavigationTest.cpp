@@ -40,7 +40,7 @@ TEST(NavigationBackKey, EveryStateHasItsOneBackActionAndOthersNone) {
         &ManagerMenu::OnClickSettingsClose,     &ManagerMenu::OnClickCreditsClose,
         &ManagerMenu::OnClickNewGameNo,         &ManagerMenu::OnClickMapClose,
         &ManagerMenu::OnClickAchievementsClose, &ManagerMenu::OnClickAchievementOk,
-        &ManagerMenu::OnClickTimeClose,         nullptr,  // the rating request is not built
+        &ManagerMenu::OnClickTimeClose,         &ManagerMenu::OnClickFeedbackLater,
         &ManagerMenu::OnClickGameMenu,          &ManagerMenu::OnClickHelpNo,
         &ManagerMenu::OnClickMenuQuit,          &ManagerMenu::OnClickQuitNo,
         &ManagerMenu::OnClickRestartNo,         &ManagerMenu::OnClickDefeatMap,
@@ -257,7 +257,8 @@ TEST_F(NavigationTest, CheckpointShowsTheNewCarLineOnlyAfterAnUnlockAndLeadsToTh
         Frame();
         EXPECT_EQ(timeScale(), 0.0f);
         menu().OnClickCheckpointMap();
-        EXPECT_EQ(menu().state(), M::MAP);
+        // After level 3 the next is level 4: the rating request opens over the map.
+        EXPECT_EQ(menu().state(), index == 3 ? M::FEEDBACK : M::MAP);
         EXPECT_TRUE(on(&ManagerMenu::canvas_map));
         EXPECT_FALSE(on(&ManagerMenu::canvas_checkpoint));
         Frame();

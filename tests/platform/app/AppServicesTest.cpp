@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/app/AppServices.h"
+#include "platform/app/WebUrl.h"
 #include "platform/engine/Scene.h"
 
 namespace fs = std::filesystem;
@@ -90,9 +91,38 @@ TEST(AppServices, OnlyHttpAndHttpsAddressesPass) {
         {"https://user@evil.example/", false},
         {"https://-rf/", false},
         {"https://example.com\\@evil", false},
+        // Parsed, not prefix-tested: each of these starts like an address.
+        {"https:example.com", false},
+        {"https://example.com:99999/", false},
+        {"https://example.com:0/", false},
+        {"https://example.com:80x/", false},
+        {"https://example.com:/", false},
+        {"https://example..com/", false},
+        {"https://.example.com/", false},
+        {"https://a-.example.com/", false},
+        {"https://exa_mple.com/", false},
+        {"https://[zz]/", false},
+        {"https://[::1/", false},
+        {"https://[::1]x/", false},
+        {"https://example.com/%zz", false},
+        {"https://example.com/%4", false},
+        {"https://example.com/a#b#c", false},
+        {"https://example.com/a\x7f", false},
+        {"https://example.com/\xd0\xb0", false},
+        {"https://example.com/<script>", false},
+        {"https://example.com/a%20b?q=1&r=%2F#top", true},
+        {"http://xn--80ak6aa92e.com:8080", true},
+        {"https://[2001:db8::1]:443/x", true},
     };
     for (const auto& c : cases) EXPECT_EQ(IsWebUrl(c.url), c.ok) << c.url;
     EXPECT_FALSE(IsWebUrl("https://example.com/" + std::string(2100, 'a')));
+
+    const auto url = ParseWebUrl("HTTPS://Shop.Example.com:8443/app?id=1#top");
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->scheme, "https");
+    EXPECT_EQ(url->host, "Shop.Example.com");
+    EXPECT_EQ(url->port, 8443);
+    EXPECT_EQ(url->rest, "/app?id=1#top");
 }
 
 TEST(AppServices, AdsKeyIs48LowerCaseHexDigits) {

@@ -1,7 +1,7 @@
 // The configuration file is read only when it is a regular file of a sane size: a FIFO, a
 // directory or a huge file in its place is reported and skipped without holding up start-up.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,8 +45,7 @@ class ConfigFileTest : public ::testing::Test {
     Loaded Load() {
         Loaded l;
         ::testing::internal::CaptureStderr();
-        auto pending =
-            std::async(std::launch::async, [this] { return LoadConfig(file, NoEnv); });
+        auto pending = std::async(std::launch::async, [this] { return LoadConfig(file, NoEnv); });
         l.inTime = pending.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
         if (!l.inTime) {
             // Let a reader stuck on a FIFO go: a writer appears and leaves.

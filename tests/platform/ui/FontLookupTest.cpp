@@ -21,8 +21,8 @@ class OnlyFontsOf {
         std::string pattern = (fs::temp_directory_path() / "tt-fc-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir_ = pattern;
         std::ofstream(dir_ / "fonts.conf")
-            << "<?xml version=\"1.0\"?><fontconfig><dir>" << fonts.string()
-            << "</dir><cachedir>" << (dir_ / "cache").string() << "</cachedir></fontconfig>\n";
+            << "<?xml version=\"1.0\"?><fontconfig><dir>" << fonts.string() << "</dir><cachedir>"
+            << (dir_ / "cache").string() << "</cachedir></fontconfig>\n";
         if (const char* old = getenv("FONTCONFIG_FILE")) old_ = old;
         setenv("FONTCONFIG_FILE", (dir_ / "fonts.conf").c_str(), 1);
     }
