@@ -100,14 +100,16 @@ TEST(Autopilot, PassesAStandingRowThroughTheOncomingLane) {
         run.scene.FlushDestroyed();
         const Transform& me = level.unit_auto->transform();
         const float row = me.position().z + 70.0f;
-        UnitTraffic* hazard = LayTraffic(run.scene, level, 0, true, row);
-        UnitTraffic* queued = LayTraffic(run.scene, level, 0, false, row - 12.0f);
+        const Ref<UnitTraffic> hazard = LayTraffic(run.scene, level, 0, true, row);
+        const Ref<UnitTraffic> queued = LayTraffic(run.scene, level, 0, false, row - 12.0f);
         ASSERT_TRUE(hazard && queued);
         queued->SetDeltaDistanceStop(UnitTraffic::DELTA_DISTANCE_STOP_MAX_ - 1);
-        UnitTraffic* coming =
+        // Held by reference: the coming car leaves the road behind and is replaced.
+        const Ref<UnitTraffic> coming =
             c.oncoming > 0.0f ? LayTraffic(run.scene, level, 1, false, row + c.oncoming) : nullptr;
+        ASSERT_EQ(c.oncoming > 0.0f, coming.Get() != nullptr);
         for (const Ref<UnitTraffic>& other : std::vector(level.traffic()))
-            if (other.Get() != hazard && other.Get() != queued && other.Get() != coming)
+            if (!(other == hazard || other == queued || other == coming))
                 level.RemoveTraffic(other.Get());
         run.scene.FlushDestroyed();
         run.scene.random.Seed(options.seed);
@@ -130,10 +132,11 @@ TEST(Autopilot, PassesAStandingRowThroughTheOncomingLane) {
         EXPECT_NEAR(p.x, Constants::Level::HALF_LANE, 0.5f) << "back in its own lane";
         EXPECT_EQ(s.contacts, 0);
         EXPECT_EQ(s.helpOffers, 0);
-        if (coming) {
+        if (c.oncoming > 0.0f && coming) {
             EXPECT_LT(coming->transform().position().z, p.z) << "the car came by";
         }
         // The row is the game's: the queued car still waits behind the hazard car.
+        ASSERT_TRUE(hazard && queued);
         EXPECT_LT(queued->speed_unit, 1.0f);
         EXPECT_LT(queued->transform().position().z, hazard->transform().position().z);
     }
