@@ -22,6 +22,7 @@
 #include "platform/ads/AdNetwork.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
@@ -42,16 +43,38 @@ constexpr float MAX_TILT = 1.0f;       // gravity units: the phone held on its s
 constexpr float SHIFT_PAUSE = 0.6f;    // seconds between two shifts
 constexpr float STUCK_SECONDS = 8.0f;  // standing with the throttle down before asking help
 constexpr float HALF_CAR = 2.2f;
-constexpr double HELP_WAIT = 5.0;         // seconds for the help's video before declining
-constexpr float ONCOMING_SPEED = 28.0f;   // m/s of a car that may come into view
-constexpr float SOFT_BRAKE = 2.0f;        // m/s² wanted before the brake is dabbed
-constexpr float HARD_BRAKE = 6.0f;        // and before it is held
-constexpr double BLOCKED_SECONDS = 2.0;   // standing against something before backing off
-constexpr float BACK_OFF = 8.0f;          // metres to back off
-constexpr double BACKING_SECONDS = 12.0;  // at most
-constexpr float BACK_SPEED = 2.0f;        // m/s
-constexpr float DUSK_MINUTES = 30.0f;     // into dusk, or before the end of dawn: lights on
-constexpr float BACK_CLEARANCE = 6.0f;    // metres kept free behind while backing
+constexpr double HELP_WAIT = 5.0;              // seconds for the help's video before declining
+constexpr float ONCOMING_SPEED = 28.0f;        // m/s of a car that may come into view
+constexpr float SOFT_BRAKE = 2.0f;             // m/s² wanted before the brake is dabbed
+constexpr float HARD_BRAKE = 6.0f;             // and before it is held
+constexpr double BLOCKED_SECONDS = 2.0;        // standing against something before backing off
+constexpr float BACK_OFF = 8.0f;               // metres to back off
+constexpr double BACKING_SECONDS = 12.0;       // at most
+constexpr float BACK_SPEED = 2.0f;             // m/s
+constexpr float DUSK_MINUTES = 30.0f;          // into dusk, or before the end of dawn: lights on
+constexpr float BACK_CLEARANCE = 6.0f;         // metres kept free behind while backing
+constexpr float TRAFFIC_HALF_WIDTH = 1.0f;     // when a car has no body box to measure
+constexpr float SIDE_MARGIN = 0.3f;            // metres kept free beside my car
+constexpr float MIRROR_GAP = 6.0f;             // metres free behind before moving over
+constexpr float MIRROR_SECONDS = 3.0f;         // and seconds for a faster car behind to slow down
+constexpr float MERGE_ROOM = 18.0f;            // a gap in a row that a car can merge into
+constexpr float MERGE_GAP = 12.0f;             // metres ahead of a passed car before merging back
+constexpr float FADE_SPEED = 33.0f;            // m/s where the car stops gaining speed
+constexpr float PLAN_STEP = 0.1f;              // seconds per step of a pass plan
+constexpr float PASS_SECONDS = 25.0f;          // no pass is planned longer than this
+constexpr float ONCOMING_EXTRA = 2.0f;         // m/s an oncoming car may gain before it meets me
+constexpr float PLAN_MARGIN = 3.0f;            // seconds to spare when a pass is begun
+constexpr float KEEP_MARGIN = 1.0f;            // and while it lasts
+constexpr float QUEUE_SPEED = 4.0f;            // m/s: a lead this slow is standing in a queue
+constexpr double QUEUE_SECONDS = 3.0;          // waited behind a standing row before passing it
+constexpr float HOLD_GAP = 9.0f;               // metres behind a standing car to hold the brake
+constexpr float CREEP_GAP = 1.5f;              // metres kept to a standing car while pulling out
+constexpr float CREEP_SPEED = 2.5f;            // m/s while the nose is not yet out
+constexpr float CREEP_LOOK = 4.0f;             // metres ahead the wheel aims while pulling out
+constexpr float LAUNCH_SPEED = 10.0f;          // m/s that a launch is timed to
+constexpr float LAUNCH_SHARE = 0.8f;           // of the timed launch counted on
+constexpr double NO_PROGRESS_SECONDS = 120.0;  // without PROGRESS metres gained: ask for help
+constexpr float PROGRESS = 10.0f;
 
 // Counts the player car's contacts; put on the car when the autopilot first sees it.
 class ContactCounter : public Component {
@@ -65,23 +88,26 @@ class ContactCounter : public Component {
 // [SECTION] Seeing the road
 
 struct Obstacle {
-    float x, z;  // centre
-    float half;  // half its length
-    float vz;    // velocity along the road, m/s
+    float x, z;        // centre
+    float half;        // half its length
+    float half_width;  // half its width
+    float vz;          // velocity along the road, m/s
     UnitTraffic* car;
 };
 
 std::vector<Obstacle> SeeTraffic(const GameLevel& level) {
     std::vector<Obstacle> seen;
     for (const Ref<UnitTraffic>& ref : level.traffic()) {
-        const UnitTraffic* car = ref.Get();
+        UnitTraffic* car = ref.Get();
         if (!car) continue;
         const Vec3 p = car->transform().position();
         const float speed =
             car->stateUnit() == UnitTraffic::State::UNIT ? car->speed_unit : car->speedData();
         const float sign = car->direction() == Constants::Direction::FORWARD ? 1.0f : -1.0f;
-        seen.push_back(
-            {p.x, p.z, car->size * 0.5f, sign * speed * UnitTraffic::FACTOR_LERP_, ref.Get()});
+        const BoxCollider* box = car->gameObject().GetComponent<BoxCollider>();
+        const float half_width = box && !box->isTrigger ? box->size.x * 0.5f : TRAFFIC_HALF_WIDTH;
+        seen.push_back({p.x, p.z, car->size * 0.5f, half_width,
+                        sign * speed * UnitTraffic::FACTOR_LERP_, car});
     }
     return seen;
 }
@@ -97,10 +123,12 @@ struct LaneView {
     bool beside = false;  // something alongside me in the lane
 };
 
-LaneView Look(const std::vector<Obstacle>& traffic, float lane_x, float z) {
+// What is ahead of and beside a body of half width `half_width` at x (0: a lane's band).
+LaneView Look(const std::vector<Obstacle>& traffic, float x, float z, float half_width = 0.0f) {
     LaneView v;
     for (const Obstacle& o : traffic) {
-        if (std::fabs(o.x - lane_x) > LANE_BAND) continue;
+        const float band = half_width > 0.0f ? o.half_width + half_width + SIDE_MARGIN : LANE_BAND;
+        if (std::fabs(o.x - x) > band) continue;
         const float rear = o.z - o.half, front = o.z + o.half;
         if (front > z - HALF_CAR - 4.0f && rear < z + HALF_CAR + 4.0f) v.beside = true;
         if (o.z > z) {
@@ -124,15 +152,80 @@ float Behind(const std::vector<Obstacle>& traffic, float x, float z) {
     return gap;
 }
 
-// The distance a lane must be clear ahead for a pass of `seconds` at speed v: standing or
-// oncoming things come toward me while I pass.
-bool ClearFor(const std::vector<Obstacle>& traffic, float lane_x, float z, float v, float seconds) {
+// A lane of my direction can be entered: nothing beside, and what comes up from behind is
+// far enough back to slow down for me.
+bool MirrorClear(const std::vector<Obstacle>& traffic, float lane_x, float z, float v) {
     for (const Obstacle& o : traffic) {
-        if (std::fabs(o.x - lane_x) > LANE_BAND || o.z + o.half < z - HALF_CAR - 6.0f) continue;
-        const float closing = v - std::min(o.vz, v);  // at least my own speed toward a stander
-        if (o.z - o.half - z < seconds * (closing + std::max(0.0f, -o.vz)) + 40.0f) return false;
+        if (std::fabs(o.x - lane_x) > LANE_BAND || o.z > z) continue;
+        const float gap = z - HALF_CAR - (o.z + o.half);
+        if (gap < MIRROR_GAP + std::max(o.vz - v, 0.0f) * MIRROR_SECONDS) return false;
     }
     return true;
+}
+
+// The speed a car may soon drive at: its cruise, unless it stands with its hazard lights on.
+float MayDrive(const UnitTraffic& car, float vz) {
+    if (car.taskAlarm() != UnitTraffic::TaskAlarm::IDLE) return vz;
+    const float cruise =
+        (car.speedData() + Constants::Speed::TARGET_MAX) * UnitTraffic::FACTOR_LERP_;
+    return std::max(vz, car.direction() == Constants::Direction::FORWARD ? cruise : -cruise);
+}
+
+// The front car of the row that starts with `lead` in the lane around x: cars follow each
+// other with less room between them than a car needs to merge in, or stand behind each other.
+const Obstacle* RowFront(const std::vector<Obstacle>& traffic, float x, const UnitTraffic* lead) {
+    const Obstacle* front = nullptr;
+    for (const Obstacle& o : traffic)
+        if (o.car == lead) front = &o;
+    while (front) {
+        const Obstacle* next = nullptr;
+        for (const Obstacle& o : traffic) {
+            if (std::fabs(o.x - x) > LANE_BAND || o.z <= front->z) continue;
+            // A standing car stays behind a standing one as far as its look ahead reaches.
+            const bool stands = front->vz < QUEUE_SPEED && o.vz < QUEUE_SPEED;
+            const float joins = stands ? UnitTraffic::DISTANCE_RAY_ : MERGE_ROOM;
+            if (o.z - o.half - (front->z + front->half) > joins) continue;
+            if (!next || o.z < next->z) next = &o;
+        }
+        if (!next) break;
+        front = next;
+    }
+    return front;
+}
+
+// Acceleration the car can count on at speed v, from its launch: it fades toward top speed.
+float CanAccelerate(float launch, float v) {
+    return std::max(launch * (1.0f - v / FADE_SPEED), 0.3f);
+}
+
+// A pass of the car whose front is at front_z (moving at its_v) through the lane around x:
+// it can be made when nothing in that lane stands before my merge point, and nothing coming
+// toward me reaches that point until `margin` seconds after I am back in my lane, nor anything
+// that may be laid on the far tile of the road, which ends at seen_z (below 0: not counted).
+bool CanPass(const std::vector<Obstacle>& traffic, float x, float z, float v, float v_max,
+             float launch, float front_z, float its_v, float seen_z, float margin) {
+    // Where and when my rear is MERGE_GAP ahead of its front.
+    float t = 0.0f, mine = z - HALF_CAR, end = front_z + MERGE_GAP;
+    for (; mine < end; t += PLAN_STEP) {
+        if (t > PASS_SECONDS) return false;
+        v = std::min(v + CanAccelerate(launch, v) * PLAN_STEP, v_max);
+        mine += v * PLAN_STEP;
+        end += its_v * PLAN_STEP;
+    }
+    const float merge_z = end + 2.0f * HALF_CAR;  // my front bumper then
+    for (const Obstacle& o : traffic) {
+        if (std::fabs(o.x - x) > LANE_BAND || o.z + o.half < z - HALF_CAR - 6.0f) continue;
+        const float rear = o.z - o.half;
+        if (o.vz < -1.0f) {
+            if (rear + o.vz * (t + margin) - ONCOMING_EXTRA * t < merge_z) return false;
+        } else if (rear < merge_z + MERGE_GAP) {
+            return false;  // standing or going my way in the lane I would pass in
+        }
+    }
+    // A car laid on the far tile may start anywhere on it (not counted once under way: such
+    // a car is met as it comes).
+    return seen_z < 0.0f ||
+           seen_z - static_cast<float>(GameLevel::DISTANCE_ROAD_) - ONCOMING_SPEED * t > merge_z;
 }
 
 }  // namespace
@@ -231,11 +324,16 @@ void Autopilot::Drive() {
     if (car_.Get() != car) {  // a level started: waits timed on the one before do not count
         car_ = car;
         stuck_since_ = blocked_since_ = -1.0;
+        queued_since_ = launch_since_ = progress_since_ = -1.0;
     }
     Drivetrain* drivetrain = car->GetComponent<Drivetrain>();
     Rigidbody* body = car->GetComponent<Rigidbody>();
     if (!drivetrain || !body) return;
-    if (!car->GetComponent<ContactCounter>()) car->AddComponent<ContactCounter>();
+    if (!car->GetComponent<ContactCounter>()) {
+        car->AddComponent<ContactCounter>();
+        const CompoundCollider* shape = car->GetComponent<CompoundCollider>();
+        if (shape && !shape->parts.empty()) half_width_ = shape->parts.front().size.x * 0.5f;
+    }
     summary_.contacts = car->GetComponent<ContactCounter>()->contacts;
 
     const double now = scene().time.time;
@@ -253,49 +351,76 @@ void Autopilot::Drive() {
 
     // Lane choice.
     const int home = 0;
+    const float seen_z = static_cast<float>(level.limit_forward);
+    const float launch = launch_accel_ * LAUNCH_SHARE;
     LaneView here = Look(traffic, LaneX(lanes, target_lane_), p.z);
+    // A standing row ahead is passed only after waiting a while behind it, as a row that
+    // has only just stopped may move on.
+    if (here.lead && here.gap < 60.0f && here.lead_vz < QUEUE_SPEED) {
+        if (queued_since_ < 0) queued_since_ = now;
+    } else {
+        queued_since_ = -1.0;
+    }
+    const bool waited = queued_since_ >= 0 && now - queued_since_ > QUEUE_SECONDS;
     if (my_lanes >= 2) {
-        // Two lanes my way: take the other one when it is clearly freer and nobody is beside.
+        // Two lanes my way: take the other one when it is clearly freer (or my lane stands
+        // still), nobody is beside and nothing comes up fast behind.
         const int other = target_lane_ == 0 ? 1 : 0;
         const LaneView there = Look(traffic, LaneX(lanes, other), p.z);
         const float mine = here.gap + (here.lead_vz - v) * 4.0f;
         const float theirs = there.gap + (there.lead_vz - v) * 4.0f;
-        if (!there.beside && theirs > mine + 25.0f && here.gap < 120.0f) target_lane_ = other;
+        const bool freer = theirs > mine + 25.0f && here.gap < 120.0f;
+        const bool moves_on = waited && there.gap > here.gap + MERGE_ROOM;
+        if ((freer || moves_on) && !there.beside &&
+            MirrorClear(traffic, LaneX(lanes, other), p.z, v))
+            target_lane_ = other;
     } else if (!overtaking_) {
         target_lane_ = home;
-        // Pass a slow car only when the pass ends before anything that could come into view
-        // at the far end of the road (traffic is laid there) can meet me.
-        const bool slow_lead = here.gap < 60.0f && here.lead_vz < cruiseSpeed - 3.0f;
-        const float pass_speed = std::clamp(v + 3.0f, 10.0f, cruiseSpeed + 3.0f);
-        const float pass_length = std::max(here.gap, 0.0f) + 2.0f * HALF_CAR + 25.0f;
-        const float seconds = pass_length / std::max(pass_speed - here.lead_vz, 2.0f);
-        const float seen = static_cast<float>(level.limit_forward) - p.z;
-        const bool in_view = seen > seconds * (pass_speed + ONCOMING_SPEED) + 40.0f;
-        if (slow_lead && in_view && ClearFor(traffic, LaneX(lanes, 1), p.z, pass_speed, seconds)) {
+        // Pass a slow car, or a standing row as a whole, only when the pass ends before
+        // anything coming, or anything that could come into view at the far end of the road
+        // (traffic is laid there), can meet me.
+        const bool slow_lead = here.lead && here.gap < 60.0f && here.lead_vz < cruiseSpeed - 3.0f &&
+                               (here.lead_vz >= QUEUE_SPEED || waited);
+        const Obstacle* front =
+            slow_lead ? RowFront(traffic, LaneX(lanes, home), here.lead) : nullptr;
+        if (front && CanPass(traffic, LaneX(lanes, 1), p.z, v, cruiseSpeed + 3.0f, launch,
+                             front->z + front->half, MayDrive(*front->car, front->vz), seen_z,
+                             PLAN_MARGIN)) {
             overtaking_ = true;
             target_lane_ = 1;
-            overtaken_ = here.lead;
+            overtaken_ = front->car;
         }
     } else {
-        // Back home once well past with room ahead. When the oncoming lane closes, fall back
-        // behind the car being passed and merge where there is room.
+        // Back home once well past with room ahead. When the pass can no longer be made in
+        // time, fall back behind the car being passed and merge where there is room.
         const LaneView homeView = Look(traffic, LaneX(lanes, home), p.z);
         const UnitTraffic* passed = overtaken_.Get();
         const float passed_front =
             passed ? passed->transform().position().z + passed->size * 0.5f : -1e9f;
+        const float passed_vz =
+            passed ? MayDrive(*passed, passed->speed_unit * UnitTraffic::FACTOR_LERP_) : 0.0f;
         const bool room = !homeView.beside && homeView.gap > 10.0f + 0.3f * v;
         const bool past = p.z - HALF_CAR > passed_front + 10.0f && room;
-        aborting_ = !ClearFor(traffic, LaneX(lanes, 1), p.z, std::max(v, 5.0f), 2.5f);
-        if (past || (aborting_ && !homeView.beside)) {
+        aborting_ = passed && !CanPass(traffic, LaneX(lanes, 1), p.z, v, cruiseSpeed + 3.0f, launch,
+                                       passed_front, passed_vz, -1.0f, KEEP_MARGIN);
+        // Merging back needs room to turn in before whatever is ahead in my lane.
+        const bool can_merge = homeView.gap > MERGE_ROOM + v * v / (2.0f * HARD_BRAKE);
+        const bool mirror = MirrorClear(traffic, LaneX(lanes, home), p.z, v);
+        if (past || (aborting_ && !homeView.beside && can_merge && mirror)) {
             overtaking_ = false;
             aborting_ = false;
             target_lane_ = home;
         }
     }
     here = Look(traffic, LaneX(lanes, target_lane_), p.z);
-    // Also mind whatever is in the lane my car is actually in while changing lanes.
-    const LaneView under = Look(traffic, p.x, p.z);
-    const LaneView& ahead = under.gap < here.gap ? under : here;
+    // Also mind whatever my car's nose points at while changing lanes.
+    const float front_x = p.x + t.forward().x * HALF_CAR;
+    const LaneView under = Look(traffic, front_x, p.z, half_width_);
+    // Pulling out from behind something standing: creep up closer while the nose turns out.
+    const bool pulling_out = std::fabs(LaneX(lanes, target_lane_) - p.x) > 1.0f &&
+                             under.gap < here.gap && under.lead_vz < QUEUE_SPEED &&
+                             v < CREEP_SPEED + 1.0f;
+    const LaneView& ahead = pulling_out || here.gap <= under.gap ? here : under;
 
     // Speed: cruise, or follow the car ahead with a gap that grows with its speed. The brake
     // pedal is all or nothing, so moderate slowing is done by coasting or by short dabs: a
@@ -315,8 +440,17 @@ void Autopilot::Drive() {
         if (v > lead) decel = (v * v - lead * lead) / (2.0f * std::max(room, 1.0f));
         wanted = std::min(wanted, lead + std::max(room, 0.0f) * 0.35f);
     }
-    bool throttle = v < wanted - 0.3f && decel < 1.0f;
     bool brake = ahead.gap < 6.0f && v > 1.0f;
+    if (pulling_out) {
+        const float room = under.gap - CREEP_GAP;
+        wanted = std::min({wanted, CREEP_SPEED, std::max(room, 0.0f) * 0.8f});
+        brake = brake || (room < 0.5f && v > 0.3f);
+    }
+    // Standing behind something: hold the brake, a car's length back, with room to pull out.
+    const bool hold = ahead.gap < HOLD_GAP && std::max(ahead.lead_vz, 0.0f) < 1.0f &&
+                      wanted < 0.5f && !pulling_out;
+    brake = brake || hold;
+    bool throttle = !hold && v < wanted - 0.3f && decel < 1.0f;
     if (decel > HARD_BRAKE || v > wanted + 6.0f) {
         brake = true;
     } else if (decel > SOFT_BRAKE || v > wanted + 1.5f) {
@@ -324,7 +458,7 @@ void Autopilot::Drive() {
         brake = brake || (scene().time.frameCount % 10) < duty * 10.0f;
     }
     // Standing nose to nose with something: back off a few metres, then go on.
-    if (!backing_ && std::fabs(v) < 0.5f && ahead.gap < 3.0f) {
+    if (!backing_ && std::fabs(v) < 0.5f && std::min(ahead.gap, under.gap) < 3.0f) {
         if (blocked_since_ < 0) blocked_since_ = now;
         if (now - blocked_since_ > BLOCKED_SECONDS) {
             backing_ = true;
@@ -344,11 +478,30 @@ void Autopilot::Drive() {
         const bool backed = p.z < backing_from_z_ - BACK_OFF;
         if (backed || now - backing_since_ > BACKING_SECONDS) {
             // Boxed in front and behind: the driving screen's help button is the way out.
-            if (!backed && p.z > backing_from_z_ - 1.0f) menu.OnClickGameHelp();
+            const bool boxed = std::min(ahead.gap, under.gap) < 3.0f;
+            if (!backed && boxed && p.z > backing_from_z_ - 1.0f) menu.OnClickGameHelp();
             backing_ = false;
             throttle = false;
             brake = true;
         }
+    }
+    // Time each launch held flat out from standing, to know what a pass can count on.
+    const bool flat_out = throttle && !brake && !backing_ && !pulling_out;
+    if (!flat_out) {
+        launch_since_ = -1.0;
+    } else if (v < 0.5f) {
+        launch_since_ = now;
+    } else if (launch_since_ >= 0 && v >= LAUNCH_SPEED) {
+        launch_accel_ = LAUNCH_SPEED / static_cast<float>(std::max(now - launch_since_, 0.5));
+        launch_since_ = -1.0;
+    }
+    // No progress for minutes, whatever the reason: the help button is the way out.
+    if (progress_since_ < 0 || p.z > progress_z_ + PROGRESS) {
+        progress_z_ = p.z;
+        progress_since_ = now;
+    } else if (now - progress_since_ > NO_PROGRESS_SECONDS) {
+        progress_since_ = -1.0;
+        menu.OnClickGameHelp();
     }
     Hold(throttle_, menu.button_game_throttle.Get(), &ManagerMenu::OnPointerDownGameThrottle,
          &ManagerMenu::OnPointerUpGameThrottle, throttle && !brake);
@@ -409,7 +562,7 @@ void Autopilot::Drive() {
     // Steering: pure pursuit of a point ahead on the target lane's centre line.
     const Vec3 f = t.forward();
     const float heading = std::atan2(f.x, f.z);
-    const float look = std::clamp(std::fabs(v) * 0.9f, 7.0f, 30.0f);
+    const float look = pulling_out ? CREEP_LOOK : std::clamp(std::fabs(v) * 0.9f, 7.0f, 30.0f);
     const float alpha = std::atan2(LaneX(lanes, target_lane_) - p.x, look) - heading;
     const float delta = std::atan(2.0f * WHEELBASE * std::sin(alpha) / look) * 180.0f / PI;
     const float lock = std::max(drivetrain->SteerLock(std::fabs(v)), 1.0f);
@@ -515,22 +668,17 @@ std::string AutopilotSummary::ToJson() const {
     return line;
 }
 
-AutopilotSummary RunAutopilot(Scene& scene, const AutopilotOptions& options) {
-    using Clock = std::chrono::steady_clock;
-    const auto wall_start = Clock::now();
+Autopilot* StartAutopilot(Scene& scene, const AutopilotOptions& options) {
     scene.random.Seed(options.seed);
     if (Input* input = scene.GetService<Input>()) input->SetMobile(true);
-    const float dt = Time::FIXED_DELTA_TIME;
-    scene.Frame(dt);  // start-up: managers on, settings read, menus set
+    scene.Frame(Time::FIXED_DELTA_TIME);  // start-up: managers on, settings read, menus set
 
-    AutopilotSummary failed;
-    failed.level = options.level;
     ManagerMenu* menu = scene.FindObjectOfType<ManagerMenu>();
     ManagerPrefs* prefs = scene.FindObjectOfType<ManagerPrefs>();
     GameLevel* level = scene.FindObjectOfType<GameLevel>();
     if (!menu || !prefs || !level) {
         std::fprintf(stderr, "AUTOPILOT: the scene has no menu, settings or level\n");
-        return failed;
+        return nullptr;
     }
     if (options.time >= 0.0f) prefs->SetTime(options.time);
     prefs->SetAuto(options.car, options.driver);
@@ -542,6 +690,13 @@ AutopilotSummary RunAutopilot(Scene& scene, const AutopilotOptions& options) {
     Autopilot& pilot = driver.AddComponent<Autopilot>();
     pilot.manager_menu = menu;
     pilot.game_level = level;
+    return &pilot;
+}
+
+AutopilotSummary DriveAutopilot(Scene& scene, Autopilot& pilot, const AutopilotOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    const auto wall_start = Clock::now();
+    const float dt = Time::FIXED_DELTA_TIME;
     const std::int64_t first_step = scene.time.fixedStepCount;
     const auto limit = static_cast<std::int64_t>(options.timeLimit / dt);
     // A game paused for this long (a help that cannot be given) makes no progress.
@@ -555,6 +710,20 @@ AutopilotSummary RunAutopilot(Scene& scene, const AutopilotOptions& options) {
     AutopilotSummary summary = pilot.summary();
     summary.level = options.level;
     summary.simulatedSeconds = (scene.time.fixedStepCount - first_step) * dt;
+    summary.wallSeconds = std::chrono::duration<double>(Clock::now() - wall_start).count();
+    return summary;
+}
+
+AutopilotSummary RunAutopilot(Scene& scene, const AutopilotOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    const auto wall_start = Clock::now();
+    Autopilot* pilot = StartAutopilot(scene, options);
+    if (!pilot) {
+        AutopilotSummary failed;
+        failed.level = options.level;
+        return failed;
+    }
+    AutopilotSummary summary = DriveAutopilot(scene, *pilot, options);
     summary.wallSeconds = std::chrono::duration<double>(Clock::now() - wall_start).count();
     return summary;
 }

@@ -3,7 +3,8 @@
 // buttons are laid out, else through the same handlers the buttons call), and steers by
 // tilting: it hands the input service an accelerometer reading, as the phone's sensor would.
 // It starts in first gear, shifts by engine speed, keeps its lane, follows or brakes for the
-// traffic ahead and overtakes where the road allows.
+// traffic ahead and overtakes where the road allows; behind a row that stands still it waits
+// a little, then pulls out and passes the whole row once the lane it needs is clear.
 #pragma once
 
 #include <cstdint>
@@ -91,6 +92,12 @@ class Autopilot : public Component {
     double last_shift_time_ = -10.0;
     double stuck_since_ = -1.0;
     Ref<GameObject> car_;  // the car those waits were timed on
+    double queued_since_ = -1.0;  // behind a standing row
+    double launch_since_ = -1.0;  // a flat-out launch from standing began
+    float launch_accel_ = 2.0f;   // m/s² of the last timed launch (a guess before the first)
+    float half_width_ = 0.85f;    // of my car, from its body
+    float progress_z_ = 0.0f;
+    double progress_since_ = -1.0;
     Finger throttle_{1}, brake_{2}, gear_up_{3}, gear_down_{4}, left_{5}, right_{6}, screen_{7};
     Ref<Button> screen_button_;
     double state_since_ = 0.0;  // unscaled seconds when the open screen opened
@@ -100,5 +107,9 @@ class Autopilot : public Component {
 // Starts level options.level in a scene built by the content and drives it until the finish
 // or the time limit, frame by frame as a headless run does.
 AutopilotSummary RunAutopilot(Scene& scene, const AutopilotOptions& options);
+// The two halves of RunAutopilot, for tests that set the road up between them: start the
+// level with a driver in it (null when the scene lacks the game), then drive.
+Autopilot* StartAutopilot(Scene& scene, const AutopilotOptions& options);
+AutopilotSummary DriveAutopilot(Scene& scene, Autopilot& pilot, const AutopilotOptions& options);
 
 }  // namespace tt

@@ -32,8 +32,10 @@ constexpr int HELP_TILE_AHEAD = 2;
 constexpr float TRAFFIC_Y = 0.74f;
 // No traffic car is laid this near the player's car, ahead or behind, in any lane: a level
 // (or a restart) begins with the road beside and just ahead of the car clear, and nothing
-// appears out of nowhere next to it. Tiles laid later lie farther away than this.
-constexpr float CLEAR_OF_CAR = 40.0f;
+// appears out of nowhere next to it. 50 m is the reach of a traffic car's look ahead, so a
+// car laid behind first sees the standing player's car from as far as it can see anything
+// and has that whole distance to slow down. Tiles laid later lie farther away than this.
+constexpr float CLEAR_OF_CAR = UnitTraffic::DISTANCE_RAY_;
 
 }  // namespace
 
