@@ -23,18 +23,34 @@ void ReportPercentiles(benchmark::State& state, const FrameRecorder& rec) {
     state.counters["max_ms"] = s.maxMs;
 }
 
-void BM_DemoFrame(benchmark::State& state) {
-    const bool night = state.range(0) != 0;
+// A 1280 x 720 window with a scene drawing into it; the window is null without GL.
+struct WindowedScene {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Scene> scene;
+    Renderer* renderer = nullptr;
+};
+
+WindowedScene OpenWindowedScene() {
     WindowOptions o;
     o.width = 1280;
     o.height = 720;
-    auto window = Window::Create(o);
-    if (!window) {
+    WindowedScene w;
+    w.window = Window::Create(o);
+    if (!w.window) return w;
+    w.scene = std::make_unique<Scene>();
+    w.renderer = &w.scene->AddService<Renderer>(*w.scene, w.window.get());
+    return w;
+}
+
+void BM_DemoFrame(benchmark::State& state) {
+    const bool night = state.range(0) != 0;
+    WindowedScene w = OpenWindowedScene();
+    if (!w.window) {
         state.SkipWithError("no usable GL");
         return;
     }
-    auto scene = std::make_unique<Scene>();
-    Renderer& renderer = scene->AddService<Renderer>(*scene, window.get());
+    auto& scene = w.scene;
+    Renderer& renderer = *w.renderer;
     RenderDemoScene demo = BuildRenderDemo(*scene, night ? 0.0f : 12.0f);
     for (int i = 0; i < 10; ++i) scene->Frame(1.0f / 60.0f);
     FrameRecorder rec;
@@ -60,16 +76,13 @@ BENCHMARK(BM_DemoFrame)
 // Draw submission: building, sorting and sending the draws of both cameras, without waiting
 // for the rasteriser (the frame before is finished first, so that it does not queue up).
 void BM_DrawSubmission(benchmark::State& state) {
-    WindowOptions o;
-    o.width = 1280;
-    o.height = 720;
-    auto window = Window::Create(o);
-    if (!window) {
+    WindowedScene w = OpenWindowedScene();
+    if (!w.window) {
         state.SkipWithError("no usable GL");
         return;
     }
-    auto scene = std::make_unique<Scene>();
-    Renderer& renderer = scene->AddService<Renderer>(*scene, window.get());
+    auto& scene = w.scene;
+    Renderer& renderer = *w.renderer;
     BuildRenderDemo(*scene, 0.0f);
     for (int i = 0; i < 10; ++i) scene->Frame(1.0f / 60.0f);
     for (auto _ : state) {

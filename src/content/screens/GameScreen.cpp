@@ -98,6 +98,15 @@ Text& Label(GameObject& object, float size, TextAnchor alignment) {
     return text;
 }
 
+// The dark rounded plate behind a display text or hint; pointers pass through it.
+Image& Plate(GameObject& object, float cornerRadius = 6) {
+    auto& plate = object.AddComponent<Image>();
+    plate.color = PLATE_COLOR;
+    plate.cornerRadius = cornerRadius;
+    plate.raycastTarget = false;
+    return plate;
+}
+
 using Handler = void (ManagerMenu::*)();
 
 // A held control: press and release go to the menu's pointer handlers.
@@ -189,10 +198,7 @@ void BuildDisplay(Scene& scene, GameObject& content, ManagerMenu& menu) {
 
     GameObject& plate =
         Widget(scene, content, "image_display_gear", TOP_RIGHT, GEAR_POSITION, GEAR_SIZE, {1, 1});
-    auto& plateImage = plate.AddComponent<Image>();
-    plateImage.color = PLATE_COLOR;
-    plateImage.cornerRadius = 6;
-    plateImage.raycastTarget = false;
+    Plate(plate);
     GameObject& gear = scene.CreateObject("text_display_gear", &plate.transform());
     gear.AddComponent<RectTransform>().Stretch();
     menu.text_display_gear = &Label(gear, GEAR_TEXT_SIZE, TextAnchor::MiddleCenter);
@@ -203,10 +209,7 @@ void BuildDisplay(Scene& scene, GameObject& content, ManagerMenu& menu) {
 void BuildHints(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     GameObject& hint =
         Widget(scene, canvas, "image_hint_neutral", TOP, HINT_POSITION, HINT_SIZE, {0.5f, 1});
-    auto& plate = hint.AddComponent<Image>();
-    plate.color = PLATE_COLOR;
-    plate.cornerRadius = 6;
-    plate.raycastTarget = false;
+    Plate(hint);
     GameObject& words = scene.CreateObject("text_hint_neutral", &hint.transform());
     words.AddComponent<RectTransform>().Stretch();
     menu.text_hint_neutral = &Label(words, HINT_TEXT_SIZE, TextAnchor::MiddleCenter);
@@ -215,10 +218,7 @@ void BuildHints(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
 
     GameObject& sign = Widget(scene, canvas, "image_wrong_way", TOP, WRONG_WAY_POSITION,
                               WRONG_WAY_SIZE, {0.5f, 1});
-    auto& signPlate = sign.AddComponent<Image>();
-    signPlate.color = PLATE_COLOR;
-    signPlate.cornerRadius = 8;
-    signPlate.raycastTarget = false;
+    Plate(sign, 8);
     ShowPicture(
         Widget(scene, sign, "image_wrong_way_arrow", TOP, {0, 0}, WRONG_WAY_ARROW, {0.5f, 1}),
         GamePictures::WrongWay())

@@ -51,15 +51,6 @@ void AxisCarController::GetInput(float& throttleInput, float& brakeInput, float&
         handbrakeInput = menu ? menu->input_stop : 0.0f;
         clutchInput = axis(clutchAxis);
         startEngineInput = held(startEngineButton);
-        // Each release of a gear button asks for one shift; both in one frame cancel out.
-        if (menu && menu->input_gear_up) {
-            targetGear += 1;
-            menu->input_gear_up = false;
-        }
-        if (menu && menu->input_gear_down) {
-            targetGear -= 1;
-            menu->input_gear_down = false;
-        }
     } else {
         // Desktop: keys and pads, and beside them the on-screen controls for a mouse or a
         // touch screen; the larger of the two wins. The scene's starting handbrake belongs
@@ -81,14 +72,16 @@ void AxisCarController::GetInput(float& throttleInput, float& brakeInput, float&
         startEngineInput = held(startEngineButton);
         if (input && input->GetButtonDown(shiftUpButton)) targetGear += 1;
         if (input && input->GetButtonDown(shiftDownButton)) targetGear -= 1;
-        if (menu && menu->input_gear_up) {
-            targetGear += 1;
-            menu->input_gear_up = false;
-        }
-        if (menu && menu->input_gear_down) {
-            targetGear -= 1;
-            menu->input_gear_down = false;
-        }
+    }
+    // On either path each release of an on-screen gear button asks for one shift; both in
+    // one frame cancel out.
+    if (menu && menu->input_gear_up) {
+        targetGear += 1;
+        menu->input_gear_up = false;
+    }
+    if (menu && menu->input_gear_down) {
+        targetGear -= 1;
+        menu->input_gear_down = false;
     }
 
     // The display shows the gear in use, before the shift asked for here takes effect. A
