@@ -10,7 +10,7 @@ namespace tt {
 bool PauseOnFocusLoss(const SDL_Event& event, ManagerMenu& menu) {
     if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_FOCUS_LOST)
         return false;
-    if (menu.state() != Constants::Menu::GAME) return false;
+    if (!menu.isDriving()) return false;
     menu.OnClickGameMenu();
     return true;
 }

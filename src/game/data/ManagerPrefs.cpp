@@ -295,7 +295,7 @@ void ManagerPrefs::SetAchievement(int index, int value, bool pool) {
         // Earned by the car in the step after the driving screen was left (the pause takes
         // hold at that step): announced with the others at the finish, so that its Ok does
         // not resume driving under the screen open now.
-        if (pool || manager_menu->state() != Constants::Menu::GAME)
+        if (pool || !manager_menu->isDriving())
             manager_menu->AddAchievement(index);
         else
             manager_menu->SetStateAchievement(index, true);

@@ -66,6 +66,9 @@ class ManagerMenu : public Component {
         canvas_checkpoint, canvas_congratulations;
     Ref<GameObject> button_main_start, button_main_new_game, button_main_continue;
     int state() const { return _state; }
+    // The driving screen is open. In the one physics step after it was left the world still
+    // runs (the pause takes hold there); what would open a screen waits for driving again.
+    bool isDriving() const;
 
     // [SECTION] Driving screen widgets
     Ref<GameObject> canvas_game_position;

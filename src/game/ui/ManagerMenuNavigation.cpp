@@ -57,6 +57,10 @@ const std::array<ManagerMenu::Handler, ManagerMenu::COUNT_STATES_> ManagerMenu::
     return back;
 }();
 
+bool ManagerMenu::isDriving() const {
+    return _state == Constants::Menu::GAME;
+}
+
 ManagerMenu::Handler ManagerMenu::BackAction(int state) {
     return state >= 0 && state < COUNT_STATES_ ? BACK_[state] : nullptr;
 }

@@ -110,7 +110,7 @@ void UnitAuto::FixedUpdate() {
         _flag_help = true;
         _time_help = 0;
     } else if (_flag_help && ++_time_help > TIME_HELP_ &&
-               (!_manager_menu || _manager_menu->state() == Constants::Menu::GAME)) {
+               (!_manager_menu || _manager_menu->isDriving())) {
         // Not in the step after the driving screen was left (the pause takes hold at that
         // step): the offer then comes in the first step of driving again.
         _flag_help = false;

@@ -172,9 +172,9 @@ void GameLevel::Update() {
         limit_backward = LimitBackward(_index_current);
     }
 
-    // A finish crossed in the step after the driving screen was left (the pause takes hold at
-    // that step) waits until driving resumes, so that its screen opens over the road.
-    const bool driving = !manager_menu || manager_menu->state() == Constants::Menu::GAME;
+    // A finish crossed after the driving screen was left waits until driving resumes, so
+    // that its screen opens over the road.
+    const bool driving = !manager_menu || manager_menu->isDriving();
     if (!is_finish && driving && _position > static_cast<float>(_distance)) Finish();
 }
 
