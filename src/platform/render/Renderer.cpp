@@ -70,6 +70,18 @@ float DistanceToBounds(const Vec3& p, const Bounds& b) {
     return glm::length(p - glm::clamp(p, b.min, b.max));
 }
 
+float FarthestInBounds(const Vec3& p, const Bounds& b) {
+    return glm::length(glm::max(glm::abs(p - b.min), glm::abs(p - b.max)));
+}
+
+// Linear fog leaves everything nearer than its start untouched, so a renderer that lies
+// wholly inside that distance is drawn by the program without fog: the same pixels for less
+// work per pixel.
+FogMode FogFor(const RenderSettings& s, const Vec3& eye, const Bounds& b) {
+    if (s.fogMode == FogMode::Linear && FarthestInBounds(eye, b) <= s.fogStart) return FogMode::Off;
+    return s.fogMode;
+}
+
 }  // namespace
 
 struct Renderer::DrawLists {
@@ -132,6 +144,7 @@ void Renderer::Add(MeshRenderer& r) {
             if (!m) continue;
             if (m->mainTextureRaw()) gl_->Upload(*m->mainTextureRaw());
             gl_->Prepare(*m, settings.fogMode);
+            if (settings.fogMode == FogMode::Linear) gl_->Prepare(*m, FogMode::Off);
         }
     }
 }
@@ -326,6 +339,7 @@ void Renderer::DrawFrame() {
             const auto& subs = e.renderer->mesh->subMeshes();
             const float nearest = DistanceToBounds(eye, e.bounds);
             const float centre = glm::length(e.bounds.center() - eye);
+            const FogMode fog = FogFor(settings, eye, e.bounds);
             for (std::size_t i = 0; i < subs.size(); ++i) {
                 const auto& mats = e.renderer->materials;
                 const Material* mat = mats[std::min(i, mats.size() - 1)].get();
@@ -335,7 +349,7 @@ void Renderer::DrawFrame() {
                               subs[i].firstIndex,
                               subs[i].indexCount,
                               mat,
-                              GlDevice::ProgramKey(*mat, e.lightCount, settings.fogMode),
+                              GlDevice::ProgramKey(*mat, e.lightCount, fog),
                               e.model,
                               blended ? centre : nearest,
                               e.lights};
