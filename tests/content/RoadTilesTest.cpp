@@ -176,7 +176,9 @@ TEST_F(RoadTilesScene, GroundPiecesKeepTheWholeSurface) {
             const bool corridor = b.max.x <= 30.01f && b.min.x >= -30.01f;
             EXPECT_TRUE(corridor || b.max.x <= -29.99f || b.min.x >= 29.99f)
                 << "level " << level << " a piece crosses the corridor's edge";
-            if (corridor) EXPECT_LE(b.max.z - b.min.z, 25.01f) << "level " << level;
+            if (corridor) {
+                EXPECT_LE(b.max.z - b.min.z, 25.01f) << "level " << level;
+            }
         }
         EXPECT_NEAR(pieces, whole, whole * 1e-5) << "level " << level;
     }
