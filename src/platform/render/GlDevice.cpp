@@ -31,6 +31,7 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+invariant gl_Position;  // the depth pass and the shaded pass meet at the same depths
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     v_world = world.xyz;
@@ -101,6 +102,9 @@ void main() {
 #endif
 }
 )";
+
+// The depth pass writes no colour.
+constexpr const char* DEPTH_FS = "void main() {}\n";
 
 // The view ray is found per vertex: on the far plane of a perspective projection the inverse
 // keeps w constant, so the ray is affine in screen position and interpolates exactly.
@@ -227,6 +231,7 @@ GlDevice::~GlDevice() {
         if (p.id) glDeleteProgram(p.id);
     for (const SkyProgram& p : sky_programs_)
         if (p.id) glDeleteProgram(p.id);
+    if (depth_program_.id) glDeleteProgram(depth_program_.id);
     if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
     if (white_texture_) glDeleteTextures(1, &white_texture_);
     for (auto& [id, m] : meshes_) {
@@ -246,6 +251,10 @@ bool GlDevice::Init(std::string& error) {
     const Shader& richest = *Shader::Find("Diffuse");
     if (!LinkMesh(VariantIndex(richest.index(), true, POINT_VARIANTS - 1, 1), error)) return false;
     glGenVertexArrays(1, &empty_vao_);
+    depth_program_.id = Link("", MESH_VS, DEPTH_FS, error);
+    if (!depth_program_.id) return false;
+    depth_program_.model = glGetUniformLocation(depth_program_.id, "u_model");
+    depth_program_.viewProj = glGetUniformLocation(depth_program_.id, "u_viewProj");
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_texture_);
@@ -421,8 +430,8 @@ void GlDevice::BeginFrame(Size drawable) {
 }
 
 void GlDevice::DrawCamera(const Camera& camera, const Rect& px, const FrameLighting& lighting,
-                          const std::vector<DrawItem>& opaque,
-                          const std::vector<DrawItem>& transparent, RenderStats& stats) {
+                          std::span<const DrawItem> opaque, std::size_t nearCount,
+                          std::span<const DrawItem> transparent, RenderStats& stats) {
     const GLint x = static_cast<GLint>(px.x + 0.5f), y = static_cast<GLint>(px.y + 0.5f);
     const GLsizei w = static_cast<GLsizei>(px.x + px.width + 0.5f) - x;
     const GLsizei h = static_cast<GLsizei>(px.y + px.height + 0.5f) - y;
@@ -450,7 +459,14 @@ void GlDevice::DrawCamera(const Camera& camera, const Rect& px, const FrameLight
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    DrawItems(opaque, viewProj, cameraPos, lighting, stats);
+    nearCount = std::min(nearCount, opaque.size());
+    if (nearCount > 0) {
+        DrawDepth(opaque.first(nearCount), viewProj);
+        glDepthFunc(GL_LEQUAL);  // they pass where their own depth already stands
+        DrawItems(opaque.first(nearCount), viewProj, cameraPos, lighting, stats);
+        glDepthFunc(GL_LESS);
+    }
+    DrawItems(opaque.subspan(nearCount), viewProj, cameraPos, lighting, stats);
     // The sky after the opaque surfaces, so that the pixels they cover are not shaded twice.
     if (camera.clearFlags == ClearFlags::Skybox) DrawBackdrop(camera, *lighting.sky);
     // Transparent surfaces: blended, both sides, not writing depth.
@@ -493,7 +509,24 @@ void GlDevice::DrawBackdrop(const Camera& camera, const SkyBackdrop& sky) {
     glDepthFunc(GL_LESS);
 }
 
-void GlDevice::DrawItems(const std::vector<DrawItem>& items, const Mat4& viewProj,
+void GlDevice::DrawDepth(std::span<const DrawItem> items, const Mat4& viewProj) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(depth_program_.id);
+    glUniformMatrix4fv(depth_program_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    const Mesh* boundMesh = nullptr;
+    for (const DrawItem& item : items) {
+        glUniformMatrix4fv(depth_program_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        if (item.mesh != boundMesh) {
+            glBindVertexArray(MeshFor(*item.mesh).vao);
+            boundMesh = item.mesh;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(item.firstIndex * sizeof(std::uint32_t)));
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void GlDevice::DrawItems(std::span<const DrawItem> items, const Mat4& viewProj,
                          const Vec3& cameraPos, const FrameLighting& lighting, RenderStats& stats) {
     const RenderSettings& rs = *lighting.settings;
     const Program* current = nullptr;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,11 +74,13 @@ class GlDevice {
     void Upload(const Texture& texture);
 
     void BeginFrame(Size drawable);
-    // Clears per the camera, draws the backdrop, the opaque items, then the transparent ones
-    // (sorted far to near by the caller).
+    // Clears per the camera, draws the opaque items, the backdrop, then the transparent ones
+    // (sorted far to near by the caller). The first `nearCount` opaque items, those right
+    // before the eye, are drawn into depth alone first: the shading then skips every pixel
+    // they hide, their own overlapping parts included.
     void DrawCamera(const Camera& camera, const Rect& pixels, const FrameLighting& lighting,
-                    const std::vector<DrawItem>& opaque, const std::vector<DrawItem>& transparent,
-                    RenderStats& stats);
+                    std::span<const DrawItem> opaque, std::size_t nearCount,
+                    std::span<const DrawItem> transparent, RenderStats& stats);
     // Leaves a plain state for overlays (no depth test, full viewport).
     void EndCameras(Size drawable);
     // Ends the frame's commands and waits until the frame before it is drawn, so that at most
@@ -115,12 +118,17 @@ class GlDevice {
     };
     const GpuMesh& MeshFor(const Mesh& mesh);
     GLuint TextureFor(const Texture* texture);
-    void DrawItems(const std::vector<DrawItem>& items, const Mat4& viewProj, const Vec3& cameraPos,
+    void DrawItems(std::span<const DrawItem> items, const Mat4& viewProj, const Vec3& cameraPos,
                    const FrameLighting& lighting, RenderStats& stats);
+    void DrawDepth(std::span<const DrawItem> items, const Mat4& viewProj);
     void DrawBackdrop(const Camera& camera, const SkyBackdrop& sky);
 
     std::vector<Program> programs_;  // by VariantIndex; combinations no material uses stay 0
     std::array<SkyProgram, 2> sky_programs_{};  // without and with stars
+    struct DepthProgram {
+        GLuint id = 0;
+        GLint model = -1, viewProj = -1;
+    } depth_program_;
     GLuint empty_vao_ = 0;
     GLuint white_texture_ = 0;
     GLsync frame_fence_ = nullptr;  // the previous frame's end

@@ -66,7 +66,8 @@ bool Covers(const Camera& later, const Camera& earlier) {
            a.y + a.height >= b.y + b.height - SLACK;
 }
 
-// Metres from the eye within which opaque surfaces are drawn before all others.
+// Metres from the eye within which opaque surfaces are drawn before all others, their depth
+// first.
 constexpr float NEAR_FIRST = 5.0f;
 
 float DistanceToBounds(const Vec3& p, const Bounds& b) {
@@ -371,7 +372,11 @@ void Renderer::DrawFrame() {
         std::stable_sort(
             transparent.begin(), transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-        gl_->DrawCamera(*cam, cam->pixelRect(), lighting, opaque, transparent, stats_);
+        const auto nearCount = static_cast<std::size_t>(
+            std::find_if(opaque.begin(), opaque.end(),
+                         [](const DrawItem& d) { return d.distance >= NEAR_FIRST; }) -
+            opaque.begin());
+        gl_->DrawCamera(*cam, cam->pixelRect(), lighting, opaque, nearCount, transparent, stats_);
     }
     gl_->EndCameras(size);
     for (auto& [id, draw] : overlays_)
