@@ -2,6 +2,7 @@
 // queue, and runs the frame. The frame order is written down in docs/frame-order.md.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,6 +119,11 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> objects_;
     std::vector<Component*> components_;  // creation order; null once freed until compacted
+    // Beside components_, what the frame's loops ask first, so that they touch only the
+    // components they call.
+    enum Calls : std::uint8_t { LIVE = 1, NO_FIXED_UPDATE = 2, NO_UPDATE = 4 };
+    std::vector<std::uint8_t> calls_;
+    static std::uint8_t CallsOf(const Component& c);
     std::size_t component_count_ = 0;
     std::vector<Ref<Component>> pending_start_;
     std::vector<GameObject*> destroy_objects_;
