@@ -118,6 +118,9 @@ struct PhysicsWorld::Impl {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // Scenery never moves: only active objects need their bounds every step.
         world.setForceUpdateAllAabbs(false);
+        // New pairs are found once per step for all moved objects together, rather than by a
+        // search of both trees for every object that moves.
+        broadphase.m_deferedcollide = true;
     }
     ~Impl() {
         for (auto& [raw, p] : proxies)
