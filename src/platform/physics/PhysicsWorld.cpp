@@ -121,6 +121,9 @@ struct PhysicsWorld::Impl {
         // New pairs are found once per step for all moved objects together, rather than by a
         // search of both trees for every object that moves.
         broadphase.m_deferedcollide = true;
+        // A moving object's bounds in the tree reach half its size ahead in the direction it
+        // moves, so a car at road speed is re-sorted every few steps rather than every step.
+        broadphase.m_prediction = 1.0f;
     }
     ~Impl() {
         for (auto& [raw, p] : proxies)
