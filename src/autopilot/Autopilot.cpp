@@ -221,17 +221,36 @@ float CanAccelerate(float launch, float v) {
 // that may be laid on the far tile of the road, which ends at seen_z (below 0: not counted).
 bool CanPass(const std::vector<Obstacle>& traffic, float x, float z, float v, float v_max,
              float launch, float front_z, float its_v, float seen_z, float margin) {
-    // Where and when my rear is MERGE_GAP ahead of its front.
+    const auto in_lane = [&](const Obstacle& o) {
+        return std::fabs(o.x - x) <= LANE_BAND && o.z + o.half >= z - HALF_CAR - 6.0f;
+    };
+    // When the car being passed moves on, the merge point only moves further on with time
+    // and whatever comes toward me only comes closer: what already stops a pass that would
+    // take no time stops every pass, and the plan below need not be made.
+    if (its_v >= 0.0f) {
+        const float merge_soonest = front_z + MERGE_GAP + 2.0f * HALF_CAR;
+        if (seen_z >= 0.0f &&
+            seen_z - static_cast<float>(GameLevel::DISTANCE_ROAD_) <= merge_soonest)
+            return false;
+        for (const Obstacle& o : traffic) {
+            if (!in_lane(o)) continue;
+            const float rear = o.z - o.half;
+            if (o.vz < -1.0f ? rear + o.vz * margin < merge_soonest
+                             : rear < merge_soonest + MERGE_GAP)
+                return false;
+        }
+    }
+    // Where and when my rear is MERGE_GAP ahead of its front. Once at v_max the speed stays.
     float t = 0.0f, mine = z - HALF_CAR, end = front_z + MERGE_GAP;
     for (; mine < end; t += PLAN_STEP) {
         if (t > PASS_SECONDS) return false;
-        v = std::min(v + CanAccelerate(launch, v) * PLAN_STEP, v_max);
+        if (v != v_max) v = std::min(v + CanAccelerate(launch, v) * PLAN_STEP, v_max);
         mine += v * PLAN_STEP;
         end += its_v * PLAN_STEP;
     }
     const float merge_z = end + 2.0f * HALF_CAR;  // my front bumper then
     for (const Obstacle& o : traffic) {
-        if (std::fabs(o.x - x) > LANE_BAND || o.z + o.half < z - HALF_CAR - 6.0f) continue;
+        if (!in_lane(o)) continue;
         const float rear = o.z - o.half;
         if (o.vz < -1.0f) {
             if (rear + o.vz * (t + margin) - ONCOMING_EXTRA * t < merge_z) return false;
