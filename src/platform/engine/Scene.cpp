@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tt {
 
@@ -361,6 +362,10 @@ void Scene::RunFixedStep() {
     time.deltaTime = time.fixedDeltaTime;
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (i % 8 == 0 && NoneOfEight(i, n, NO_FIXED_UPDATE)) {
+            i += 7;
+            continue;
+        }
         if ((calls_[i] & (LIVE | NO_FIXED_UPDATE)) != LIVE) continue;
         Component* c = components_[i];
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
@@ -377,6 +382,10 @@ void Scene::RunFixedStep() {
 void Scene::RunUpdate() {
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (i % 8 == 0 && NoneOfEight(i, n, NO_UPDATE)) {
+            i += 7;
+            continue;
+        }
         if ((calls_[i] & (LIVE | NO_UPDATE)) != LIVE) continue;
         Component* c = components_[i];
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
