@@ -54,7 +54,7 @@ class Transform {
 
     Vec3 position() const { return Vec3(world().matrix[3]); }
     void SetPosition(const Vec3& world);
-    Quat rotation() const { return world().rotation; }
+    Quat rotation() const;
     void SetRotation(const Quat& world);
     Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
     void SetEulerAngles(const Vec3& d) { SetRotation(QuatFromEuler(d)); }
@@ -89,7 +89,8 @@ class Transform {
         Mat4 matrix{1.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
-    // The cached world placement, recomputed when stale.
+    // The cached world placement, recomputed when stale. The world rotation is worked out
+    // only when asked for: most parts are only ever drawn, which needs the matrix alone.
     const World& world() const {
         if (stale_) Refresh();
         return world_;
@@ -112,6 +113,7 @@ class Transform {
     mutable Mat4 inverse_{1.0f};
     mutable std::uint32_t world_version_ = 0;
     mutable bool stale_ = true;
+    mutable bool rotation_stale_ = true;
     mutable bool inverse_stale_ = true;
 };
 
