@@ -144,6 +144,10 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> dirtyColliders;
     std::vector<PhysicsStepListener*> listeners;
     PairSet contacts, triggers;
+    // The step's scratch lists, kept so that their storage is reused.
+    PairSet now_contacts, now_triggers;
+    std::vector<Event> events;
+    std::vector<PhysicsStepListener*> calling;
     std::uint32_t nextId = 1;
     bool warnedConcave = false;
 
@@ -499,10 +503,12 @@ void PhysicsWorld::OnFixedStep(float dt) {
         p->writtenRotation = t.rotation();
     }
 
-    std::vector<Event> events;
+    std::vector<Event>& events = m.events;
+    events.clear();
     m.CollectContacts(events);
 
-    std::vector<PhysicsStepListener*> listeners = m.listeners;
+    std::vector<PhysicsStepListener*>& listeners = m.calling;
+    listeners = m.listeners;
     for (PhysicsStepListener* l : listeners)
         if (std::find(m.listeners.begin(), m.listeners.end(), l) != m.listeners.end())
             l->AfterPhysicsStep(dt);
@@ -535,7 +541,10 @@ void PhysicsWorld::OnFixedStep(float dt) {
 // [SECTION] Contacts and triggers
 
 void PhysicsWorld::Impl::CollectContacts(std::vector<Event>& events) {
-    PairSet nowContacts, nowTriggers;
+    PairSet& nowContacts = now_contacts;
+    PairSet& nowTriggers = now_triggers;
+    nowContacts.clear();
+    nowTriggers.clear();
     auto side = [](const PhysicsProxy& p, int child) {
         Side s;
         Collider* c = p.ColliderAt(child);
