@@ -148,6 +148,7 @@ struct PhysicsWorld::Impl {
     PairSet now_contacts, now_triggers;
     std::vector<Event> events;
     std::vector<PhysicsStepListener*> calling;
+    std::vector<std::pair<btScalar, const btCollisionObject*>> ray_candidates;
     std::uint32_t nextId = 1;
     bool warnedConcave = false;
 
@@ -626,6 +627,39 @@ struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// The objects whose bounds a ray crosses, each with the fraction of the ray at which it enters
+// them. The tree walk is set up as Bullet's own ray test sets it up.
+struct RayCandidates : btBroadphaseRayCallback {
+    RayCandidates(const btVector3& from, const btVector3& to,
+                  const btCollisionWorld::RayResultCallback& filter,
+                  std::vector<std::pair<btScalar, const btCollisionObject*>>& out)
+        : from_(from), to_(to), filter_(filter), out_(out) {
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!filter_.needsCollision(o->getBroadphaseHandle())) return true;
+        btScalar enter = 1.0f;
+        btVector3 normal;
+        // Missed bounds (the tree's are wider) are tried first, as if entered at once.
+        if (!btRayAabb(from_, to_, proxy->m_aabbMin, proxy->m_aabbMax, enter, normal)) enter = 0.0f;
+        out_.emplace_back(enter, o);
+        return true;
+    }
+
+  private:
+    btVector3 from_, to_;
+    const btCollisionWorld::RayResultCallback& filter_;
+    std::vector<std::pair<btScalar, const btCollisionObject*>>& out_;
+};
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float length, RaycastHit& hit,
@@ -638,7 +672,23 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float leng
     cb.m_collisionFilterGroup = PhysicsGroup::RAY;
     cb.m_collisionFilterMask = PhysicsGroup::SOLID;
     if (triggers == QueryTriggers::Collide) cb.m_collisionFilterMask |= PhysicsGroup::TRIGGER;
-    impl_->world.rayTest(ToBt(origin), ToBt(end), cb);
+    // The nearest hit is what counts: the objects are tried nearest bounds first, and once
+    // a hit is nearer than where the next object's bounds begin, none further can be nearer.
+    const btVector3 from = ToBt(origin), to = ToBt(end);
+    auto& candidates = impl_->ray_candidates;
+    candidates.clear();
+    RayCandidates walk(from, to, cb, candidates);
+    impl_->world.getBroadphase()->rayTest(from, to, walk);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const btTransform from_frame(btQuaternion::getIdentity(), from);
+    const btTransform to_frame(btQuaternion::getIdentity(), to);
+    for (const auto& [enter, object] : candidates) {
+        if (cb.m_closestHitFraction == btScalar(0.0) || enter >= cb.m_closestHitFraction) break;
+        btCollisionWorld::rayTestSingle(
+            from_frame, to_frame, const_cast<btCollisionObject*>(object),
+            object->getCollisionShape(), object->getWorldTransform(), cb);
+    }
     if (!cb.hasHit()) return false;
     const PhysicsProxy* p = ProxyOf(cb.m_collisionObject);
     if (!p) return false;
