@@ -34,13 +34,11 @@ void Transform::Refresh() const {
     local[3] = Vec4(local_position_, 1.0f);
     world_.matrix = parent_ ? PlacementProduct(parent_->world().matrix, local) : local;
     stale_ = false;
-    rotation_stale_ = true;
     inverse_stale_ = true;
     ++world_version_;
 }
 
 Quat Transform::rotation() const {
-    if (stale_) Refresh();
     if (rotation_stale_) {
         world_.rotation =
             parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
@@ -51,9 +49,15 @@ Quat Transform::rotation() const {
 
 void Transform::MarkSubtreeStale() {
     stale_ = true;
-    rotation_stale_ = true;
     inverse_stale_ = true;
     for (Transform* c : children_) c->MarkStale();
+}
+
+void Transform::MarkSubtreeTurned() {
+    stale_ = true;
+    rotation_stale_ = true;
+    inverse_stale_ = true;
+    for (Transform* c : children_) c->MarkTurned();
 }
 
 const Mat4& Transform::worldToLocalMatrix() const {
@@ -80,7 +84,7 @@ void Transform::SetPosition(const Vec3& world) {
 
 void Transform::SetRotation(const Quat& world) {
     local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
-    MarkStale();
+    MarkTurned();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -97,7 +101,7 @@ void Transform::Rotate(const Vec3& eulerDegrees, Space relativeTo) {
     Quat q = QuatFromEuler(eulerDegrees);
     if (relativeTo == Space::Self) {
         local_rotation_ = glm::normalize(local_rotation_ * q);
-        MarkStale();
+        MarkTurned();
     } else {
         SetRotation(q * rotation());
     }
@@ -119,7 +123,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 pos = position();
     Quat rot = rotation();
     owner_.scene().Reparent(owner_, parent);
-    MarkStale();
+    MarkTurned();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
