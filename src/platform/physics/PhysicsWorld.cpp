@@ -177,7 +177,10 @@ struct PhysicsWorld::Impl {
     }
 
     void Add(PhysicsProxy& p, int group, int mask, bool moves) {
-        world.addRigidBody(p.rigid(), group, mask);
+        if (btRigidBody* body = p.rigid())
+            world.addRigidBody(body, group, mask);
+        else
+            world.addCollisionObject(p.object.get(), group, mask);
         p.inWorld = true;
         if (moves) moving.push_back(&p);
     }
@@ -404,14 +407,21 @@ void PhysicsWorld::Impl::EnterCollider(Collider& c) {
     if (!c.proxy_) {
         PhysicsProxy& p = NewProxy(c.isTrigger ? PhysicsProxy::TRIGGER : PhysicsProxy::STATIC);
         p.collider = &c;
-        // A rigid body of no mass: the car's wheel rays need a body to stand on.
-        p.object = std::make_unique<btRigidBody>(
-            btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, nullptr));
-        p.object->setUserPointer(&p);
         c.proxy_ = &p;
     }
     PhysicsProxy& p = *c.proxy_;
     Remove(p);
+    const bool riding_trigger = c.isTrigger && owner;
+    if (p.object && (p.rigid() == nullptr) != riding_trigger) p.object.reset();
+    if (!p.object) {
+        // A rigid body of no mass: the car's wheel rays need a body to stand on.
+        if (riding_trigger)
+            p.object = std::make_unique<btCollisionObject>();
+        else
+            p.object = std::make_unique<btRigidBody>(
+                btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, nullptr));
+        p.object->setUserPointer(&p);
+    }
     p.kind = c.isTrigger ? PhysicsProxy::TRIGGER : PhysicsProxy::STATIC;
     p.body = c.isTrigger ? owner : nullptr;
     btCollisionShape* s = c.BuildShape(WorldScale(c.transform()));
