@@ -34,8 +34,8 @@ class Component : public Object {
     virtual void OnEnable() {}
     virtual void Start() {}
     // The empty defaults note that the component has none, so the frame stops calling them.
-    virtual void FixedUpdate() { no_fixed_update_ = true; }
-    virtual void Update() { no_update_ = true; }
+    virtual void FixedUpdate();
+    virtual void Update();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}

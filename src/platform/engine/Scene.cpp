@@ -15,6 +15,16 @@ Scene& Component::scene() const {
     return owner_->scene();
 }
 
+void Component::FixedUpdate() {
+    no_fixed_update_ = true;
+    if (scene_index_ >= 0) owner_->scene().calls_[scene_index_] |= Scene::NO_FIXED_UPDATE;
+}
+
+void Component::Update() {
+    no_update_ = true;
+    if (scene_index_ >= 0) owner_->scene().calls_[scene_index_] |= Scene::NO_UPDATE;
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_->activeInHierarchy();
 }
@@ -362,15 +372,13 @@ void Scene::RunFixedStep() {
     time.deltaTime = time.fixedDeltaTime;
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i % 8 == 0 && NoneOfEight(i, n, NO_FIXED_UPDATE)) {
-            i += 7;
+        if ((calls_[i] & (LIVE | NO_FIXED_UPDATE)) != LIVE) {
+            while (NoneOfEight(i + 1, n, NO_FIXED_UPDATE)) i += 8;
             continue;
         }
-        if ((calls_[i] & (LIVE | NO_FIXED_UPDATE)) != LIVE) continue;
         Component* c = components_[i];
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
         c->FixedUpdate();
-        if (c->no_fixed_update_) calls_[i] |= NO_FIXED_UPDATE;
     }
     for (auto& s : services_) s->OnFixedStep(time.fixedDeltaTime);
     ++time.fixedStepCount;
@@ -382,15 +390,13 @@ void Scene::RunFixedStep() {
 void Scene::RunUpdate() {
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i % 8 == 0 && NoneOfEight(i, n, NO_UPDATE)) {
-            i += 7;
+        if ((calls_[i] & (LIVE | NO_UPDATE)) != LIVE) {
+            while (NoneOfEight(i + 1, n, NO_UPDATE)) i += 8;
             continue;
         }
-        if ((calls_[i] & (LIVE | NO_UPDATE)) != LIVE) continue;
         Component* c = components_[i];
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
         c->Update();
-        if (c->no_update_) calls_[i] |= NO_UPDATE;
     }
 }
 
