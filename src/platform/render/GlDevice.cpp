@@ -77,9 +77,9 @@ void main() {
     for (int i = 0; i < POINTS; ++i) {
         vec3 d = u_pointPosRange[i].xyz - v_world;
         float dist2 = dot(d, d);
-        float inv = inversesqrt(max(dist2, 1e-12));
+        float inv = inversesqrt(dist2 + 1e-12);
         float k = clamp(1.0 - dist2 * inv * u_pointPosRange[i].w, 0.0, 1.0);
-        float facing = dist2 > 0.0 ? max(dot(n, d) * inv, 0.0) * 0.75 + 0.25 : 1.0;
+        float facing = max(dot(n, d) * inv, 0.0) * 0.75 + 0.25;
         light += u_pointColor[i] * (k * k * facing);
     }
 #ifdef SELF_ILLUMIN

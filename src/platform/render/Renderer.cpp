@@ -66,6 +66,9 @@ bool Covers(const Camera& later, const Camera& earlier) {
            a.y + a.height >= b.y + b.height - SLACK;
 }
 
+// Metres from the eye within which opaque surfaces are drawn before all others.
+constexpr float NEAR_FIRST = 5.0f;
+
 float DistanceToBounds(const Vec3& p, const Bounds& b) {
     return glm::length(p - glm::clamp(p, b.min, b.max));
 }
@@ -356,9 +359,13 @@ void Renderer::DrawFrame() {
                 (blended ? transparent : opaque).push_back(item);
             }
         }
-        // Near to far within each program, so that the depth test rejects hidden pixels
-        // before they are shaded (llvmpipe tests depth first when a shader cannot discard).
+        // What stands right before the eye (a car's own cockpit covers a third of the view)
+        // first, then near to far within each program, so that the depth test rejects hidden
+        // pixels before they are shaded (llvmpipe tests depth first when a shader cannot
+        // discard).
         std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            const bool aFirst = a.distance < NEAR_FIRST, bFirst = b.distance < NEAR_FIRST;
+            if (aFirst != bFirst) return aFirst;
             return a.program != b.program ? a.program < b.program : a.distance < b.distance;
         });
         std::stable_sort(
