@@ -35,4 +35,33 @@ void BM_SceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrame)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
+// A component with no per-frame callback, like a mesh renderer or a collider.
+class Part : public tt::Component {};
+
+// A frame as a level has it: about a thousand components, most of them parts without
+// callbacks, four in five on screens that are switched off, and a score that tick.
+void BM_SceneFrameFewCallbacks(benchmark::State& state) {
+    tt::Scene scene;
+    int tickers = 0;
+    scene.Load([&] {
+        for (int p = 0; p < 20; ++p) {
+            tt::GameObject& parent = scene.CreateObject(p % 5 == 0 ? "tile" : "screen");
+            parent.SetActive(p % 5 == 0);
+            for (int o = 0; o < 10; ++o) {
+                tt::GameObject& obj = scene.CreateObject("thing", &parent.transform());
+                for (int c = 0; c < 5; ++c) obj.AddComponent<Part>();
+                if (o % 2 == 0 && p % 5 == 0) {
+                    obj.AddComponent<Ticker>();
+                    ++tickers;
+                }
+            }
+        }
+    });
+    scene.Frame(tt::Time::FIXED_DELTA_TIME);
+    for (auto _ : state) scene.Frame(tt::Time::FIXED_DELTA_TIME);
+    state.counters["components"] = static_cast<double>(scene.componentCount());
+    state.counters["ticking"] = tickers;
+}
+BENCHMARK(BM_SceneFrameFewCallbacks)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

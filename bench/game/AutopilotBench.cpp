@@ -48,5 +48,32 @@ void BM_AutopilotLevel6(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotLevel6)->Unit(benchmark::kSecond)->Iterations(3);
 
+// One frame of level 6 in play, the autopilot driving through the traffic: the figure behind
+// the headless speed (a frame is 20 ms of play). The first 20 s of the level are driven before
+// the measurement, which then covers the next 200 s.
+void BM_AutopilotLevel6Frame(benchmark::State& state) {
+    auto scene = std::make_unique<Scene>();
+    scene->AddService<PrefsStore>();
+    scene->AddService<PhysicsWorld>(*scene);
+    scene->AddService<Input>(InputOptions{.devices = false, .pumpEvents = false});
+    scene->AddService<UiSystem>(*scene);
+    const GameSceneRefs refs = BuildGameScene(*scene);
+    scene->Frame(Time::FIXED_DELTA_TIME);
+    for (int i = 0; i < Constants::Achievements::COUNT; ++i)
+        refs.manager_prefs->achievements[i] = Constants::Achievements::VALUE[i];
+    AutopilotOptions options;
+    options.level = 6;
+    options.seed = 1;
+    Autopilot* pilot = StartAutopilot(*scene, options);
+    if (!pilot) {
+        state.SkipWithError("no game in the scene");
+        return;
+    }
+    for (int i = 0; i < 1000; ++i) scene->Frame(Time::FIXED_DELTA_TIME);
+    for (auto _ : state) scene->Frame(Time::FIXED_DELTA_TIME);
+    state.counters["driving"] = pilot->done() ? 0 : 1;
+}
+BENCHMARK(BM_AutopilotLevel6Frame)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+
 }  // namespace
 }  // namespace tt

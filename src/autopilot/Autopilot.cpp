@@ -87,7 +87,9 @@ class ContactCounter : public Component {
 
 // [SECTION] Seeing the road
 
-struct Obstacle {
+}  // namespace
+
+struct Autopilot::Obstacle {
     float x, z;        // centre
     float half;        // half its length
     float half_width;  // half its width
@@ -95,8 +97,26 @@ struct Obstacle {
     UnitTraffic* car;
 };
 
-std::vector<Obstacle> SeeTraffic(const GameLevel& level) {
-    std::vector<Obstacle> seen;
+namespace {
+
+using Obstacle = Autopilot::Obstacle;
+
+// Half the width of a traffic car's body. Every car of a kind is built from one template, so
+// the first one measured serves for its kind.
+float HalfWidth(const UnitTraffic& car, std::vector<float>& of_kind) {
+    if (car.kind < 0 || car.kind >= Constants::Auto::COUNT) return TRAFFIC_HALF_WIDTH;
+    if (of_kind.empty()) of_kind.assign(Constants::Auto::COUNT, 0.0f);
+    float& half_width = of_kind[car.kind];
+    if (half_width <= 0.0f) {
+        const BoxCollider* box = car.gameObject().GetComponent<BoxCollider>();
+        half_width = box && !box->isTrigger ? box->size.x * 0.5f : TRAFFIC_HALF_WIDTH;
+    }
+    return half_width;
+}
+
+void SeeTraffic(const GameLevel& level, std::vector<float>& half_widths,
+                std::vector<Obstacle>& seen) {
+    seen.clear();
     for (const Ref<UnitTraffic>& ref : level.traffic()) {
         UnitTraffic* car = ref.Get();
         if (!car) continue;
@@ -104,12 +124,9 @@ std::vector<Obstacle> SeeTraffic(const GameLevel& level) {
         const float speed =
             car->stateUnit() == UnitTraffic::State::UNIT ? car->speed_unit : car->speedData();
         const float sign = car->direction() == Constants::Direction::FORWARD ? 1.0f : -1.0f;
-        const BoxCollider* box = car->gameObject().GetComponent<BoxCollider>();
-        const float half_width = box && !box->isTrigger ? box->size.x * 0.5f : TRAFFIC_HALF_WIDTH;
-        seen.push_back({p.x, p.z, car->size * 0.5f, half_width,
+        seen.push_back({p.x, p.z, car->size * 0.5f, HalfWidth(*car, half_widths),
                         sign * speed * UnitTraffic::FACTOR_LERP_, car});
     }
-    return seen;
 }
 
 float LaneX(int lanes, int lane) {
@@ -204,17 +221,36 @@ float CanAccelerate(float launch, float v) {
 // that may be laid on the far tile of the road, which ends at seen_z (below 0: not counted).
 bool CanPass(const std::vector<Obstacle>& traffic, float x, float z, float v, float v_max,
              float launch, float front_z, float its_v, float seen_z, float margin) {
-    // Where and when my rear is MERGE_GAP ahead of its front.
+    const auto in_lane = [&](const Obstacle& o) {
+        return std::fabs(o.x - x) <= LANE_BAND && o.z + o.half >= z - HALF_CAR - 6.0f;
+    };
+    // When the car being passed moves on, the merge point only moves further on with time
+    // and whatever comes toward me only comes closer: what already stops a pass that would
+    // take no time stops every pass, and the plan below need not be made.
+    if (its_v >= 0.0f) {
+        const float merge_soonest = front_z + MERGE_GAP + 2.0f * HALF_CAR;
+        if (seen_z >= 0.0f &&
+            seen_z - static_cast<float>(GameLevel::DISTANCE_ROAD_) <= merge_soonest)
+            return false;
+        for (const Obstacle& o : traffic) {
+            if (!in_lane(o)) continue;
+            const float rear = o.z - o.half;
+            if (o.vz < -1.0f ? rear + o.vz * margin < merge_soonest
+                             : rear < merge_soonest + MERGE_GAP)
+                return false;
+        }
+    }
+    // Where and when my rear is MERGE_GAP ahead of its front. Once at v_max the speed stays.
     float t = 0.0f, mine = z - HALF_CAR, end = front_z + MERGE_GAP;
     for (; mine < end; t += PLAN_STEP) {
         if (t > PASS_SECONDS) return false;
-        v = std::min(v + CanAccelerate(launch, v) * PLAN_STEP, v_max);
+        if (v != v_max) v = std::min(v + CanAccelerate(launch, v) * PLAN_STEP, v_max);
         mine += v * PLAN_STEP;
         end += its_v * PLAN_STEP;
     }
     const float merge_z = end + 2.0f * HALF_CAR;  // my front bumper then
     for (const Obstacle& o : traffic) {
-        if (std::fabs(o.x - x) > LANE_BAND || o.z + o.half < z - HALF_CAR - 6.0f) continue;
+        if (!in_lane(o)) continue;
         const float rear = o.z - o.half;
         if (o.vz < -1.0f) {
             if (rear + o.vz * (t + margin) - ONCOMING_EXTRA * t < merge_z) return false;
@@ -231,6 +267,9 @@ bool CanPass(const std::vector<Obstacle>& traffic, float x, float z, float v, fl
 }  // namespace
 
 // [SECTION] Frame
+
+Autopilot::Autopilot() = default;
+Autopilot::~Autopilot() = default;
 
 void Autopilot::Update() {
     ManagerMenu* menu = manager_menu.Get();
@@ -325,16 +364,19 @@ void Autopilot::Drive() {
         car_ = car;
         stuck_since_ = blocked_since_ = -1.0;
         queued_since_ = launch_since_ = progress_since_ = -1.0;
+        drivetrain_ = car->GetComponent<Drivetrain>();
+        body_ = car->GetComponent<Rigidbody>();
+        counter_ = car->GetComponent<ContactCounter>();
+        if (!counter_) {
+            counter_ = &car->AddComponent<ContactCounter>();
+            const CompoundCollider* shape = car->GetComponent<CompoundCollider>();
+            if (shape && !shape->parts.empty()) half_width_ = shape->parts.front().size.x * 0.5f;
+        }
     }
-    Drivetrain* drivetrain = car->GetComponent<Drivetrain>();
-    Rigidbody* body = car->GetComponent<Rigidbody>();
-    if (!drivetrain || !body) return;
-    if (!car->GetComponent<ContactCounter>()) {
-        car->AddComponent<ContactCounter>();
-        const CompoundCollider* shape = car->GetComponent<CompoundCollider>();
-        if (shape && !shape->parts.empty()) half_width_ = shape->parts.front().size.x * 0.5f;
-    }
-    summary_.contacts = car->GetComponent<ContactCounter>()->contacts;
+    Drivetrain* drivetrain = drivetrain_.Get();
+    if (!drivetrain || !body_) return;
+    if (const Component* counter = counter_.Get())
+        summary_.contacts = static_cast<const ContactCounter*>(counter)->contacts;
 
     const double now = scene().time.time;
     const Transform& t = car->transform();
@@ -347,7 +389,8 @@ void Autopilot::Drive() {
     const int lanes =
         Constants::Level::LANES[std::clamp(level.level, 0, Constants::Level::COUNT - 1)];
     const int my_lanes = lanes == 2 ? 1 : 2;
-    const std::vector<Obstacle> traffic = SeeTraffic(level);
+    SeeTraffic(level, traffic_half_width_, traffic_);
+    const std::vector<Obstacle>& traffic = traffic_;
 
     // Lane choice.
     const int home = 0;

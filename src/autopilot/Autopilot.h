@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 
@@ -18,6 +19,8 @@ class ManagerMenu;
 class GameLevel;
 class Button;
 class UnitTraffic;
+class Drivetrain;
+class Rigidbody;
 
 struct AutopilotSummary {
     int level = 0;
@@ -41,6 +44,9 @@ struct AutopilotOptions {
 
 class Autopilot : public Component {
   public:
+    Autopilot();
+    ~Autopilot() override;
+
     Ref<ManagerMenu> manager_menu;
     Ref<GameLevel> game_level;
 
@@ -65,6 +71,7 @@ class Autopilot : public Component {
         bool via_ui = false;
         float x = 0, y = 0;
     };
+    struct Obstacle;  // a traffic car as the road is read
 
   private:
     void Drive();
@@ -91,11 +98,16 @@ class Autopilot : public Component {
     Ref<UnitTraffic> overtaken_;
     double last_shift_time_ = -10.0;
     double stuck_since_ = -1.0;
-    Ref<GameObject> car_;  // the car those waits were timed on
-    double queued_since_ = -1.0;  // behind a standing row
-    double launch_since_ = -1.0;  // a flat-out launch from standing began
-    float launch_accel_ = 2.0f;   // m/s² of the last timed launch (a guess before the first)
-    float half_width_ = 0.85f;    // of my car, from its body
+    Ref<GameObject> car_;  // the car those waits were timed on, and its parts
+    Ref<Drivetrain> drivetrain_;
+    Ref<Rigidbody> body_;
+    Ref<Component> counter_;                 // counts its contacts
+    std::vector<Obstacle> traffic_;          // this frame's, kept to save its storage
+    std::vector<float> traffic_half_width_;  // by kind
+    double queued_since_ = -1.0;             // behind a standing row
+    double launch_since_ = -1.0;             // a flat-out launch from standing began
+    float launch_accel_ = 2.0f;  // m/s² of the last timed launch (a guess before the first)
+    float half_width_ = 0.85f;   // of my car, from its body
     float progress_z_ = 0.0f;
     double progress_since_ = -1.0;
     Finger throttle_{1}, brake_{2}, gear_up_{3}, gear_down_{4}, left_{5}, right_{6}, screen_{7};

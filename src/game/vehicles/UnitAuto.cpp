@@ -61,7 +61,7 @@ void UnitAuto::SetArrows(float rpm, float speed) {
     const float v = speed * SPEED_FACTOR_;
     // At most one speed achievement per step, the lowest one still open; only speed on the
     // wheels counts, never a fall.
-    const Drivetrain* drivetrain = gameObject().GetComponent<Drivetrain>();
+    const Drivetrain* drivetrain = DrivetrainOfCar();
     bool onWheels = !drivetrain;
     for (int i = 0; drivetrain && i < static_cast<int>(drivetrain->setup.wheels.size()); ++i)
         onWheels = onWheels || drivetrain->wheelGrounded(i);
@@ -88,10 +88,20 @@ void UnitAuto::SetArrows(float rpm, float speed) {
                  _arrow_angle_z - std::min(v, _max_speed) * _scale_speed));
 }
 
+Rigidbody* UnitAuto::Body() {
+    if (!_body) _body = gameObject().GetComponent<Rigidbody>();
+    return _body.Get();
+}
+
+const Drivetrain* UnitAuto::DrivetrainOfCar() {
+    if (!_drivetrain) _drivetrain = gameObject().GetComponent<Drivetrain>();
+    return _drivetrain.Get();
+}
+
 // Every physics step: the stunt count, the help offer, and the reset after a granted help.
 void UnitAuto::FixedUpdate() {
     if (!_transform) return;
-    if (Rigidbody* body = gameObject().GetComponent<Rigidbody>()) _velocity_step = body->velocity();
+    if (Rigidbody* body = Body()) _velocity_step = body->velocity();
     const float r = _transform->eulerAngles().z;
     if (r > ROTATION_ACHIEVEMENT_STUNT_MIN_ && r < ROTATION_ACHIEVEMENT_STUNT_MAX_) {
         if (!is_achievement_stunt && ++_time_achievement_stunt > TIME_ACHIEVEMENT_STUNT_) {
@@ -121,7 +131,7 @@ void UnitAuto::FixedUpdate() {
     HoldBelowTheWorld();
 
     if (flag_stop) {
-        if (Rigidbody* body = gameObject().GetComponent<Rigidbody>()) {
+        if (Rigidbody* body = Body()) {
             body->SetVelocity(Vec3(0.0f));
             body->SetAngularVelocity(Vec3(0.0f));
         }
@@ -138,7 +148,7 @@ void UnitAuto::FixedUpdate() {
 // The wrong-way sign: shown once the car has been driven back along the route, facing back,
 // for a few seconds; gone as soon as it is not.
 void UnitAuto::WatchWay() {
-    const Rigidbody* body = gameObject().GetComponent<Rigidbody>();
+    const Rigidbody* body = Body();
     const bool back =
         body && _transform->forward().z < 0.0f && body->velocity().z < -SPEED_WRONG_WAY_;
     _time_wrong_way = back ? _time_wrong_way + 1 : 0;
@@ -153,7 +163,7 @@ void UnitAuto::WatchWay() {
 void UnitAuto::HoldBelowTheWorld() {
     _is_fallen = _transform->position().y < POSITION_FALL_Y_;
     if (!_is_fallen) return;
-    if (Rigidbody* body = gameObject().GetComponent<Rigidbody>()) {
+    if (Rigidbody* body = Body()) {
         body->SetVelocity(Vec3(0.0f));
         body->SetAngularVelocity(Vec3(0.0f));
         if (body->useGravity) body->AddForce(Vec3(0.0f, body->mass * PhysicsWorld::GRAVITY, 0.0f));

@@ -92,6 +92,9 @@ class UnitAuto : public Component, public DrivetrainListener {
     void SetShader(const Shader* shader);
     void WatchWay();
     void HoldBelowTheWorld();
+    // The car's own body and drivetrain, looked up once.
+    Rigidbody* Body();
+    const Drivetrain* DrivetrainOfCar();
 
     Transform* _transform = nullptr;
     Ref<ManagerPrefs> _manager_prefs;
@@ -110,6 +113,8 @@ class UnitAuto : public Component, public DrivetrainListener {
     bool _is_start = true;
     bool _flag_help = false;
     Vec3 _velocity_step{0.0f};  // the body's velocity before the running physics step
+    Ref<Rigidbody> _body;
+    Ref<Drivetrain> _drivetrain;
 };
 
 }  // namespace tt

@@ -148,11 +148,29 @@ void UnitTraffic::SetState() {
                                                            Constants::Speed::TARGET_MAX);
         _task_move = TaskMove::THROTTLE_UP;
         _state_unit = State::UNIT;
+        _queue_ahead = {};  // the full form looks ahead for itself
     } else if (_distance_unit_auto > DISTANCE_DATA_ && _state_unit == State::UNIT) {
         Show(unit, false);
         Show(data, true);
         _state_unit = State::DATA;
     }
+}
+
+// Centre distance to other along this car's direction of travel; below 0 it is behind.
+float UnitTraffic::DistanceAhead(const UnitTraffic& other) const {
+    const float dz = other.transform().position().z - _transform->position().z;
+    return _direction == Constants::Direction::FORWARD ? dz : -dz;
+}
+
+// A stand-by car touched the car ahead in its lane: it waits until that car is QUEUE_SPACE_
+// further on, then keeps that distance. The nearest car ahead is the one followed.
+void UnitTraffic::QueueBehind(UnitTraffic* ahead) {
+    if (!ahead || ahead == this || !_transform || ahead->lane != lane) return;
+    const float gap = DistanceAhead(*ahead);
+    if (gap <= 0.0f) return;
+    if (const UnitTraffic* held = _queue_ahead.Get(); held && DistanceAhead(*held) <= gap) return;
+    _queue_ahead = ahead;
+    _queue_gap = gap + QUEUE_SPACE_;
 }
 
 void UnitTraffic::SetTorque(float value) {
@@ -169,8 +187,17 @@ void UnitTraffic::Update() {
     const float dt = scene().time.deltaTime;
     const float sign = _direction == Constants::Direction::FORWARD ? 1.0f : -1.0f;
     if (_state_unit == State::DATA) {
-        _transform->Translate(Vec3(0.0f, 0.0f, sign) * (_speed_data * dt * FACTOR_LERP_),
-                              Space::World);
+        float step = _speed_data * dt * FACTOR_LERP_;
+        // A stand-by car does not look ahead; once it has run up to the car ahead it follows
+        // that car no closer, instead of driving through it and on, merged with it.
+        if (UnitTraffic* ahead = _queue_ahead.Get()) {
+            const float gap = DistanceAhead(*ahead);
+            if (gap <= 0.0f || ahead->lane != lane)
+                _queue_ahead = {};
+            else
+                step = std::min(step, std::max(gap - _queue_gap, 0.0f));
+        }
+        _transform->Translate(Vec3(0.0f, 0.0f, sign * step), Space::World);
         return;
     }
     _omega = dt * speed_unit / _radius * 6.0f;

@@ -116,6 +116,8 @@ class UnitTraffic : public Component {
     static constexpr float SPEED_STEER_MIN_ = 10.0f;  // no sideways drift at or below
     // How far the template's trigger reaches beyond the body.
     static constexpr float TRIGGER_MARGIN_ = 0.1f;
+    // Metres a stand-by car that ran up to the car ahead lets that car gain before it follows.
+    static constexpr float QUEUE_SPACE_ = 2.0f;
     static constexpr std::array<float, 10> RADIUS_ = {0.286f, 0.286f, 0.286f, 0.318f, 0.343f,
                                                       0.372f, 0.372f, 0.342f, 0.481f, 0.485f};
     static constexpr std::array<float, 10> SPEED_UP_ = {0.01f, 0.01f, 0.01f, 0.01f, 0.01f,
@@ -131,6 +133,8 @@ class UnitTraffic : public Component {
     void StepLight();
     void StepRoadEnd();
     void Decide(float delta_speed, float obstacle_speed, float delta_distance);
+    void QueueBehind(UnitTraffic* ahead);
+    float DistanceAhead(const UnitTraffic& other) const;
 
     Transform* _transform = nullptr;
     Ref<GameLevel> _game_level;
@@ -163,6 +167,10 @@ class UnitTraffic : public Component {
     int _task_steer = TaskSteer::LEFT;
     int _task_alarm = TaskAlarm::IDLE;
     std::array<Wheel, 4> _wheel{};
+    // Stand-by form: the car ahead in the lane that this one ran up to, and the distance
+    // between their centres kept to it.
+    Ref<UnitTraffic> _queue_ahead;
+    float _queue_gap = 0.0f;
 };
 
 }  // namespace tt

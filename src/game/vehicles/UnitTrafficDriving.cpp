@@ -172,12 +172,14 @@ void UnitTraffic::StepRoadEnd() {
 }
 
 // Another traffic car touching this one stops it dead; it drives off once a look ahead finds
-// the road free or gives a new decision.
+// the road free or gives a new decision. A car in stand-by form, which moves at its cruising
+// speed whatever its speed, queues behind the car it ran up to.
 void UnitTraffic::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag(Constants::Tags::TRAFFIC)) return;
     _task_move = TaskMove::BRAKE;
     _break = BRAKE_STOP_;
     SetBrake(BRAKE_STOP_);
+    if (_state_unit == State::DATA) QueueBehind(FindUp<UnitTraffic>(&other.gameObject()));
 }
 
 }  // namespace tt

@@ -33,8 +33,9 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
+    // The empty defaults note that the component has none, so the frame stops calling them.
+    virtual void FixedUpdate();
+    virtual void Update();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -52,6 +53,8 @@ class Component : public Object {
     bool live_ = false;  // OnEnable has run without a matching OnDisable
     bool started_ = false;
     bool start_queued_ = false;
+    bool no_fixed_update_ = false;
+    bool no_update_ = false;
     int scene_index_ = -1;
 };
 

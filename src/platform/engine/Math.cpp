@@ -12,6 +12,10 @@ float WrapDegrees(float degrees) {
 }
 
 Quat QuatFromEuler(const Vec3& d) {
+    // A turn about one axis (a wheel, a heading) is that axis's own rotation; the product
+    // below would multiply it by two identities.
+    if (d.y == 0.0f && d.z == 0.0f) return glm::angleAxis(glm::radians(d.x), Vec3(1, 0, 0));
+    if (d.x == 0.0f && d.z == 0.0f) return glm::angleAxis(glm::radians(d.y), Vec3(0, 1, 0));
     Quat yaw = glm::angleAxis(glm::radians(d.y), Vec3(0, 1, 0));
     Quat pitch = glm::angleAxis(glm::radians(d.x), Vec3(1, 0, 0));
     Quat roll = glm::angleAxis(glm::radians(d.z), Vec3(0, 0, 1));

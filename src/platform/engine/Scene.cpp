@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tt {
 
@@ -12,6 +13,16 @@ Transform& Component::transform() const {
 }
 Scene& Component::scene() const {
     return owner_->scene();
+}
+
+void Component::FixedUpdate() {
+    no_fixed_update_ = true;
+    if (scene_index_ >= 0) owner_->scene().calls_[scene_index_] |= Scene::NO_FIXED_UPDATE;
+}
+
+void Component::Update() {
+    no_update_ = true;
+    if (scene_index_ >= 0) owner_->scene().calls_[scene_index_] |= Scene::NO_UPDATE;
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -70,7 +81,13 @@ void Scene::Register(GameObject& object) {
 void Scene::Register(Component& component) {
     component.scene_index_ = static_cast<int>(components_.size());
     components_.push_back(&component);
+    calls_.push_back(CallsOf(component));
     ++component_count_;
+}
+
+std::uint8_t Scene::CallsOf(const Component& c) {
+    return (c.live_ ? LIVE : 0) | (c.no_fixed_update_ ? NO_FIXED_UPDATE : 0) |
+           (c.no_update_ ? NO_UPDATE : 0);
 }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -177,6 +194,7 @@ void Scene::RunActivation(GameObject& object) {
 void Scene::SetLive(Component& c, bool live) {
     if (c.live_ == live) return;
     c.live_ = live;
+    if (c.scene_index_ >= 0) calls_[c.scene_index_] = CallsOf(c);
     if (live) {
         c.OnEnable();
         if (!c.started_ && !c.start_queued_) {
@@ -315,8 +333,11 @@ void Scene::FlushDestroyed() {
     }
     // Compact the flat lists, keeping creation order, and renumber.
     std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i)
+    calls_.resize(components_.size());
+    for (std::size_t i = 0; i < components_.size(); ++i) {
         components_[i]->scene_index_ = static_cast<int>(i);
+        calls_[i] = CallsOf(*components_[i]);
+    }
     std::erase(objects_, nullptr);
     for (std::size_t i = 0; i < objects_.size(); ++i)
         objects_[i]->scene_index_ = static_cast<int>(i);
@@ -351,8 +372,13 @@ void Scene::RunFixedStep() {
     time.deltaTime = time.fixedDeltaTime;
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if ((calls_[i] & (LIVE | NO_FIXED_UPDATE)) != LIVE) {
+            while (NoneOfEight(i + 1, n, NO_FIXED_UPDATE)) i += 8;
+            continue;
+        }
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        c->FixedUpdate();
     }
     for (auto& s : services_) s->OnFixedStep(time.fixedDeltaTime);
     ++time.fixedStepCount;
@@ -364,8 +390,13 @@ void Scene::RunFixedStep() {
 void Scene::RunUpdate() {
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if ((calls_[i] & (LIVE | NO_UPDATE)) != LIVE) {
+            while (NoneOfEight(i + 1, n, NO_UPDATE)) i += 8;
+            continue;
+        }
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        c->Update();
     }
 }
 

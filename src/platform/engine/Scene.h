@@ -2,6 +2,8 @@
 // queue, and runs the frame. The frame order is written down in docs/frame-order.md.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,6 +120,21 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> objects_;
     std::vector<Component*> components_;  // creation order; null once freed until compacted
+    // Beside components_, what the frame's loops ask first, so that they touch only the
+    // components they call.
+    enum Calls : std::uint8_t { LIVE = 1, NO_FIXED_UPDATE = 2, NO_UPDATE = 4 };
+    std::vector<std::uint8_t> calls_;
+    static std::uint8_t CallsOf(const Component& c);
+    // True when none of the eight components from i on is live without the `none` mark
+    // (false near the end of the list): most components have no callback of a kind, or are
+    // not live, so the frame's loops skip them eight at a time.
+    bool NoneOfEight(std::size_t i, std::size_t n, Calls none) const {
+        if (i + 8 > n) return false;
+        constexpr std::uint64_t EACH = 0x0101010101010101ull;  // bit 0 of every byte
+        std::uint64_t w;
+        std::memcpy(&w, &calls_[i], sizeof w);
+        return (w & EACH & ~(w >> (none == NO_FIXED_UPDATE ? 1 : 2))) == 0;
+    }
     std::size_t component_count_ = 0;
     std::vector<Ref<Component>> pending_start_;
     std::vector<GameObject*> destroy_objects_;

@@ -8,6 +8,22 @@
 
 namespace tt {
 
+namespace {
+
+// parent × local for two placements whose last rows are (0, 0, 0, 1), as every transform's
+// are: the terms of the product that this row makes zero are left out, the rest summed in
+// the same order.
+Mat4 PlacementProduct(const Mat4& parent, const Mat4& local) {
+    Mat4 out;
+    for (int c = 0; c < 3; ++c)
+        out[c] = parent[0] * local[c][0] + parent[1] * local[c][1] + parent[2] * local[c][2];
+    out[3] =
+        parent[0] * local[3][0] + parent[1] * local[3][1] + parent[2] * local[3][2] + parent[3];
+    return out;
+}
+
+}  // namespace
+
 void Transform::Refresh() const {
     // Translation x rotation x scale, written out: the rotation's columns scaled, the
     // translation in the last column.
@@ -16,23 +32,32 @@ void Transform::Refresh() const {
     local[1] *= local_scale_.y;
     local[2] *= local_scale_.z;
     local[3] = Vec4(local_position_, 1.0f);
-    if (parent_) {
-        const World& p = parent_->world();
-        world_.matrix = p.matrix * local;
-        world_.rotation = glm::normalize(p.rotation * local_rotation_);
-    } else {
-        world_.matrix = local;
-        world_.rotation = local_rotation_;
-    }
+    world_.matrix = parent_ ? PlacementProduct(parent_->world().matrix, local) : local;
     stale_ = false;
     inverse_stale_ = true;
     ++world_version_;
+}
+
+Quat Transform::rotation() const {
+    if (rotation_stale_) {
+        world_.rotation =
+            parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
+        rotation_stale_ = false;
+    }
+    return world_.rotation;
 }
 
 void Transform::MarkSubtreeStale() {
     stale_ = true;
     inverse_stale_ = true;
     for (Transform* c : children_) c->MarkStale();
+}
+
+void Transform::MarkSubtreeTurned() {
+    stale_ = true;
+    rotation_stale_ = true;
+    inverse_stale_ = true;
+    for (Transform* c : children_) c->MarkTurned();
 }
 
 const Mat4& Transform::worldToLocalMatrix() const {
@@ -59,7 +84,7 @@ void Transform::SetPosition(const Vec3& world) {
 
 void Transform::SetRotation(const Quat& world) {
     local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
-    MarkStale();
+    MarkTurned();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -76,7 +101,7 @@ void Transform::Rotate(const Vec3& eulerDegrees, Space relativeTo) {
     Quat q = QuatFromEuler(eulerDegrees);
     if (relativeTo == Space::Self) {
         local_rotation_ = glm::normalize(local_rotation_ * q);
-        MarkStale();
+        MarkTurned();
     } else {
         SetRotation(q * rotation());
     }
@@ -98,7 +123,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 pos = position();
     Quat rot = rotation();
     owner_.scene().Reparent(owner_, parent);
-    MarkStale();
+    MarkTurned();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);

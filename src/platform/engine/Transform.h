@@ -39,7 +39,7 @@ class Transform {
     Quat localRotation() const { return local_rotation_; }
     void SetLocalRotation(const Quat& q) {
         local_rotation_ = glm::normalize(q);
-        MarkStale();
+        MarkTurned();
     }
     Vec3 localScale() const { return local_scale_; }
     void SetLocalScale(const Vec3& s) {
@@ -49,12 +49,12 @@ class Transform {
     Vec3 localEulerAngles() const { return EulerFromQuat(local_rotation_); }
     void SetLocalEulerAngles(const Vec3& d) {
         local_rotation_ = QuatFromEuler(d);
-        MarkStale();
+        MarkTurned();
     }
 
     Vec3 position() const { return Vec3(world().matrix[3]); }
     void SetPosition(const Vec3& world);
-    Quat rotation() const { return world().rotation; }
+    Quat rotation() const;
     void SetRotation(const Quat& world);
     Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
     void SetEulerAngles(const Vec3& d) { SetRotation(QuatFromEuler(d)); }
@@ -89,18 +89,25 @@ class Transform {
         Mat4 matrix{1.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
-    // The cached world placement, recomputed when stale.
+    // The cached world placement, recomputed when stale. The world rotation is worked out
+    // only when asked for (most parts are only ever drawn, which needs the matrix alone), and
+    // stays while only positions and scales change.
     const World& world() const {
         if (stale_) Refresh();
         return world_;
     }
     void Refresh() const;
-    // Marks this transform and its subtree stale. A stale transform's subtree is stale too
-    // (a child is refreshed only after its parent), so the walk stops at one already stale.
+    // Marks this transform's matrix and its subtree's stale. A stale transform's subtree is
+    // stale too (a child is refreshed only after its parent), so the walk stops at one already
+    // stale. A turn marks the rotations too, by the same rule.
     void MarkStale() {
         if (!stale_) MarkSubtreeStale();
     }
     void MarkSubtreeStale();
+    void MarkTurned() {
+        if (!stale_ || !rotation_stale_) MarkSubtreeTurned();
+    }
+    void MarkSubtreeTurned();
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -112,6 +119,7 @@ class Transform {
     mutable Mat4 inverse_{1.0f};
     mutable std::uint32_t world_version_ = 0;
     mutable bool stale_ = true;
+    mutable bool rotation_stale_ = true;
     mutable bool inverse_stale_ = true;
 };
 

@@ -32,10 +32,12 @@ struct PhysicsProxy {
     enum Kind { BODY, STATIC, TRIGGER };
     Kind kind = STATIC;
     std::uint32_t id = 0;
-    Rigidbody* body = nullptr;            // BODY: the owner; TRIGGER: the body it rides on, or null
-    Collider* collider = nullptr;         // STATIC and TRIGGER: the collider
-    std::vector<Collider*> parts;         // BODY: owner of each compound child, by child index
-    std::unique_ptr<btRigidBody> object;  // static ones have no mass
+    Rigidbody* body = nullptr;     // BODY: the owner; TRIGGER: the body it rides on, or null
+    Collider* collider = nullptr;  // STATIC and TRIGGER: the collider
+    std::vector<Collider*> parts;  // BODY: owner of each compound child, by child index
+    // A body (static ones of no mass, for the wheel rays to stand on), or for a trigger that
+    // rides on a body a plain object: the step works out no velocity for it.
+    std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCompoundShape> compound;  // BODY
     bool wanted = false;                        // its component is live
     bool inWorld = false;
@@ -46,7 +48,7 @@ struct PhysicsProxy {
     Quat writtenRotation = IDENTITY_ROTATION;
     Vec3 impactVelocity{0.0f};  // velocity just before this step's contacts
 
-    btRigidBody* rigid() const { return object.get(); }
+    btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
     // The collider behind a compound child (or the single collider).
     Collider* ColliderAt(int child) const {
         if (kind != BODY) return collider;

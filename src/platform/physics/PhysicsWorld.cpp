@@ -118,6 +118,12 @@ struct PhysicsWorld::Impl {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // Scenery never moves: only active objects need their bounds every step.
         world.setForceUpdateAllAabbs(false);
+        // New pairs are found once per step for all moved objects together, rather than by a
+        // search of both trees for every object that moves.
+        broadphase.m_deferedcollide = true;
+        // A moving object's bounds in the tree reach half its size ahead in the direction it
+        // moves, so a car at road speed is re-sorted every few steps rather than every step.
+        broadphase.m_prediction = 1.0f;
     }
     ~Impl() {
         for (auto& [raw, p] : proxies)
@@ -138,6 +144,11 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> dirtyColliders;
     std::vector<PhysicsStepListener*> listeners;
     PairSet contacts, triggers;
+    // The step's scratch lists, kept so that their storage is reused.
+    PairSet now_contacts, now_triggers;
+    std::vector<Event> events;
+    std::vector<PhysicsStepListener*> calling;
+    std::vector<std::pair<btScalar, const btCollisionObject*>> ray_candidates;
     std::uint32_t nextId = 1;
     bool warnedConcave = false;
 
@@ -166,7 +177,10 @@ struct PhysicsWorld::Impl {
     }
 
     void Add(PhysicsProxy& p, int group, int mask, bool moves) {
-        world.addRigidBody(p.rigid(), group, mask);
+        if (btRigidBody* body = p.rigid())
+            world.addRigidBody(body, group, mask);
+        else
+            world.addCollisionObject(p.object.get(), group, mask);
         p.inWorld = true;
         if (moves) moving.push_back(&p);
     }
@@ -393,14 +407,21 @@ void PhysicsWorld::Impl::EnterCollider(Collider& c) {
     if (!c.proxy_) {
         PhysicsProxy& p = NewProxy(c.isTrigger ? PhysicsProxy::TRIGGER : PhysicsProxy::STATIC);
         p.collider = &c;
-        // A rigid body of no mass: the car's wheel rays need a body to stand on.
-        p.object = std::make_unique<btRigidBody>(
-            btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, nullptr));
-        p.object->setUserPointer(&p);
         c.proxy_ = &p;
     }
     PhysicsProxy& p = *c.proxy_;
     Remove(p);
+    const bool riding_trigger = c.isTrigger && owner;
+    if (p.object && (p.rigid() == nullptr) != riding_trigger) p.object.reset();
+    if (!p.object) {
+        // A rigid body of no mass: the car's wheel rays need a body to stand on.
+        if (riding_trigger)
+            p.object = std::make_unique<btCollisionObject>();
+        else
+            p.object = std::make_unique<btRigidBody>(
+                btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, nullptr));
+        p.object->setUserPointer(&p);
+    }
     p.kind = c.isTrigger ? PhysicsProxy::TRIGGER : PhysicsProxy::STATIC;
     p.body = c.isTrigger ? owner : nullptr;
     btCollisionShape* s = c.BuildShape(WorldScale(c.transform()));
@@ -493,10 +514,12 @@ void PhysicsWorld::OnFixedStep(float dt) {
         p->writtenRotation = t.rotation();
     }
 
-    std::vector<Event> events;
+    std::vector<Event>& events = m.events;
+    events.clear();
     m.CollectContacts(events);
 
-    std::vector<PhysicsStepListener*> listeners = m.listeners;
+    std::vector<PhysicsStepListener*>& listeners = m.calling;
+    listeners = m.listeners;
     for (PhysicsStepListener* l : listeners)
         if (std::find(m.listeners.begin(), m.listeners.end(), l) != m.listeners.end())
             l->AfterPhysicsStep(dt);
@@ -529,7 +552,10 @@ void PhysicsWorld::OnFixedStep(float dt) {
 // [SECTION] Contacts and triggers
 
 void PhysicsWorld::Impl::CollectContacts(std::vector<Event>& events) {
-    PairSet nowContacts, nowTriggers;
+    PairSet& nowContacts = now_contacts;
+    PairSet& nowTriggers = now_triggers;
+    nowContacts.clear();
+    nowTriggers.clear();
     auto side = [](const PhysicsProxy& p, int child) {
         Side s;
         Collider* c = p.ColliderAt(child);
@@ -611,6 +637,39 @@ struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// The objects whose bounds a ray crosses, each with the fraction of the ray at which it enters
+// them. The tree walk is set up as Bullet's own ray test sets it up.
+struct RayCandidates : btBroadphaseRayCallback {
+    RayCandidates(const btVector3& from, const btVector3& to,
+                  const btCollisionWorld::RayResultCallback& filter,
+                  std::vector<std::pair<btScalar, const btCollisionObject*>>& out)
+        : from_(from), to_(to), filter_(filter), out_(out) {
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!filter_.needsCollision(o->getBroadphaseHandle())) return true;
+        btScalar enter = 1.0f;
+        btVector3 normal;
+        // Missed bounds (the tree's are wider) are tried first, as if entered at once.
+        if (!btRayAabb(from_, to_, proxy->m_aabbMin, proxy->m_aabbMax, enter, normal)) enter = 0.0f;
+        out_.emplace_back(enter, o);
+        return true;
+    }
+
+  private:
+    btVector3 from_, to_;
+    const btCollisionWorld::RayResultCallback& filter_;
+    std::vector<std::pair<btScalar, const btCollisionObject*>>& out_;
+};
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float length, RaycastHit& hit,
@@ -623,7 +682,23 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float leng
     cb.m_collisionFilterGroup = PhysicsGroup::RAY;
     cb.m_collisionFilterMask = PhysicsGroup::SOLID;
     if (triggers == QueryTriggers::Collide) cb.m_collisionFilterMask |= PhysicsGroup::TRIGGER;
-    impl_->world.rayTest(ToBt(origin), ToBt(end), cb);
+    // The nearest hit is what counts: the objects are tried nearest bounds first, and once
+    // a hit is nearer than where the next object's bounds begin, none further can be nearer.
+    const btVector3 from = ToBt(origin), to = ToBt(end);
+    auto& candidates = impl_->ray_candidates;
+    candidates.clear();
+    RayCandidates walk(from, to, cb, candidates);
+    impl_->world.getBroadphase()->rayTest(from, to, walk);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const btTransform from_frame(btQuaternion::getIdentity(), from);
+    const btTransform to_frame(btQuaternion::getIdentity(), to);
+    for (const auto& [enter, object] : candidates) {
+        if (cb.m_closestHitFraction == btScalar(0.0) || enter >= cb.m_closestHitFraction) break;
+        btCollisionWorld::rayTestSingle(
+            from_frame, to_frame, const_cast<btCollisionObject*>(object),
+            object->getCollisionShape(), object->getWorldTransform(), cb);
+    }
     if (!cb.hasHit()) return false;
     const PhysicsProxy* p = ProxyOf(cb.m_collisionObject);
     if (!p) return false;

@@ -23,7 +23,8 @@ void CarController::GetInput(float& throttleInput, float& brakeInput, float& ste
 }
 
 void CarController::Update() {
-    Drivetrain* drivetrain = gameObject().GetComponent<Drivetrain>();
+    if (!drivetrain_) drivetrain_ = gameObject().GetComponent<Drivetrain>();
+    Drivetrain* drivetrain = drivetrain_.Get();
     CarInput in;
     in.targetGear = drivetrain ? drivetrain->gear() : Gear::NEUTRAL;
     steer_digital_ = false;

@@ -39,6 +39,7 @@ class CarController : public Component {
   private:
     CarInput input_;
     bool steer_digital_ = false;
+    Ref<Drivetrain> drivetrain_;  // the car's, looked up once
 };
 
 }  // namespace tt

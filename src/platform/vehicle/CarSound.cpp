@@ -154,11 +154,18 @@ void CarSound::OnCollisionEnter(const Collision& c) {
 // [SECTION] Voices
 
 std::vector<float> CarSound::LayerWeights(const std::vector<EngineLayer>& layers, float rpm) {
-    std::vector<float> w(layers.size(), 0.0f);
-    if (layers.empty()) return w;
+    std::vector<float> w;
+    LayerWeights(layers, rpm, w);
+    return w;
+}
+
+void CarSound::LayerWeights(const std::vector<EngineLayer>& layers, float rpm,
+                            std::vector<float>& w) {
+    w.assign(layers.size(), 0.0f);
+    if (layers.empty()) return;
     if (rpm <= layers.front().rpm) {
         w.front() = 1.0f;
-        return w;
+        return;
     }
     for (std::size_t i = 0; i + 1 < layers.size(); ++i) {
         const float lo = layers[i].rpm, hi = layers[i + 1].rpm;
@@ -167,10 +174,9 @@ std::vector<float> CarSound::LayerWeights(const std::vector<EngineLayer>& layers
         const float t = std::log(rpm / lo) / std::log(hi / lo);
         w[i] = std::cos(t * 1.5707964f);
         w[i + 1] = std::sin(t * 1.5707964f);
-        return w;
+        return;
     }
     w.back() = 1.0f;
-    return w;
 }
 
 void CarSound::Start() {
@@ -198,7 +204,8 @@ void CarSound::Start() {
 
 void CarSound::Voice(const std::vector<EngineLayer>& layers, std::vector<Ref<AudioSource>>& voices,
                      float gain) {
-    const std::vector<float> weights = LayerWeights(layers, rpm_);
+    LayerWeights(layers, rpm_, weights_);
+    const std::vector<float>& weights = weights_;
     for (std::size_t i = 0; i < voices.size() && i < layers.size(); ++i) {
         if (!voices[i]) continue;
         voices[i]->volume = gain * weights[i];

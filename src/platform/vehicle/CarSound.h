@@ -85,6 +85,9 @@ class CarSound : public Component {
     std::shared_ptr<const Clips> clips;
     // The weight of each engine layer at rpm (equal-power cross-fade of the two nearest).
     static std::vector<float> LayerWeights(const std::vector<EngineLayer>& layers, float rpm);
+    // The same into out, which keeps its storage.
+    static void LayerWeights(const std::vector<EngineLayer>& layers, float rpm,
+                             std::vector<float>& out);
     static bool IsOneShot(Id id);
 
     // Called by the drivetrain at the end of every physics step.
@@ -104,6 +107,7 @@ class CarSound : public Component {
     std::array<float, COUNT> strength_{};  // of the last event
     float rpm_ = 0.0f;
     std::vector<Ref<AudioSource>> throttle_voices_, no_throttle_voices_;
+    std::vector<float> weights_;  // scratch of Voice
     std::array<Ref<AudioSource>, COUNT> loop_voices_{};
     Ref<AudioSource> one_shot_voice_;
     float throttle_smooth_ = 0.0f;

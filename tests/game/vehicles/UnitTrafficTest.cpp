@@ -531,5 +531,51 @@ TEST(TrafficContact, AnotherTrafficCarsTouchStopsItAtOnceOthersDoNot) {
     EXPECT_EQ(car.brakeAmount(), UnitTraffic::BRAKE_STOP_);
 }
 
+// Full and stand-by cars meet only between 200 and 220 from the player, where a slow car in
+// full form can be caught by one in stand-by form, which moves at its cruising speed. The
+// stand-by car queues behind it rather than driving through it and on, merged with it.
+TEST(TrafficContact, AStandByCarQueuesBehindASlowerCarAndNeverDrivesThroughIt) {
+    for (int lane : {0, 1}) {
+        TrafficWorld w;
+        const float sign = lane == 0 ? 1.0f : -1.0f;  // lane 1 of two drives toward -z
+        const auto keep_player = [&](float car_z, float distance) {
+            w.PlacePlayer(Vec3(-30.0f, TrafficWorld::CAR_Y, car_z + sign * distance));
+        };
+        keep_player(0.0f, 150.0f);
+        UnitTraffic& front = w.Spawn(UnitTraffic::Kind::A, 2, lane, 0.0f);
+        ASSERT_EQ(front.stateUnit(), UnitTraffic::State::UNIT);
+        front.speed_unit = 0.0f;  // pulling away from standing
+        keep_player(0.0f, 210.0f);
+        UnitTraffic& back = w.Spawn(UnitTraffic::Kind::C, 2, lane, -sign * 40.0f, 2);
+        ASSERT_EQ(back.stateUnit(), UnitTraffic::State::DATA);
+        const float apart = (front.size + back.size) * 0.5f;  // centres of cars nose to tail
+        const auto gap = [&] {
+            return sign * (front.transform().position().z - back.transform().position().z);
+        };
+
+        // The player drives away as fast as the front car: it stays in full form 210 away.
+        const float back_start = back.transform().position().z;
+        float closest = gap();
+        for (int frame = 0; frame < 500; ++frame) {
+            keep_player(front.transform().position().z, 210.0f);
+            w.scene.Frame(0.02f);
+            closest = std::min(closest, gap());
+            ASSERT_EQ(front.stateUnit(), UnitTraffic::State::UNIT);
+        }
+        EXPECT_EQ(back.stateUnit(), UnitTraffic::State::DATA);
+        // It is told of the touch after the physics step, by then at most one frame further on.
+        const float frame_travel = back.speedData() * UnitTraffic::FACTOR_LERP_ * 0.02f;
+        EXPECT_GE(closest, apart - frame_travel) << "lane " << lane;
+        EXPECT_GT(sign * (back.transform().position().z - back_start), 60.0f)
+            << "it follows the car ahead once that one moves on";
+
+        // Both in stand-by form, at the same speed: the gap holds, clear of the triggers.
+        keep_player(front.transform().position().z, 400.0f);
+        for (int frame = 0; frame < 200; ++frame) w.scene.Frame(0.02f);
+        ASSERT_EQ(front.stateUnit(), UnitTraffic::State::DATA);
+        EXPECT_GT(gap(), apart + 2.0f * UnitTraffic::TRIGGER_MARGIN_) << "lane " << lane;
+    }
+}
+
 }  // namespace
 }  // namespace tt

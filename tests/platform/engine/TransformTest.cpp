@@ -307,6 +307,12 @@ TEST(Transform, CachedWorldPlacementFollowsEveryChangeAboveIt) {
         {"mid local Euler angles", [&] { mid.SetLocalEulerAngles(Vec3(5, 0, 0)); }},
         {"leaf position and rotation",
          [&] { leaf.SetPositionAndRotation(Vec3(1, 1, 1), QuatFromEuler(Vec3(0, 200, 0))); }},
+        // A turn right after a move, with no read between, still reaches the rotations.
+        {"root moved, then turned",
+         [&] {
+             root.SetPosition(Vec3(7, 0, 7));
+             root.SetLocalEulerAngles(Vec3(0, -70, 0));
+         }},
     };
     ExpectCachedMatchesComposed(leaf, "first read");
     for (const auto& [name, change] : changes) {

@@ -2,6 +2,8 @@
 // and bodies leaving and re-entering the world with their objects.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,26 @@ TEST_F(PhysicsTest, RaycastReportsNearestHitAndMissesCleanly) {
     // A long unnormalised direction still measures distance in metres.
     ASSERT_TRUE(Ray({0, 0, 0}, {0, 0, 7}, 50));
     EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+}
+
+// Bounds that a ray enters early do not mean an early hit: a ramp whose bounds begin where
+// the ray starts is met only at 20 m, behind a box at 9 m, and in front of a box at 30 m.
+TEST_F(PhysicsTest, RayFindsTheNearestHitWhereBoundsAndSurfacesDisagree) {
+    auto ramp = std::make_shared<CollisionMesh>(
+        std::vector<Vec3>{{-5, -2, 0}, {5, -2, 0}, {-5, 2, 40}, {5, 2, 40}},
+        std::vector<std::uint32_t>{0, 2, 1, 1, 2, 3});
+    GameObject& slope = scene.CreateObject("ramp");
+    slope.AddComponent<MeshCollider>().mesh = ramp;
+    GameObject& behind = Box("behind", {0, 0, 31}, {2, 2, 2});
+    ASSERT_TRUE(Ray({0, 0, 0}, {0, 0, 1}, 50));
+    EXPECT_EQ(hit.gameObject, &slope);
+    EXPECT_NEAR(hit.distance, 20.0f, 1e-3f);
+
+    GameObject& before = Box("before", {0, 0, 10}, {2, 2, 2});
+    ASSERT_TRUE(Ray({0, 0, 0}, {0, 0, 1}, 50));
+    EXPECT_EQ(hit.gameObject, &before);
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+    EXPECT_NE(hit.gameObject, &behind);
 }
 
 TEST_F(PhysicsTest, RaySkipsWhatItStartsInsideAndTriggersUnlessAsked) {
