@@ -7,7 +7,7 @@
 //
 // Headless the system lays out and routes without drawing. InitGraphics (with a GL context
 // current) turns on drawing: every shown canvas is drawn over the cameras through Dear ImGui's
-// draw lists and its OpenGL3 backend, as one of the Renderer's overlays when the scene has a
+// draw lists and UiGl, as one of the Renderer's overlays when the scene has a
 // Renderer (else in OnDraw). BuildDrawData fills the draw lists alone, without GL.
 //
 // With a Renderer the screen size follows its drawable size at every frame's start, so the UI
