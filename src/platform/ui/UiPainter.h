@@ -30,6 +30,24 @@ class UiPainter {
     float scale_;
 };
 
+// Shapes added while it lives are filled with their vertex colours alone, without the font
+// atlas (UiGl then skips the texture fetch for them): fills, and lines anti-aliased by their
+// geometry. Not for text, nor for the thin whole-pixel lines ImGui draws from the atlas's baked
+// lines (UsesAtlasLines).
+class SolidShapes {
+  public:
+    explicit SolidShapes(ImDrawList& list);
+    ~SolidShapes();
+    SolidShapes(const SolidShapes&) = delete;
+    SolidShapes& operator=(const SolidShapes&) = delete;
+
+  private:
+    ImDrawList& list_;
+};
+
+// Whether ImGui draws a polyline of this thickness from the atlas's baked anti-aliased lines.
+bool UsesAtlasLines(const ImDrawList& list, float thickness);
+
 // ImGui packs colours as 0xAABBGGRR.
 unsigned PackColor(Vec4 c);
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiGl.h"
 #include "platform/ui/UiPainter.h"
 
 namespace tt {
@@ -24,6 +25,23 @@ unsigned PackColor(Vec4 c) {
 
 ImFont* UiPainter::Font(float pixelSize) {
     return fonts_.Get(pixelSize);
+}
+
+SolidShapes::SolidShapes(ImDrawList& list) : list_(list) {
+    list_.PushTextureID(reinterpret_cast<ImTextureID>(UiGl::SOLID_TEXTURE));
+}
+
+SolidShapes::~SolidShapes() {
+    list_.PopTextureID();
+}
+
+bool UsesAtlasLines(const ImDrawList& list, float thickness) {
+    // ImGui's own rule for its textured lines.
+    const int flags = ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedLinesUseTex;
+    thickness = std::max(thickness, 1.0f);
+    const int whole = int(thickness);
+    return (list.Flags & flags) == flags && whole < IM_DRAWLIST_TEX_LINES_WIDTH_MAX &&
+           thickness - float(whole) <= 0.00001f && list._FringeScale == 1.0f;
 }
 
 // [SECTION] Selectable
@@ -76,6 +94,7 @@ void Slider::Draw(UiPainter& p, const UiRect& r) {
     const float cy = r.y + r.height * 0.5f, half = trackThickness * s * 0.5f;
     const float hx = r.x + r.width * std::clamp(normalizedValue(), 0.0f, 1.0f);
     ImDrawList& l = p.list();
+    SolidShapes solid(l);
     l.AddRectFilled({r.x, cy - half}, {r.xMax(), cy + half}, PackColor(trackColor * tint), half);
     if (hx > r.x)
         l.AddRectFilled({r.x, cy - half}, {hx, cy + half}, PackColor(fillColor * tint), half);
@@ -109,6 +128,7 @@ void Image::Draw(UiPainter& p, const UiRect& rect) {
     if (c.a <= 0) return;
     ImDrawList& l = p.list();
     if (!sprite) {
+        SolidShapes solid(l);
         l.AddRectFilled({rect.x, rect.y}, {rect.xMax(), rect.yMax()}, PackColor(c),
                         cornerRadius * p.scale());
         return;
