@@ -247,6 +247,7 @@ void UiGl::Render(const ImDrawData& data, int framebufferWidth, int framebufferH
     std::size_t boundVertex = 0;  // where the attributes point
     GLuint program = 0;
     GLuint texture = 0;
+    bool premultiplied = false;
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList& list = *data.CmdLists[n];
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
@@ -255,6 +256,9 @@ void UiGl::Render(const ImDrawData& data, int framebufferWidth, int framebufferH
                     cmd.UserCallback(&list, &cmd);
                 program = 0;
                 texture = 0;
+                premultiplied = false;
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
                 continue;
             }
             const float x0 = (cmd.ClipRect.x - clipOffset.x) * clipScale.x;
@@ -265,13 +269,20 @@ void UiGl::Render(const ImDrawData& data, int framebufferWidth, int framebufferH
             glScissor(GLint(x0), GLint(float(framebufferHeight) - y1), GLsizei(x1 - x0),
                       GLsizei(y1 - y0));
             const std::intptr_t id = reinterpret_cast<std::intptr_t>(cmd.TextureId);
-            const Program& wanted = id == SOLID_TEXTURE ? solid_ : textured_;
+            const bool solid = id == SOLID_TEXTURE;
+            const Program& wanted = solid ? solid_ : textured_;
             if (wanted.program != program) {
                 program = wanted.program;
                 glUseProgram(program);
             }
-            if (id != SOLID_TEXTURE && GLuint(id) != texture) {
-                texture = GLuint(id);
+            const bool wantPremultiplied = !solid && (id & PREMULTIPLIED) != 0;
+            if (wantPremultiplied != premultiplied) {
+                premultiplied = wantPremultiplied;
+                glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                                    GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            if (!solid && GLuint(id & ~PREMULTIPLIED) != texture) {
+                texture = GLuint(id & ~PREMULTIPLIED);
                 glBindTexture(GL_TEXTURE_2D, texture);
             }
             const std::size_t first = listVtx + cmd.VtxOffset;

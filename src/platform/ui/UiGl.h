@@ -2,7 +2,8 @@
 //
 // Made for a software rasteriser, where every fragment counts: draw commands whose texture is
 // SOLID_TEXTURE are filled with the vertex colour alone (no texture fetch), the rest read their
-// texture (the font atlas: white with coverage in alpha; pictures; other GL textures). Vertex
+// texture (the font atlas: white with coverage in alpha; cached pictures, premultiplied; other
+// GL textures). Vertex
 // and index buffers are kept and orphaned each frame rather than made again. The GL state it
 // changes is put back afterwards.
 #pragma once
@@ -17,6 +18,8 @@ class UiGl {
   public:
     // The texture id of draw commands that need no texture; their vertices' uv are ignored.
     static constexpr std::intptr_t SOLID_TEXTURE = -1;
+    // Set in a texture id (a GL texture name below it): the texture holds premultiplied colour.
+    static constexpr std::intptr_t PREMULTIPLIED = std::intptr_t(1) << 30;
 
     UiGl() = default;
     UiGl(const UiGl&) = delete;

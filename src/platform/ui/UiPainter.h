@@ -13,13 +13,16 @@ struct ImFont;
 namespace tt {
 
 class FontCache;
+class PictureCache;
 
 class UiPainter {
   public:
-    UiPainter(ImDrawList& list, FontCache& fonts, float scale)
-        : list_(list), fonts_(fonts), scale_(scale) {}
+    // pictures: where pictures that stay put are kept as textures; null without GL.
+    UiPainter(ImDrawList& list, FontCache& fonts, float scale, PictureCache* pictures = nullptr)
+        : list_(list), fonts_(fonts), scale_(scale), pictures_(pictures) {}
 
     ImDrawList& list() { return list_; }
+    PictureCache* pictures() { return pictures_; }
     float scale() const { return scale_; }  // pixels per reference unit
     // The font baked nearest to a pixel size (asks for that size to be baked for next frames).
     ImFont* Font(float pixelSize);
@@ -28,6 +31,7 @@ class UiPainter {
     ImDrawList& list_;
     FontCache& fonts_;
     float scale_;
+    PictureCache* pictures_;
 };
 
 // Shapes added while it lives are filled with their vertex colours alone, without the font

@@ -20,6 +20,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontCache.h"
+#include "platform/ui/PictureCache.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiGl.h"
@@ -32,6 +33,7 @@ struct UiSystem::Graphics {
     std::unique_ptr<FontCache> fonts;
     GLuint fontTexture = 0;
     UiGl gl;
+    PictureCache pictures;
 };
 
 namespace {
@@ -358,6 +360,7 @@ void UiSystem::ShutdownGraphics() {
     if (overlay_)
         if (Renderer* r = scene_.GetService<Renderer>()) r->RemoveOverlay(overlay_);
     overlay_ = 0;
+    graphics_->pictures.Clear();
     graphics_->gl.Shutdown();
     if (graphics_->fontTexture) glDeleteTextures(1, &graphics_->fontTexture);
     graphics_->fontTexture = 0;
@@ -404,7 +407,9 @@ const ImDrawData* UiSystem::BuildDrawData(int width, int height) {
     io.DisplaySize = ImVec2(float(width_), float(height_));
     io.DeltaTime = 1.0f / 60.0f;
     ImGui::NewFrame();
-    UiPainter painter(*ImGui::GetBackgroundDrawList(), fonts, s);
+    PictureCache* pictures = gl_ready_ ? &graphics_->pictures : nullptr;
+    if (pictures) pictures->BeginFrame();
+    UiPainter painter(*ImGui::GetBackgroundDrawList(), fonts, s, pictures);
     for (const Entry& e : layout_) e.element->Draw(painter, e.rect);
     ImGui::Render();
     return ImGui::GetDrawData();
@@ -413,6 +418,7 @@ const ImDrawData* UiSystem::BuildDrawData(int width, int height) {
 void UiSystem::Draw(int width, int height) {
     const ImDrawData* data = BuildDrawData(width, height);
     if (!gl_ready_) return;
+    graphics_->pictures.RenderNew(graphics_->gl);
     graphics_->gl.Render(*data, width, height);
 }
 

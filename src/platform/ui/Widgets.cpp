@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/FontCache.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PictureCache.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -145,7 +146,10 @@ void Image::Draw(UiPainter& p, const UiRect& rect) {
     }
     if (cover) l.PushClipRect({rect.x, rect.y}, {rect.xMax(), rect.yMax()}, true);
     if (const Picture* pic = sprite->picture()) {
-        pic->Draw(l, r, c);
+        if (PictureCache* cache = p.pictures())
+            cache->Draw(l, sprite, r, c);
+        else
+            pic->Draw(l, r, c);
     } else if (sprite->texture()) {
         const ImTextureID id = reinterpret_cast<ImTextureID>(std::intptr_t(sprite->texture()));
         l.AddImage(id, {r.x, r.y}, {r.xMax(), r.yMax()}, {sprite->uv0().x, sprite->uv0().y},
