@@ -41,25 +41,10 @@ void PictureCache::Draw(ImDrawList& list, const std::shared_ptr<Sprite>& sprite,
         return;
     }
     e->used = true;
-    if (!e->cached) {
-        e->cached = true;
-        // Its place on the screen: the whole pixels its geometry touches.
-        ImDrawList& scratch = Scratch(list, rect);
-        picture.Draw(scratch, rect, tint);
-        float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
-        for (const ImDrawVert& v : scratch.VtxBuffer) {
-            x0 = std::min(x0, v.pos.x);
-            y0 = std::min(y0, v.pos.y);
-            x1 = std::max(x1, v.pos.x);
-            y1 = std::max(y1, v.pos.y);
-        }
-        if (x1 <= x0 || y1 <= y0) return;  // nothing to draw, then or later
-        e->x = int(std::floor(x0));
-        e->y = int(std::floor(y0));
-        e->width = int(std::ceil(x1)) - e->x;
-        e->height = int(std::ceil(y1)) - e->y;
-        glGenTextures(1, &e->texture);  // filled by RenderNew before the frame is drawn
-        to_render_.push_back(std::size_t(e - entries_.data()));
+    if (e->state == State::Candidate) e->state = Place(*e, list);
+    if (e->state == State::Geometry) {
+        picture.Draw(list, rect, tint);
+        return;
     }
     if (!e->texture) return;
     // GL draws the texture's first row at the bottom: v runs upwards.
@@ -67,6 +52,29 @@ void PictureCache::Draw(ImDrawList& list, const std::shared_ptr<Sprite>& sprite,
     list.AddImage(reinterpret_cast<ImTextureID>(id), {float(e->x), float(e->y)},
                   {float(e->x + e->width), float(e->y + e->height)}, {0, 1}, {1, 0},
                   IM_COL32_WHITE);
+}
+
+PictureCache::State PictureCache::Place(Entry& e, const ImDrawList& like) {
+    // The whole pixels its geometry touches.
+    ImDrawList& scratch = Scratch(like, e.rect);
+    e.sprite.lock()->picture()->Draw(scratch, e.rect, e.tint);
+    float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
+    for (const ImDrawVert& v : scratch.VtxBuffer) {
+        x0 = std::min(x0, v.pos.x);
+        y0 = std::min(y0, v.pos.y);
+        x1 = std::max(x1, v.pos.x);
+        y1 = std::max(y1, v.pos.y);
+    }
+    if (x1 <= x0 || y1 <= y0) return State::Cached;  // nothing to draw: no texture
+    e.x = int(std::floor(x0));
+    e.y = int(std::floor(y0));
+    e.width = int(std::ceil(x1)) - e.x;
+    e.height = int(std::ceil(y1)) - e.y;
+    if (e.width > MAX_SIDE_ || e.height > MAX_SIDE_ || e.width * e.height > MAX_TEXELS_)
+        return State::Geometry;
+    glGenTextures(1, &e.texture);  // filled by RenderNew before the frame is drawn
+    to_render_.push_back(std::size_t(&e - entries_.data()));
+    return State::Cached;
 }
 
 ImDrawList& PictureCache::Scratch(const ImDrawList& like, const UiRect& clip) {
@@ -137,7 +145,7 @@ void PictureCache::BeginFrame() {
         Entry& e = entries_[i];
         glDeleteTextures(1, &e.texture);
         e.texture = 0;
-        e.cached = false;
+        e.state = State::Candidate;
     }
     to_render_.clear();
     std::erase_if(entries_, [](const Entry& e) {

@@ -42,6 +42,15 @@ class PictureCache {
     int size() const { return int(entries_.size()); }
 
   private:
+    // Larger pictures stay geometry: their pixels, not their triangles, are their cost.
+    static constexpr int MAX_SIDE_ = 2048;
+    static constexpr int MAX_TEXELS_ = 1 << 20;
+
+    enum class State {
+        Candidate,  // drawn as geometry; cached if still here next frame
+        Cached,     // has its texture (none when it draws nothing)
+        Geometry,   // too large to keep: geometry every frame
+    };
     struct Entry {
         std::weak_ptr<Sprite> sprite;  // a sprite gone is never matched, whatever its address
         const Sprite* address = nullptr;
@@ -49,10 +58,11 @@ class PictureCache {
         Vec4 tint{1.0f};
         unsigned texture = 0;
         int x = 0, y = 0, width = 0, height = 0;  // the texture's place on the screen
-        bool cached = false;                      // has its texture (or nothing to draw)
-        bool used = false;                        // this frame
+        State state = State::Candidate;
+        bool used = false;  // this frame
     };
     Entry* Find(const Sprite* sprite, const UiRect& rect, Vec4 tint);
+    State Place(Entry& e, const ImDrawList& like);  // bounds and texture of a new one
     ImDrawList& Scratch(const ImDrawList& like, const UiRect& clip);
     std::vector<Entry> entries_;
     std::vector<std::size_t> to_render_;  // entries whose textures this frame fills

@@ -114,7 +114,8 @@ TEST(GlDrawing, WithARendererTheUiIsItsOverlayAtItsSize) {
 }
 
 // A picture that stays put is drawn from a texture from its second frame on: it must look as
-// its geometry did (to a rounding), and a picture swapped in the same place must show at once.
+// its geometry did (to a rounding), a picture swapped in the same place must show at once, and
+// one too large to keep must still be drawn.
 TEST(GlDrawing, APictureThatStaysPutLooksTheSameFromItsTexture) {
     WindowOptions options;
     options.width = 320;
@@ -178,6 +179,14 @@ TEST(GlDrawing, APictureThatStaysPutLooksTheSameFromItsTexture) {
         for (std::size_t i = 0; i < swapped.size(); i += 4)
             white += swapped[i] > 200 && swapped[i + 1] > 200 && swapped[i + 2] > 200;
         EXPECT_GT(white, 1000);
+
+        // Too large to keep as a texture: still drawn, as geometry, frame after frame.
+        rt.sizeDelta = {4000, 3000};
+        for (int i = 0; i < 2; ++i) frame();
+        const std::vector<std::uint8_t> large = frame();
+        std::size_t covered = 0;
+        for (std::size_t i = 0; i < large.size(); i += 4) covered += large[i] > 200;
+        EXPECT_EQ(covered, large.size() / 4);
         ui.ShutdownGraphics();
     }
 }
