@@ -39,8 +39,6 @@ class PictureCache {
     void RenderNew(UiGl& gl);
     void Clear();  // frees every texture; GL must be current
 
-    int size() const { return int(entries_.size()); }
-
   private:
     // Larger pictures stay geometry: their pixels, not their triangles, are their cost.
     static constexpr int MAX_SIDE_ = 2048;

@@ -211,9 +211,10 @@ void UiGl::Render(const ImDrawData& data, int framebufferWidth, int framebufferH
 
     const float l = data.DisplayPos.x, r = data.DisplayPos.x + data.DisplaySize.x;
     const float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
+    // Pixels (y down) to clip space, column by column.
+    const float sx = 2.0f / (r - l), sy = 2.0f / (t - b);
     const float projection[16] = {
-        2.0f / (r - l),    0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r),
-        (t + b) / (b - t), 0, 1};
+        sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, -1, 0, -(r + l) / (r - l), -(t + b) / (t - b), 0, 1};
     for (const Program* p : {&textured_, &solid_}) {
         glUseProgram(p->program);
         glUniformMatrix4fv(p->projection, 1, GL_FALSE, projection);
