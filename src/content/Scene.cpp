@@ -1,5 +1,7 @@
 #include "content/Scene.h"
 
+#include <future>
+
 #include "content/cars/Cars.h"
 #include "content/controls/SteerCurve.h"
 #include "content/road/RoadTemplates.h"
@@ -25,6 +27,10 @@ namespace {
 
 // The level controller's templates: cars, traffic, markers, panorama and the tiles.
 void SetTemplates(Scene& scene, GameLevel& level) {
+    // The tiles of the nine levels are plain data, built beside the cars on a second core:
+    // both come before the first frame.
+    auto madeRoads =
+        std::async(std::launch::async, [] { return MakeRoadTemplates(MakeSceneryAssets()); });
     const std::array<Template, 6> cars = MakePlayerCarTemplates(scene);
     level.prefab_unit_auto_a = cars[0];
     level.prefab_unit_auto_b = cars[1];
@@ -37,7 +43,7 @@ void SetTemplates(Scene& scene, GameLevel& level) {
     level.prefab_unit_stop_b = MakeStopTemplate(UnitStop::Kind::KIND_B);
     level.prefab_background = MakeBackgroundTemplate();
 
-    auto roads = MakeRoadTemplates(MakeSceneryAssets());
+    auto roads = madeRoads.get();
     std::vector<Template>* lists[] = {
         &level.prefabs_road_1, &level.prefabs_road_2, &level.prefabs_road_3,
         &level.prefabs_road_4, &level.prefabs_road_5, &level.prefabs_road_6,

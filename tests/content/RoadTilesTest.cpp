@@ -127,14 +127,61 @@ TEST_F(RoadTilesScene, GroundUnderTheRoadAndShouldersOfEveryTemplate) {
     }
 }
 
-TEST_F(RoadTilesScene, TilesLaidShareTheirTemplatesMesh) {
+// The visible ground of a tile comes in pieces that two tiles laid from one template share.
+TEST_F(RoadTilesScene, TilesLaidShareTheirTemplatesMeshes) {
     const auto templates = MakeRoadTemplates(nullptr);
     GameObject& a = scene.Instantiate(templates[2][3], Vec3(0, 0, 0), IDENTITY_ROTATION);
     GameObject& b = scene.Instantiate(templates[2][3], Vec3(0, 0, 100), IDENTITY_ROTATION);
-    ASSERT_NE(a.GetComponent<MeshRenderer>(), nullptr);
-    EXPECT_EQ(a.GetComponent<MeshRenderer>()->mesh, b.GetComponent<MeshRenderer>()->mesh);
+    std::vector<MeshRenderer*> pa, pb;
+    a.GetComponentsInChildren(pa);
+    b.GetComponentsInChildren(pb);
+    ASSERT_GT(pa.size(), 1u);
+    ASSERT_EQ(pa.size(), pb.size());
+    for (std::size_t i = 0; i < pa.size(); ++i) {
+        EXPECT_EQ(pa[i]->mesh, pb[i]->mesh);
+        EXPECT_EQ(pa[i]->materials, pb[i]->materials);
+    }
     EXPECT_EQ(a.GetComponent<MeshCollider>()->mesh, b.GetComponent<MeshCollider>()->mesh);
-    EXPECT_EQ(a.GetComponent<MeshRenderer>()->materials, b.GetComponent<MeshRenderer>()->materials);
+}
+
+double Area(const std::vector<Vec3>& p, const std::vector<std::uint32_t>& idx, std::size_t first,
+            std::size_t count) {
+    double a = 0.0;
+    for (std::size_t t = first; t + 2 < first + count; t += 3)
+        a += 0.5 * glm::length(glm::cross(p[idx[t + 1]] - p[idx[t]], p[idx[t + 2]] - p[idx[t]]));
+    return a;
+}
+
+// Cutting the ground into pieces keeps every look's surface, and each piece lies on its own
+// side of every cut: the lamps' corridor in 25 m lengths, the land beyond it whole.
+TEST_F(RoadTilesScene, GroundPiecesKeepTheWholeSurface) {
+    const auto templates = MakeRoadTemplates(nullptr);
+    for (int level : {0, 4, 8}) {
+        const road::TileLayout layout = road::BuildTileLayout(level, 1);
+        GameObject& tile =
+            scene.Instantiate(templates[level][1], Vec3(0, 0, 1000.0f * level), IDENTITY_ROTATION);
+        double whole = 0.0, pieces = 0.0;
+        for (const road::Geometry& g : layout.looks)
+            whole += Area(g.positions, g.indices, 0, g.indices.size());
+        std::vector<MeshRenderer*> renderers;
+        tile.GetComponentsInChildren(renderers);
+        for (MeshRenderer* r : renderers) {
+            if (r->gameObject().name() != "ground") continue;
+            const Mesh& m = *r->mesh;
+            std::vector<Vec3> p;
+            for (const Vertex& v : m.vertices()) p.push_back(v.position);
+            for (const SubMesh& sub : m.subMeshes())
+                pieces += Area(p, m.indices(), sub.firstIndex, sub.indexCount);
+            const Bounds& b = m.bounds();
+            const bool corridor = b.max.x <= 30.01f && b.min.x >= -30.01f;
+            EXPECT_TRUE(corridor || b.max.x <= -29.99f || b.min.x >= 29.99f)
+                << "level " << level << " a piece crosses the corridor's edge";
+            if (corridor) {
+                EXPECT_LE(b.max.z - b.min.z, 25.01f) << "level " << level;
+            }
+        }
+        EXPECT_NEAR(pieces, whole, whole * 1e-5) << "level " << level;
+    }
 }
 
 }  // namespace

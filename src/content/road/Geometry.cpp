@@ -1,5 +1,8 @@
 #include "content/road/Geometry.h"
 
+#include <array>
+#include <unordered_map>
+
 namespace tt::road {
 
 void Geometry::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, Vec2 uvScale) {
@@ -77,6 +80,94 @@ void Geometry::Append(const Geometry& o) {
     normals.insert(normals.end(), o.normals.begin(), o.normals.end());
     uvs.insert(uvs.end(), o.uvs.begin(), o.uvs.end());
     for (std::uint32_t i : o.indices) indices.push_back(base + i);
+}
+
+namespace {
+
+struct Corner {
+    Vec3 position, normal;
+    Vec2 uv;
+};
+
+bool Before(const Vec3& a, const Vec3& b) {
+    return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+}
+
+// Where edge a-b (a at signed distance da from the plane, b at db) crosses it. The two
+// triangles that share an edge meet it from opposite ends; taking the ends in one order makes
+// their points equal to the bit, so no crack opens along the cut.
+Corner Crossing(const Corner& a, float da, const Corner& b, float db, int axis, float at) {
+    if (Before(b.position, a.position)) return Crossing(b, db, a, da, axis, at);
+    const float t = da / (da - db);
+    Corner c{glm::mix(a.position, b.position, t), glm::normalize(glm::mix(a.normal, b.normal, t)),
+             glm::mix(a.uv, b.uv, t)};
+    c.position[axis] = at;
+    return c;
+}
+
+// One side's output: whole triangles keep sharing their source vertices.
+struct Side {
+    Geometry& g;
+    std::unordered_map<std::uint32_t, std::uint32_t> kept;
+
+    std::uint32_t Add(const Corner& c) {
+        g.positions.push_back(c.position);
+        g.normals.push_back(c.normal);
+        g.uvs.push_back(c.uv);
+        return static_cast<std::uint32_t>(g.positions.size() - 1);
+    }
+    std::uint32_t Keep(const Geometry& from, std::uint32_t i) {
+        auto [it, fresh] = kept.try_emplace(i, 0u);
+        if (fresh) it->second = Add({from.positions[i], from.normals[i], from.uvs[i]});
+        return it->second;
+    }
+    // A convex polygon of three or four corners, as a fan.
+    void Polygon(const std::array<Corner, 4>& c, int n) {
+        const std::uint32_t first = Add(c[0]);
+        std::uint32_t prev = Add(c[1]);
+        for (int k = 2; k < n; ++k) {
+            const std::uint32_t next = Add(c[k]);
+            g.indices.insert(g.indices.end(), {first, prev, next});
+            prev = next;
+        }
+    }
+};
+
+}  // namespace
+
+void SplitAt(const Geometry& g, int axis, float at, Geometry& below, Geometry& above) {
+    constexpr float ON_PLANE = 1e-4f;  // metres: a vertex this close counts as on either side
+    Side sides[2] = {{below, {}}, {above, {}}};
+    for (std::size_t t = 0; t + 2 < g.indices.size(); t += 3) {
+        const std::uint32_t id[3] = {g.indices[t], g.indices[t + 1], g.indices[t + 2]};
+        float d[3];
+        bool anyBelow = false, anyAbove = false;
+        for (int k = 0; k < 3; ++k) {
+            d[k] = g.positions[id[k]][axis] - at;
+            anyBelow |= d[k] < -ON_PLANE;
+            anyAbove |= d[k] > ON_PLANE;
+        }
+        if (!anyBelow || !anyAbove) {
+            Side& side = sides[anyAbove ? 1 : 0];
+            for (std::uint32_t i : id) side.g.indices.push_back(side.Keep(g, i));
+            continue;
+        }
+        // Each side keeps its own corners in order and the points where edges cross.
+        for (int s = 0; s < 2; ++s) {
+            const float sign = s == 0 ? -1.0f : 1.0f;
+            std::array<Corner, 4> out;
+            int n = 0;
+            for (int k = 0; k < 3; ++k) {
+                const int j = (k + 1) % 3;
+                const Corner a{g.positions[id[k]], g.normals[id[k]], g.uvs[id[k]]};
+                const Corner b{g.positions[id[j]], g.normals[id[j]], g.uvs[id[j]]};
+                const bool aIn = d[k] * sign >= 0.0f, bIn = d[j] * sign >= 0.0f;
+                if (aIn && n < 4) out[n++] = a;
+                if (aIn != bIn && n < 4) out[n++] = Crossing(a, d[k], b, d[j], axis, at);
+            }
+            if (n >= 3) sides[s].Polygon(out, n);
+        }
+    }
 }
 
 float Spread::Next(float a, float b) {

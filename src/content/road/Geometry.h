@@ -39,6 +39,11 @@ struct Geometry {
     void Append(const Geometry& other);
 };
 
+// Cuts every triangle at the plane where coordinate `axis` (0 x, 1 y, 2 z) equals `at`: what
+// lies below goes to `below`, the rest to `above`. Cut edges take positions, normals and
+// uvs in proportion, so the two halves draw the same surface as the whole.
+void SplitAt(const Geometry& g, int axis, float at, Geometry& below, Geometry& above);
+
 // A cheap deterministic spread for laying out scenery: the same template always looks the
 // same. Not the game's random generator; nothing of the game's play depends on it.
 class Spread {

@@ -1,6 +1,7 @@
 #include "content/road/RoadTemplates.h"
 
 #include <string>
+#include <vector>
 
 #include "content/road/Tiles.h"
 #include "content/scenery/Scenery.h"
@@ -73,20 +74,48 @@ std::array<std::shared_ptr<Material>, road::LOOK_COUNT> MakeMaterials() {
     return materials;
 }
 
-// The visible part of a tile: one mesh, one sub-mesh per look it uses.
+// The visible part of a tile is cut into pieces, each one mesh with a sub-mesh per look it uses.
+// A piece is lit by the point lights nearest its bounds and fogged only if it reaches into
+// the fog, so the street lamps' corridor is cut short along the road and the wide land beyond
+// it stays whole: the far land is never lit by a lamp and the pieces near the car need no fog.
+constexpr float CORRIDOR = 30.0f;  // metres either side of the centre: beyond every lamp's reach
+constexpr float PIECE = 25.0f;     // metres along the road
+
 struct TileMesh {
     std::shared_ptr<Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;
 };
 
-TileMesh MakeTileMesh(const TileLayout& layout,
-                      const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
+using Looks = std::array<Geometry, road::LOOK_COUNT>;
+
+// Every look cut at one plane.
+void SplitLooks(const Looks& from, int axis, float at, Looks& below, Looks& above) {
+    for (int i = 0; i < road::LOOK_COUNT; ++i) road::SplitAt(from[i], axis, at, below[i], above[i]);
+}
+
+std::vector<Looks> CutIntoPieces(const Looks& looks) {
+    Looks left, rest, middle, right;
+    SplitLooks(looks, 0, -CORRIDOR, left, rest);
+    SplitLooks(rest, 0, CORRIDOR, middle, right);
+    std::vector<Looks> pieces{std::move(left), std::move(right)};
+    for (float z = PIECE; z < road::TILE_LENGTH; z += PIECE) {
+        Looks near, far;
+        SplitLooks(middle, 2, z, near, far);
+        pieces.push_back(std::move(near));
+        middle = std::move(far);
+    }
+    pieces.push_back(std::move(middle));
+    return pieces;
+}
+
+TileMesh MakeMesh(const Looks& looks,
+                  const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<SubMesh> subs;
     TileMesh out;
     for (int i = 0; i < road::LOOK_COUNT; ++i) {
-        const Geometry& g = layout.looks[i];
+        const Geometry& g = looks[i];
         if (g.empty()) continue;
         const auto base = static_cast<std::uint32_t>(vertices.size());
         for (std::size_t v = 0; v < g.positions.size(); ++v)
@@ -98,7 +127,19 @@ TileMesh MakeTileMesh(const TileLayout& layout,
         subs.push_back(sub);
         out.materials.push_back(materials[i]);
     }
-    out.mesh = std::make_shared<Mesh>(std::move(vertices), std::move(indices), std::move(subs));
+    if (!subs.empty())
+        out.mesh = std::make_shared<Mesh>(std::move(vertices), std::move(indices), std::move(subs));
+    return out;
+}
+
+std::vector<TileMesh> MakeTileMeshes(
+    const TileLayout& layout,
+    const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
+    std::vector<TileMesh> out;
+    for (const Looks& piece : CutIntoPieces(layout.looks)) {
+        TileMesh m = MakeMesh(piece, materials);
+        if (m.mesh) out.push_back(std::move(m));
+    }
     return out;
 }
 
@@ -106,12 +147,15 @@ Template MakeTileTemplate(int level, int index,
                           const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials,
                           const std::shared_ptr<const SceneryAssets>& scenery) {
     auto layout = std::make_shared<const TileLayout>(road::BuildTileLayout(level, index));
-    const TileMesh visible = MakeTileMesh(*layout, materials);
+    const std::vector<TileMesh> visible = MakeTileMeshes(*layout, materials);
     auto ground =
         std::make_shared<const CollisionMesh>(layout->ground.positions, layout->ground.indices);
     std::string name = "road-" + std::to_string(level + 1) + "-" + std::to_string(index);
     return Template{std::move(name), [layout, visible, ground, scenery](GameObject& root) {
-                        root.AddComponent<MeshRenderer>(visible.mesh, visible.materials);
+                        for (const TileMesh& piece : visible)
+                            root.scene()
+                                .CreateObject("ground", &root.transform())
+                                .AddComponent<MeshRenderer>(piece.mesh, piece.materials);
                         auto& surface = root.AddComponent<MeshCollider>();
                         surface.mesh = ground;
                         surface.hitByBodies = false;

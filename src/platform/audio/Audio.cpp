@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #ifdef __GLIBC__
 #include <malloc.h>
+#include <pthread.h>
+#include <sys/resource.h>
 #endif
 #include <unistd.h>
 
@@ -543,6 +545,13 @@ void Audio::StartWorker() {
 }
 
 void Audio::WorkerLoop(std::stop_token stop) {
+#ifdef __linux__
+    // The menu music takes half a second of a core to make, just while the game starts: on a
+    // machine of two cores the first frame comes first, and the music follows when it is made.
+    constexpr int WORKER_NICENESS = 10;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), WORKER_NICENESS);
+    pthread_setname_np(pthread_self(), "tt-audio");  // as profilers and top show it
+#endif
     for (;;) {
         Job job;
         {

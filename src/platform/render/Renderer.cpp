@@ -55,8 +55,31 @@ struct DrawEntry {
     std::array<int, Light::MAX_POINT_LIGHTS> lights{};
 };
 
+// Whether a camera drawn later paints every pixel of the earlier one's viewport: it clears,
+// or clears depth and fills what the opaque surfaces leave with the sky.
+bool Covers(const Camera& later, const Camera& earlier) {
+    if (later.clearFlags != ClearFlags::SolidColor && later.clearFlags != ClearFlags::Skybox)
+        return false;
+    const Rect a = later.pixelRect(), b = earlier.pixelRect();
+    constexpr float SLACK = 0.01f;  // pixels
+    return a.x <= b.x + SLACK && a.y <= b.y + SLACK && a.x + a.width >= b.x + b.width - SLACK &&
+           a.y + a.height >= b.y + b.height - SLACK;
+}
+
 float DistanceToBounds(const Vec3& p, const Bounds& b) {
     return glm::length(p - glm::clamp(p, b.min, b.max));
+}
+
+float FarthestInBounds(const Vec3& p, const Bounds& b) {
+    return glm::length(glm::max(glm::abs(p - b.min), glm::abs(p - b.max)));
+}
+
+// Linear fog leaves everything nearer than its start untouched, so a renderer that lies
+// wholly inside that distance is drawn by the program without fog: the same pixels for less
+// work per pixel.
+FogMode FogFor(const RenderSettings& s, const Vec3& eye, const Bounds& b) {
+    if (s.fogMode == FogMode::Linear && FarthestInBounds(eye, b) <= s.fogStart) return FogMode::Off;
+    return s.fogMode;
 }
 
 }  // namespace
@@ -121,6 +144,7 @@ void Renderer::Add(MeshRenderer& r) {
             if (!m) continue;
             if (m->mainTextureRaw()) gl_->Upload(*m->mainTextureRaw());
             gl_->Prepare(*m, settings.fogMode);
+            if (settings.fogMode == FogMode::Linear) gl_->Prepare(*m, FogMode::Off);
         }
     }
 }
@@ -176,6 +200,23 @@ Light* Renderer::sun() const {
     return best;
 }
 
+void Renderer::DrawnCameras(std::vector<Camera*>& out) const {
+    out.clear();
+    for (Camera* c : cameras_)
+        if (!c->IsDestroyed()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // A menu backdrop left running under the driver's view would cost a whole second frame.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        bool covered = false;
+        for (std::size_t j = i + 1; j < out.size() && !covered; ++j)
+            covered = Covers(*out[j], *out[i]);
+        if (!covered) out[kept++] = out[i];
+    }
+    out.resize(kept);
+}
+
 // [SECTION] Visibility
 
 void Renderer::OnAfterUpdate() {
@@ -187,8 +228,9 @@ void Renderer::UpdateVisibility() {
     if (headless()) {
         if (Camera* m = mainCamera()) frusta.emplace_back(m->viewProjectionMatrix());
     } else {
-        for (Camera* c : cameras_)
-            if (!c->IsDestroyed()) frusta.emplace_back(c->viewProjectionMatrix());
+        std::vector<Camera*>& drawn = lists_->cameras;
+        DrawnCameras(drawn);
+        for (Camera* c : drawn) frusta.emplace_back(c->viewProjectionMatrix());
     }
     std::vector<std::pair<Ref<MeshRenderer>, bool>> changes;
     for (MeshRenderer* r : renderers_) {
@@ -283,11 +325,7 @@ void Renderer::DrawFrame() {
     };
 
     std::vector<Camera*>& order = lists.cameras;
-    order.clear();
-    for (Camera* c : cameras_)
-        if (!c->IsDestroyed()) order.push_back(c);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    DrawnCameras(order);
     std::vector<DrawItem>& opaque = lists.opaque;
     std::vector<DrawItem>& transparent = lists.transparent;
     for (Camera* cam : order) {
@@ -301,6 +339,7 @@ void Renderer::DrawFrame() {
             const auto& subs = e.renderer->mesh->subMeshes();
             const float nearest = DistanceToBounds(eye, e.bounds);
             const float centre = glm::length(e.bounds.center() - eye);
+            const FogMode fog = FogFor(settings, eye, e.bounds);
             for (std::size_t i = 0; i < subs.size(); ++i) {
                 const auto& mats = e.renderer->materials;
                 const Material* mat = mats[std::min(i, mats.size() - 1)].get();
@@ -310,7 +349,7 @@ void Renderer::DrawFrame() {
                               subs[i].firstIndex,
                               subs[i].indexCount,
                               mat,
-                              GlDevice::ProgramKey(*mat, e.lightCount, settings.fogMode),
+                              GlDevice::ProgramKey(*mat, e.lightCount, fog),
                               e.model,
                               blended ? centre : nearest,
                               e.lights};

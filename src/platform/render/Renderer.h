@@ -1,7 +1,8 @@
 // Renderer: the drawing service. After Update it computes every MeshRenderer's visibility on
-// the CPU against the frusta of all live cameras (headless: the main camera's) and sends
+// the CPU against the frusta of the cameras it draws (headless: the main camera's) and sends
 // OnBecameVisible / OnBecameInvisible to all components of the renderer's object. In OnDraw
-// it draws the cameras by depth, then the overlays (the UI), and swaps at the frame's end.
+// it draws the cameras by depth, then the overlays (the UI), and swaps at the frame's end. A
+// camera that a later, clearing camera covers completely is not drawn and sees nothing.
 //
 // Headless (no window): the same components and visibility, no GL at all.
 #pragma once
@@ -123,6 +124,9 @@ class Renderer : public Service {
     void Remove(Camera& c);
     void Add(Light& l);
     void Remove(Light& l);
+    // The live cameras in drawing order, without those whose whole picture a later camera
+    // draws over: nothing they draw would reach the screen.
+    void DrawnCameras(std::vector<Camera*>& out) const;
 
     Scene& scene_;
     Window* window_;

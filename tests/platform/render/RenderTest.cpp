@@ -177,6 +177,41 @@ TEST(Renderer, PointLightReachesOnlyItsRange) {
     EXPECT_EQ(Luma(rs.Pixel(px, rightX, 90)), 0);
 }
 
+// Linear fog: a long box that reaches from inside the fog's start to beyond its end is
+// fogged at its far end and untouched at its near end.
+TEST(Renderer, LinearFogTintsOnlyWhatLiesBeyondItsStart) {
+    RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    Camera& cam = rs.AddCamera(Vec3(0, 6, 0), Vec3(20, 0, 0));  // looking down the box
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = BLACK;
+    cam.farClipPlane = 2000.0f;
+    RenderSettings& s = rs.renderer->settings;
+    s.fogMode = FogMode::Linear;
+    s.fogStart = 150.0f;
+    s.fogEnd = 600.0f;
+    s.fogColor = Color(0, 0, 1, 1);
+    s.ambientLight = WHITE;
+    auto red = Material::Create("Diffuse", Color(1, 0, 0, 1));
+    AddBox(*rs.scene, Vec3(0, 0, 400), red, Vec3(40, 1, 800));
+    rs.scene->Frame(0.02f);
+    rs.renderer->DrawFrame();
+    auto px = rs.renderer->ReadPixels();
+    int nearRow = -1, farRow = -1;  // the lowest and highest rows the long box covers
+    for (int y = 0; y < 180; ++y)
+        if (rs.Pixel(px, 160, y) != std::array{0, 0, 0, 255}) {
+            if (farRow < 0) farRow = y;
+            nearRow = y;
+        }
+    ASSERT_GT(nearRow, farRow + 10);
+    auto nearPixel = rs.Pixel(px, 160, nearRow);
+    auto farPixel = rs.Pixel(px, 160, farRow);
+    EXPECT_GT(nearPixel[0], 200);
+    EXPECT_EQ(nearPixel[2], 0);
+    EXPECT_GT(farPixel[2], 100) << "the far end is fogged";
+    EXPECT_LT(farPixel[0], 150);
+}
+
 TEST(Renderer, SelfIlluminGlowsWithoutLight) {
     RenderScene rs(false);
     ASSERT_TRUE(rs.ready());

@@ -103,6 +103,43 @@ TEST(Visibility, SecondCameraCountsOnlyWithAWindow) {
     }
 }
 
+// A camera that a later one paints over completely draws nothing and sees nothing; one
+// that leaves part of its picture, or does not clear, still counts.
+TEST(Visibility, CameraCoveredByALaterClearingCameraIsSkipped) {
+    struct Case {
+        ClearFlags clear;
+        Rect rect;
+        bool firstDrawn;
+    };
+    const Case cases[] = {
+        {ClearFlags::Skybox, Rect{0, 0, 1, 1}, false},
+        {ClearFlags::SolidColor, Rect{0, 0, 1, 1}, false},
+        {ClearFlags::Depth, Rect{0, 0, 1, 1}, true},
+        {ClearFlags::Nothing, Rect{0, 0, 1, 1}, true},
+        {ClearFlags::Skybox, Rect{0.3f, 0.7f, 0.4f, 0.2f}, true},  // a mirror
+        {ClearFlags::Skybox, Rect{0, 0, 1, 0.999f}, true},
+    };
+    for (const Case& c : cases) {
+        RenderScene rs(false);
+        ASSERT_TRUE(rs.ready());
+        Camera& first = rs.AddCamera(Vec3(0.0f));
+        first.depth = -10.0f;
+        Camera& later = rs.AddCamera(Vec3(0.0f), Vec3(0, 180, 0));
+        later.gameObject().tag = "Untagged";
+        later.clearFlags = c.clear;
+        later.rect = c.rect;
+        GameObject& box = rs.scene->CreateObject("ahead of the first");
+        box.transform().SetPosition(Vec3(0, 0, 10));
+        auto& r = box.AddComponent<MeshRenderer>(MakeBox(Vec3(1.0f)), std::make_shared<Material>());
+        rs.scene->Frame(0.02f);
+        rs.renderer->DrawFrame();
+        const std::string where = "clear " + std::to_string(static_cast<int>(c.clear)) +
+                                  " height " + std::to_string(c.rect.height);
+        EXPECT_EQ(r.isVisible(), c.firstDrawn) << where;
+        EXPECT_EQ(rs.renderer->stats().cameras, c.firstDrawn ? 2 : 1) << where;
+    }
+}
+
 TEST(Camera, MainIsTheTaggedOneElseTheLowestDepth) {
     RenderScene rs(true);
     EXPECT_EQ(Camera::main(*rs.scene), nullptr);
