@@ -262,6 +262,19 @@ void Picture::Draw(ImDrawList& list, const UiRect& rect, Vec4 tint) const {
     if (width_ <= 0 || height_ <= 0) return;
     const Vec2 k{rect.width / width_, rect.height / height_};
     const float kAvg = (k.x + k.y) * 0.5f;
+    // Fills and most strokes need no texture; thin whole-pixel lines read the atlas's baked
+    // lines and are drawn with it.
+    const ImTextureID atlas = list._CmdHeader.TextureId;
+    SolidShapes solid(list);
+    auto stroke = [&](const ImVec2* points, int n, ImU32 col, ImDrawFlags flags, float thickness) {
+        if (!UsesAtlasLines(list, thickness)) {
+            list.AddPolyline(points, n, col, flags, thickness);
+            return;
+        }
+        list.PushTextureID(atlas);
+        list.AddPolyline(points, n, col, flags, thickness);
+        list.PopTextureID();
+    };
     thread_local std::vector<ImVec2> pts;
     for (const Shape& s : shapes_) {
         const ImU32 col = PackColor(s.color * tint);
@@ -271,8 +284,8 @@ void Picture::Draw(ImDrawList& list, const UiRect& rect, Vec4 tint) const {
             pts[i] = ImVec2(rect.x + s.points[i].x * k.x, rect.y + s.points[i].y * k.y);
         const int n = int(pts.size());
         if (s.thickness > 0) {
-            list.AddPolyline(pts.data(), n, col, s.closed ? ImDrawFlags_Closed : 0,
-                             std::max(1.0f, s.thickness * kAvg));
+            stroke(pts.data(), n, col, s.closed ? ImDrawFlags_Closed : 0,
+                   std::max(1.0f, s.thickness * kAvg));
         } else if (s.convex) {
             list.AddConvexPolyFilled(pts.data(), n, col);
         } else {
@@ -288,7 +301,7 @@ void Picture::Draw(ImDrawList& list, const UiRect& rect, Vec4 tint) const {
             list._IdxWritePtr += ni;
             list._VtxCurrentIdx += n;
             // A one-pixel anti-aliased outline smooths the edges of the plain triangles.
-            list.AddPolyline(pts.data(), n, col, ImDrawFlags_Closed, 1.0f);
+            stroke(pts.data(), n, col, ImDrawFlags_Closed, 1.0f);
         }
     }
 }

@@ -10,7 +10,6 @@
 #include <epoxy/gl.h>
 #include <fontconfig/fontconfig.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -21,8 +20,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontCache.h"
+#include "platform/ui/PictureCache.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiGl.h"
 #include "platform/ui/UiPainter.h"
 
 namespace tt {
@@ -31,6 +32,8 @@ struct UiSystem::Graphics {
     ImGuiContext* context = nullptr;
     std::unique_ptr<FontCache> fonts;
     GLuint fontTexture = 0;
+    UiGl gl;
+    PictureCache pictures;
 };
 
 namespace {
@@ -47,8 +50,8 @@ class ContextScope {
     ImGuiContext* previous_;
 };
 
-// The font atlas as one channel, read as white with the glyphs' coverage in alpha: the
-// backend's RGBA copy of a large atlas holds four times the memory for the same picture.
+// The font atlas as one channel, read as white with the glyphs' coverage in alpha: an
+// RGBA copy of a large atlas holds four times the memory for the same picture.
 GLuint UploadFontAtlas(ImFontAtlas& atlas, GLuint texture) {
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
@@ -338,16 +341,12 @@ std::string UiSystem::FindFontFile(const char* family, const char* language) {
 void UiSystem::InitGraphics() {
     if (gl_ready_) return;
     EnsureContext();
-    ContextScope scope(graphics_->context);
-    gl_ready_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+    // The font atlas is uploaded by UploadFontAtlas whenever the font sizes change.
+    gl_ready_ = graphics_->gl.Init();
     if (!gl_ready_) {
-        std::fprintf(stderr, "UI: the OpenGL3 backend did not start\n");
+        std::fprintf(stderr, "UI: the GL drawing did not start\n");
         return;
     }
-    // The backend's objects now, so that it does not make its own font texture later; the
-    // atlas is uploaded by UploadFontAtlas whenever the font sizes change.
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
     // With a renderer the UI is one of its overlays: after the cameras, before later overlays.
     if (Renderer* r = scene_.GetService<Renderer>())
         overlay_ = r->AddOverlay([this, r] {
@@ -361,8 +360,8 @@ void UiSystem::ShutdownGraphics() {
     if (overlay_)
         if (Renderer* r = scene_.GetService<Renderer>()) r->RemoveOverlay(overlay_);
     overlay_ = 0;
-    ContextScope scope(graphics_->context);
-    ImGui_ImplOpenGL3_Shutdown();
+    graphics_->pictures.Clear();
+    graphics_->gl.Shutdown();
     if (graphics_->fontTexture) glDeleteTextures(1, &graphics_->fontTexture);
     graphics_->fontTexture = 0;
     gl_ready_ = false;
@@ -407,9 +406,10 @@ const ImDrawData* UiSystem::BuildDrawData(int width, int height) {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(width_), float(height_));
     io.DeltaTime = 1.0f / 60.0f;
-    if (gl_ready_) ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
-    UiPainter painter(*ImGui::GetBackgroundDrawList(), fonts, s);
+    PictureCache* pictures = gl_ready_ ? &graphics_->pictures : nullptr;
+    if (pictures) pictures->BeginFrame();
+    UiPainter painter(*ImGui::GetBackgroundDrawList(), fonts, s, pictures);
     for (const Entry& e : layout_) e.element->Draw(painter, e.rect);
     ImGui::Render();
     return ImGui::GetDrawData();
@@ -418,8 +418,8 @@ const ImDrawData* UiSystem::BuildDrawData(int width, int height) {
 void UiSystem::Draw(int width, int height) {
     const ImDrawData* data = BuildDrawData(width, height);
     if (!gl_ready_) return;
-    ContextScope scope(graphics_->context);
-    ImGui_ImplOpenGL3_RenderDrawData(const_cast<ImDrawData*>(data));
+    graphics_->pictures.RenderNew(graphics_->gl);
+    graphics_->gl.Render(*data, width, height);
 }
 
 void UiSystem::OnDraw() {

@@ -7,8 +7,9 @@
 //
 // Headless the system lays out and routes without drawing. InitGraphics (with a GL context
 // current) turns on drawing: every shown canvas is drawn over the cameras through Dear ImGui's
-// draw lists and its OpenGL3 backend, as one of the Renderer's overlays when the scene has a
-// Renderer (else in OnDraw). BuildDrawData fills the draw lists alone, without GL.
+// draw lists and UiGl, as one of the Renderer's overlays when the scene has a
+// Renderer (else in OnDraw); pictures that stay put come from textures (PictureCache).
+// BuildDrawData fills the draw lists alone (touching GL only once graphics are on).
 //
 // With a Renderer the screen size follows its drawable size at every frame's start, so the UI
 // and the cameras share one screen.
@@ -63,7 +64,8 @@ class UiSystem : public Service {
     void InitGraphics();      // a GL 3.3 (or GLES 3) context must be current
     void ShutdownGraphics();  // before the context goes
     bool graphicsReady() const { return gl_ready_; }
-    // Lays out and fills the draw lists of one frame at this size, without GL.
+    // Lays out and fills the draw lists of one frame at this size (without GL while graphics
+    // are off; with them on, the GL context must be current).
     const ImDrawData* BuildDrawData(int width, int height);
     // BuildDrawData, then renders through GL when graphics are on.
     void Draw(int width, int height);

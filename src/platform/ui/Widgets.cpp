@@ -8,9 +8,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/FontCache.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PictureCache.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiGl.h"
 #include "platform/ui/UiPainter.h"
 
 namespace tt {
@@ -24,6 +26,23 @@ unsigned PackColor(Vec4 c) {
 
 ImFont* UiPainter::Font(float pixelSize) {
     return fonts_.Get(pixelSize);
+}
+
+SolidShapes::SolidShapes(ImDrawList& list) : list_(list) {
+    list_.PushTextureID(reinterpret_cast<ImTextureID>(UiGl::SOLID_TEXTURE));
+}
+
+SolidShapes::~SolidShapes() {
+    list_.PopTextureID();
+}
+
+bool UsesAtlasLines(const ImDrawList& list, float thickness) {
+    // ImGui's own rule for its textured lines.
+    const int flags = ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedLinesUseTex;
+    thickness = std::max(thickness, 1.0f);
+    const int whole = int(thickness);
+    return (list.Flags & flags) == flags && whole < IM_DRAWLIST_TEX_LINES_WIDTH_MAX &&
+           thickness - float(whole) <= 0.00001f && list._FringeScale == 1.0f;
 }
 
 // [SECTION] Selectable
@@ -76,6 +95,7 @@ void Slider::Draw(UiPainter& p, const UiRect& r) {
     const float cy = r.y + r.height * 0.5f, half = trackThickness * s * 0.5f;
     const float hx = r.x + r.width * std::clamp(normalizedValue(), 0.0f, 1.0f);
     ImDrawList& l = p.list();
+    SolidShapes solid(l);
     l.AddRectFilled({r.x, cy - half}, {r.xMax(), cy + half}, PackColor(trackColor * tint), half);
     if (hx > r.x)
         l.AddRectFilled({r.x, cy - half}, {hx, cy + half}, PackColor(fillColor * tint), half);
@@ -109,6 +129,7 @@ void Image::Draw(UiPainter& p, const UiRect& rect) {
     if (c.a <= 0) return;
     ImDrawList& l = p.list();
     if (!sprite) {
+        SolidShapes solid(l);
         l.AddRectFilled({rect.x, rect.y}, {rect.xMax(), rect.yMax()}, PackColor(c),
                         cornerRadius * p.scale());
         return;
@@ -125,7 +146,10 @@ void Image::Draw(UiPainter& p, const UiRect& rect) {
     }
     if (cover) l.PushClipRect({rect.x, rect.y}, {rect.xMax(), rect.yMax()}, true);
     if (const Picture* pic = sprite->picture()) {
-        pic->Draw(l, r, c);
+        if (PictureCache* cache = p.pictures())
+            cache->Draw(l, sprite, r, c);
+        else
+            pic->Draw(l, r, c);
     } else if (sprite->texture()) {
         const ImTextureID id = reinterpret_cast<ImTextureID>(std::intptr_t(sprite->texture()));
         l.AddImage(id, {r.x, r.y}, {r.xMax(), r.yMax()}, {sprite->uv0().x, sprite->uv0().y},

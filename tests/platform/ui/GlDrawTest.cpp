@@ -1,4 +1,4 @@
-// Draws through the OpenGL3 backend into an offscreen window and reads the pixels back.
+// Draws the UI through GL into an offscreen window and reads the pixels back.
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -108,6 +110,84 @@ TEST(GlDrawing, WithARendererTheUiIsItsOverlayAtItsSize) {
                                          std::size_t(size.width / 4)) *
                                         4],
                   250);
+    }
+}
+
+// A picture that stays put is drawn from a texture from its second frame on: it must look as
+// its geometry did (to a rounding), a picture swapped in the same place must show at once, and
+// one too large to keep must still be drawn.
+TEST(GlDrawing, APictureThatStaysPutLooksTheSameFromItsTexture) {
+    WindowOptions options;
+    options.width = 320;
+    options.height = 240;
+    std::string error;
+    auto window = Window::Create(options, &error);
+    ASSERT_NE(window, nullptr) << error;
+    {
+        Scene scene;
+        auto& renderer = scene.AddService<Renderer>(scene, window.get());
+        ASSERT_TRUE(renderer.ok()) << renderer.error();
+        auto& ui = scene.AddService<UiSystem>(scene);
+        GameObject& canvas = scene.CreateObject("canvas");
+        canvas.AddComponent<Canvas>();
+        GameObject& back = scene.CreateObject("back", &canvas.transform());
+        back.AddComponent<RectTransform>().Stretch();
+        back.AddComponent<Image>().color = {0.2f, 0.5f, 0.8f, 1};
+        GameObject& icon = scene.CreateObject("icon", &canvas.transform());
+        auto& rt = icon.AddComponent<RectTransform>();
+        rt.anchoredPosition = {10.3f, -7.6f};  // off the pixel grid
+        rt.sizeDelta = {150, 100};
+        // A concave fill with its outline, a whole-pixel line from the atlas, a fractional
+        // stroke, all translucent and overlapping.
+        Picture first(60, 40);
+        first
+            .FillPolygon({{5, 5}, {55, 5}, {55, 15}, {20, 15}, {20, 35}, {5, 35}},
+                         Rgb(0xFF8000, 0.7f))
+            .Line({0, 40}, {60, 0}, 0.4f, Rgb(0xFFFFFF, 0.9f))
+            .StrokeCircle({40, 27}, 10, 1.3f, Rgb(0x00FF40, 0.6f));
+        auto& image = icon.AddComponent<Image>();
+        image.sprite = Sprite::FromPicture(first);
+        image.color = {1, 1, 1, 0.8f};
+        ui.InitGraphics();
+        ASSERT_TRUE(ui.graphicsReady());
+
+        auto frame = [&] {
+            renderer.DrawFrame();
+            return renderer.ReadPixels();
+        };
+        const std::vector<std::uint8_t> geometry = frame();
+        frame();
+        const std::vector<std::uint8_t> cached = frame();
+        ASSERT_EQ(geometry.size(), cached.size());
+        int worst = 0, drawn = 0;
+        for (std::size_t i = 0; i < geometry.size(); i += 4) {
+            for (std::size_t c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(int(geometry[i + c]) - int(cached[i + c])));
+            drawn += geometry[i] > 100;  // the background has little red
+        }
+        EXPECT_LE(worst, 2) << "largest difference of a colour channel";
+        EXPECT_GT(drawn, 1000);
+
+        // Another picture in the same place: a white square where the orange bar was.
+        Picture second(60, 40);
+        second.FillRect({0, 0}, {60, 40}, Rgb(0xFFFFFF));
+        image.sprite = Sprite::FromPicture(second);
+        image.color = {1, 1, 1, 0.8f};
+        frame();
+        const std::vector<std::uint8_t> swapped = frame();
+        int white = 0;
+        for (std::size_t i = 0; i < swapped.size(); i += 4)
+            white += swapped[i] > 200 && swapped[i + 1] > 200 && swapped[i + 2] > 200;
+        EXPECT_GT(white, 1000);
+
+        // Too large to keep as a texture: still drawn, as geometry, frame after frame.
+        rt.sizeDelta = {4000, 3000};
+        for (int i = 0; i < 2; ++i) frame();
+        const std::vector<std::uint8_t> large = frame();
+        std::size_t covered = 0;
+        for (std::size_t i = 0; i < large.size(); i += 4) covered += large[i] > 200;
+        EXPECT_EQ(covered, large.size() / 4);
+        ui.ShutdownGraphics();
     }
 }
 
