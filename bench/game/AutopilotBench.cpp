@@ -2,6 +2,8 @@
 // per wall second is the figure to watch.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "autopilot/Autopilot.h"
 #include "content/Scene.h"
 #include "game/data/Constants.h"
@@ -15,21 +17,27 @@
 namespace tt {
 namespace {
 
+// The headless game after its first frame, with every record already held, so that no
+// announcement pauses the drive.
+std::unique_ptr<Scene> MakeGameScene() {
+    auto scene = std::make_unique<Scene>();
+    scene->AddService<PrefsStore>();
+    scene->AddService<PhysicsWorld>(*scene);
+    scene->AddService<Input>(InputOptions{.devices = false, .pumpEvents = false});
+    scene->AddService<UiSystem>(*scene);
+    const GameSceneRefs refs = BuildGameScene(*scene);
+    scene->Frame(Time::FIXED_DELTA_TIME);
+    for (int i = 0; i < Constants::Achievements::COUNT; ++i)
+        refs.manager_prefs->achievements[i] = Constants::Achievements::VALUE[i];
+    return scene;
+}
+
 void BM_AutopilotLevel6(benchmark::State& state) {
     double simulated = 0.0, wall = 0.0;
     bool finished = true;
     for (auto _ : state) {
         state.PauseTiming();
-        auto scene = std::make_unique<Scene>();
-        scene->AddService<PrefsStore>();
-        scene->AddService<PhysicsWorld>(*scene);
-        scene->AddService<Input>(InputOptions{.devices = false, .pumpEvents = false});
-        scene->AddService<UiSystem>(*scene);
-        const GameSceneRefs refs = BuildGameScene(*scene);
-        scene->Frame(Time::FIXED_DELTA_TIME);
-        // Records already held, so that no announcement pauses the drive.
-        for (int i = 0; i < Constants::Achievements::COUNT; ++i)
-            refs.manager_prefs->achievements[i] = Constants::Achievements::VALUE[i];
+        auto scene = MakeGameScene();
         state.ResumeTiming();
         AutopilotOptions options;
         options.level = 6;
@@ -52,15 +60,7 @@ BENCHMARK(BM_AutopilotLevel6)->Unit(benchmark::kSecond)->Iterations(3);
 // the headless speed (a frame is 20 ms of play). The first 20 s of the level are driven before
 // the measurement, which then covers the next 200 s.
 void BM_AutopilotLevel6Frame(benchmark::State& state) {
-    auto scene = std::make_unique<Scene>();
-    scene->AddService<PrefsStore>();
-    scene->AddService<PhysicsWorld>(*scene);
-    scene->AddService<Input>(InputOptions{.devices = false, .pumpEvents = false});
-    scene->AddService<UiSystem>(*scene);
-    const GameSceneRefs refs = BuildGameScene(*scene);
-    scene->Frame(Time::FIXED_DELTA_TIME);
-    for (int i = 0; i < Constants::Achievements::COUNT; ++i)
-        refs.manager_prefs->achievements[i] = Constants::Achievements::VALUE[i];
+    auto scene = MakeGameScene();
     AutopilotOptions options;
     options.level = 6;
     options.seed = 1;

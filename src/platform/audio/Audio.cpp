@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #ifdef __GLIBC__
 #include <malloc.h>
+#endif
+#ifdef __linux__
 #include <pthread.h>
 #include <sys/resource.h>
 #endif

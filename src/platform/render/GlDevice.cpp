@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine/Transform.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
@@ -15,9 +16,7 @@ namespace tt {
 namespace {
 
 // [SECTION] Shader sources
-// Written for GLSL 330 core; a GLES 3.0 build swaps VERSION for "#version 300 es" plus a
-// default float precision, nothing else.
-constexpr const char* VERSION = "#version 330 core\n";
+// Without a version line: LinkGlProgram puts it first.
 
 constexpr const char* MESH_VS = R"(
 layout(location = 0) in vec3 a_position;
@@ -164,49 +163,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const std::string& src, std::string& error) {
-    GLuint s = glCreateShader(type);
-    const char* p = src.c_str();
-    glShaderSource(s, 1, &p, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader compile failed: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const std::string& defines, const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, std::string(VERSION) + defines + vs, error);
-    if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, std::string(VERSION) + defines + fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("shader link failed: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 void Uniform(GLint loc, const Vec3& v) {
     glUniform3fv(loc, 1, glm::value_ptr(v));
 }
@@ -251,7 +207,7 @@ bool GlDevice::Init(std::string& error) {
     const Shader& richest = *Shader::Find("Diffuse");
     if (!LinkMesh(VariantIndex(richest.index(), true, POINT_VARIANTS - 1, 1), error)) return false;
     glGenVertexArrays(1, &empty_vao_);
-    depth_program_.id = Link("", MESH_VS, DEPTH_FS, error);
+    depth_program_.id = LinkGlProgram("", MESH_VS, DEPTH_FS, error);
     if (!depth_program_.id) return false;
     depth_program_.model = glGetUniformLocation(depth_program_.id, "u_model");
     depth_program_.viewProj = glGetUniformLocation(depth_program_.id, "u_viewProj");
@@ -283,7 +239,7 @@ bool GlDevice::LinkMesh(int key, std::string& error) {
     if (textured) defines += "#define TEXTURED\n";
     defines += "#define POINTS " + std::to_string(points) + "\n";
     defines += "#define FOG " + std::to_string(fog) + "\n";
-    p.id = Link(defines, MESH_VS, MESH_FS, error);
+    p.id = LinkGlProgram(defines, MESH_VS, MESH_FS, error);
     if (!p.id) {
         p.failed = true;
         error = s.name() + ": " + error;
@@ -328,7 +284,7 @@ const GlDevice::SkyProgram* GlDevice::SkyProgramFor(bool stars) {
     SkyProgram& u = sky_programs_[stars ? 1 : 0];
     if (u.id || u.failed) return u.id ? &u : nullptr;
     std::string error;
-    u.id = Link(stars ? "#define STARS\n" : "", SKY_VS, SKY_FS, error);
+    u.id = LinkGlProgram(stars ? "#define STARS\n" : "", SKY_VS, SKY_FS, error);
     if (!u.id) {
         u.failed = true;
         std::fprintf(stderr, "RENDER: sky: %s\n", error.c_str());

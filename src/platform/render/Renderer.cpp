@@ -373,8 +373,8 @@ void Renderer::DrawFrame() {
             transparent.begin(), transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
         const auto nearCount = static_cast<std::size_t>(
-            std::find_if(opaque.begin(), opaque.end(),
-                         [](const DrawItem& d) { return d.distance >= NEAR_FIRST; }) -
+            std::partition_point(opaque.begin(), opaque.end(),
+                                 [](const DrawItem& d) { return d.distance < NEAR_FIRST; }) -
             opaque.begin());
         gl_->DrawCamera(*cam, cam->pixelRect(), lighting, opaque, nearCount, transparent, stats_);
     }

@@ -6,13 +6,16 @@
 #include <cstddef>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
+
+#include "platform/render/GlProgram.h"
 
 namespace tt {
 
 namespace {
 
-// GLSL 330 core; a GLES 3 build swaps the version line for "#version 300 es" and a precision.
-constexpr const char* VERTEX_SHADER = R"(#version 330 core
+// Without a version line: LinkGlProgram puts it first.
+constexpr const char* VERTEX_SHADER = R"(
 uniform mat4 projection;
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
@@ -26,7 +29,7 @@ void main() {
 }
 )";
 
-constexpr const char* TEXTURED_FRAGMENT_SHADER = R"(#version 330 core
+constexpr const char* TEXTURED_FRAGMENT_SHADER = R"(
 uniform sampler2D image;
 in vec2 frag_uv;
 in vec4 frag_color;
@@ -34,49 +37,16 @@ layout(location = 0) out vec4 out_color;
 void main() { out_color = frag_color * texture(image, frag_uv); }
 )";
 
-constexpr const char* SOLID_FRAGMENT_SHADER = R"(#version 330 core
+constexpr const char* SOLID_FRAGMENT_SHADER = R"(
 in vec4 frag_color;
 layout(location = 0) out vec4 out_color;
 void main() { out_color = frag_color; }
 )";
 
-GLuint Compile(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "UI: shader did not compile: %s\n", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 GLuint Link(const char* fragmentSource) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, VERTEX_SHADER);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
-    GLuint program = 0;
-    if (vs && fs) {
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            std::fprintf(stderr, "UI: shaders did not link: %s\n", log);
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
+    std::string error;
+    const GLuint program = LinkGlProgram("", VERTEX_SHADER, fragmentSource, error);
+    if (!program) std::fprintf(stderr, "UI: %s\n", error.c_str());
     return program;
 }
 
