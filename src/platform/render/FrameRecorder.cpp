@@ -85,7 +85,12 @@ bool FrameRecorder::WriteJson(const std::string& path) const {
         << ",\n  \"fps\": " << s.fps << ",\n  \"rss_first_mb\": " << process.residentFirstMb
         << ",\n  \"rss_last_mb\": " << process.residentLastMb
         << ",\n  \"rss_peak_mb\": " << process.residentPeakMb
-        << ",\n  \"start_s\": " << process.startSeconds << "\n}\n";
+        << ",\n  \"start_s\": " << process.startSeconds << ",\n  \"frame_ms\": [";
+    // Every frame in order, so that a slow stretch can be found, not only counted.
+    for (std::size_t i = 0; i < times_.size(); ++i)
+        out << (i % 10 == 0 ? "\n    " : " ") << std::round(times_[i] * 1e5) / 100.0
+            << (i + 1 < times_.size() ? "," : "");
+    out << "\n  ]\n}\n";
     return static_cast<bool>(out);
 }
 

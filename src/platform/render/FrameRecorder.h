@@ -41,8 +41,8 @@ class FrameRecorder {
     FrameStats Summary() const;
     ProcessStats process;
     // Writes {"frames", "p50_ms", "p95_ms", "p99_ms", "max_ms", "mean_ms", "fps"} and the
-    // measured process figures ("rss_first_mb", "rss_last_mb", "rss_peak_mb", "start_s").
-    // False on I/O error.
+    // measured process figures ("rss_first_mb", "rss_last_mb", "rss_peak_mb", "start_s"), then
+    // every frame's time in order ("frame_ms", to 0.01 ms). False on I/O error.
     bool WriteJson(const std::string& path) const;
 
   private:

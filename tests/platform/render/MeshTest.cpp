@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "platform/engine/Scene.h"
 #include "platform/render/FrameRecorder.h"
@@ -87,6 +90,18 @@ TEST(FrameRecorder, PercentilesByNearestRank) {
     EXPECT_NEAR(s.fps, 100 / 5.05, 1e-9);
     EXPECT_EQ(FrameRecorder().Summary().frames, 0);
     EXPECT_FALSE(rec.WriteJson("/nonexistent-dir/bench.json"));
+}
+
+TEST(FrameRecorder, JsonKeepsEveryFrameInOrder) {
+    FrameRecorder rec;
+    for (double ms : {16.666, 33.5, 15.0}) rec.Add(ms / 1000.0);
+    const std::string path = ::testing::TempDir() + "frame-recorder.json";
+    ASSERT_TRUE(rec.WriteJson(path));
+    std::ifstream in(path);
+    std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(json.find("\"frame_ms\": [\n    16.67, 33.5, 15\n  ]"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"frames\": 3,"), std::string::npos);
+    std::remove(path.c_str());
 }
 
 // The cached world bounds follow a parent's move and a new mesh, read before and after.
