@@ -286,6 +286,7 @@ void BuildTraffic(GameObject& root, int kind, const KindMeshes& m) {
     light.color = Rgb8(255, 240, 200);
     light.intensity = 1.6f;
     light.range = 22.0f;
+    light.mount = &unit.transform();
     unit_traffic.light_head = &head;
     unit_traffic.light_marker = &cars::AddPart(unit, "light-marker", m.marker, m.lamp_material);
     unit_traffic.light_stop = &cars::AddPart(unit, "light-stop", m.stop, m.lamp_material);

@@ -324,6 +324,7 @@ void BuildPlayerCar(GameObject& root, int kind, const KindParts& k, const CarCli
     lamp.color = Rgb8(255, 244, 220);
     lamp.intensity = 2.2f;
     lamp.range = 32.0f;
+    lamp.mount = &root.transform();
     light.SetActive(false);
     unit_auto.object_light = &light;
 

@@ -30,7 +30,8 @@ enum class FogMode;
 struct PointLightData {
     Vec3 position;
     float range;
-    Vec3 color;  // colour x intensity
+    Vec3 color;                        // colour x intensity
+    const Transform* mount = nullptr;  // left unlit with all under it (Light::mount)
 };
 
 // Everything one draw of a sub-mesh needs.

@@ -22,6 +22,10 @@ class Light : public Component {
     Color color = WHITE;
     float intensity = 1.0f;
     float range = 10.0f;  // point lights: metres at which the light has faded to nothing
+    // What the lamp is mounted on, an ancestor of the light's own object: it and everything
+    // under it are left unlit by this light, as a car's body hides its own head lamps from
+    // its cabin and they shine away from it. Null, or not an ancestor: it lights all in range.
+    const Transform* mount = nullptr;
 
     void OnEnable() override;
     void OnDisable() override;

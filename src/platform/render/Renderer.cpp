@@ -74,6 +74,13 @@ float DistanceToBounds(const Vec3& p, const Bounds& b) {
     return glm::length(p - glm::clamp(p, b.min, b.max));
 }
 
+// True when t is ancestor or lies under it. Compares addresses only, so a stale pointer is safe.
+bool Within(const Transform& t, const Transform* ancestor) {
+    for (const Transform* r = &t; r; r = r->parent())
+        if (r == ancestor) return true;
+    return false;
+}
+
 float FarthestInBounds(const Vec3& p, const Bounds& b) {
     return glm::length(glm::max(glm::abs(p - b.min), glm::abs(p - b.max)));
 }
@@ -304,8 +311,9 @@ void Renderer::DrawFrame() {
     for (Light* l : lights_)
         if (l->type == LightType::Point && !l->IsDestroyed() && l->intensity > 0.0f &&
             l->range > 0.0f)
-            lighting.points.push_back(
-                {l->transform().position(), l->range, Vec3(l->color) * l->intensity});
+            lighting.points.push_back({l->transform().position(), l->range,
+                                       Vec3(l->color) * l->intensity,
+                                       Within(l->transform(), l->mount) ? l->mount : nullptr});
 
     std::vector<DrawEntry>& entries = lists.entries;
     entries.clear();
@@ -318,8 +326,10 @@ void Renderer::DrawFrame() {
         std::vector<std::pair<float, int>>& near = lists.near;
         near.clear();
         for (int i = 0; i < static_cast<int>(lighting.points.size()); ++i) {
-            float d = DistanceToBounds(lighting.points[i].position, e.bounds);
-            if (d < lighting.points[i].range) near.emplace_back(d, i);
+            const PointLightData& pl = lighting.points[i];
+            float d = DistanceToBounds(pl.position, e.bounds);
+            if (d < pl.range && !(pl.mount && Within(e.renderer->transform(), pl.mount)))
+                near.emplace_back(d, i);
         }
         std::size_t n = std::min<std::size_t>(near.size(), Light::MAX_POINT_LIGHTS);
         std::partial_sort(near.begin(), near.begin() + static_cast<long>(n), near.end());

@@ -177,6 +177,44 @@ TEST(Renderer, PointLightReachesOnlyItsRange) {
     EXPECT_EQ(Luma(rs.Pixel(px, rightX, 90)), 0);
 }
 
+// A lamp leaves what it is mounted on unlit, with everything under it, and lights the rest in
+// range; a mount that is not an ancestor of the lamp changes nothing.
+TEST(Renderer, MountedLampLeavesItsOwnBodyUnlit) {
+    RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    Camera& cam = rs.AddCamera(Vec3(0, 0, -6));
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = BLACK;
+    rs.renderer->settings.fogMode = FogMode::Off;
+    rs.renderer->settings.ambientLight = BLACK;
+    auto grey = Material::Create("Diffuse", Color(0.8f, 0.8f, 0.8f, 1));
+    GameObject& car = rs.scene->CreateObject("car");
+    GameObject& body = AddBox(*rs.scene, Vec3(-1.5f, 0, 0), grey);
+    body.transform().SetParent(&car.transform());
+    GameObject& other = AddBox(*rs.scene, Vec3(1.5f, 0, 0), grey);
+    GameObject& lamp = rs.scene->CreateObject("lamp", &car.transform());
+    lamp.transform().SetPosition(Vec3(0, 0, -1.5f));
+    Light& light = lamp.AddComponent<Light>(LightType::Point);
+    light.range = 3.0f;
+    light.intensity = 2.0f;
+    const int bodyX = 160 - 36, otherX = 160 + 36;  // 1.5 m either side at 6 m
+
+    struct Case {
+        const char* name;
+        const Transform* mount;
+        bool bodyLit;
+    };
+    for (const Case& c : {Case{"no mount", nullptr, true}, Case{"the car", &car.transform(), false},
+                          Case{"not an ancestor", &other.transform(), true}}) {
+        light.mount = c.mount;
+        rs.scene->Frame(0.02f);
+        rs.renderer->DrawFrame();
+        auto px = rs.renderer->ReadPixels();
+        EXPECT_EQ(Luma(rs.Pixel(px, bodyX, 90)) > 100, c.bodyLit) << c.name;
+        EXPECT_GT(Luma(rs.Pixel(px, otherX, 90)), 100) << c.name;
+    }
+}
+
 // Linear fog: a long box that reaches from inside the fog's start to beyond its end is
 // fogged at its far end and untouched at its near end.
 TEST(Renderer, LinearFogTintsOnlyWhatLiesBeyondItsStart) {
