@@ -14,8 +14,10 @@ constexpr int MIN_PIXELS = 6;
 constexpr int MAX_PIXELS = 256;
 constexpr int FIRST_PIXELS = 16;
 
-// Latin with Latin-1, general punctuation (dashes, curly quotes), Cyrillic.
-const ImWchar GLYPH_RANGES[] = {0x0020, 0x00FF, 0x0400, 0x052F, 0x2010, 0x205E,
+// Latin with Latin-1, the Cyrillic letters of Russian, general punctuation (dashes, curly
+// quotes): every text is the game's own, and the letters of the other Cyrillic alphabets would
+// add a third to the glyphs baked at every size.
+const ImWchar GLYPH_RANGES[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0x2010, 0x205E,
                                 0x20AC, 0x20AC, 0x2116, 0x2116, 0};
 
 }  // namespace
@@ -82,6 +84,8 @@ void FontCache::Bake() {
         fonts_.push_back(f);
     }
     atlas_.Build();
+    // The atlas keeps a copy of the font file for every size; the baked glyphs need none.
+    atlas_.ClearInputData();
 }
 
 ImFont* FontCache::Get(float px) {

@@ -31,6 +31,7 @@ namespace tt {
 struct UiSystem::Graphics {
     ImGuiContext* context = nullptr;
     std::unique_ptr<FontCache> fonts;
+    float fontsScale = -1.0f;  // the scale every text's size was last asked for at
     GLuint fontTexture = 0;
     UiGl gl;
     PictureCache pictures;
@@ -399,10 +400,19 @@ const ImDrawData* UiSystem::BuildDrawData(int width, int height) {
     ContextScope scope(graphics_->context);
     const float s = scale();
     FontCache& fonts = *graphics_->fonts;
+    if (s != graphics_->fontsScale) {
+        // Every text the screens hold, shown or not, is baked with the first frame at a scale:
+        // a message that appears later would otherwise stall its frame for a rebake.
+        graphics_->fontsScale = s;
+        for (const Text* t : scene_.FindObjectsOfType<Text>()) fonts.Want(t->fontSize * s);
+    }
     for (const Entry& e : layout_)
         if (auto* t = dynamic_cast<Text*>(e.element)) fonts.Want(t->fontSize * s);
-    if (fonts.Update(s) && gl_ready_)
-        graphics_->fontTexture = UploadFontAtlas(*ImGui::GetIO().Fonts, graphics_->fontTexture);
+    if (fonts.Update(s)) {
+        ++font_bakes_;
+        if (gl_ready_)
+            graphics_->fontTexture = UploadFontAtlas(*ImGui::GetIO().Fonts, graphics_->fontTexture);
+    }
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(width_), float(height_));
     io.DeltaTime = 1.0f / 60.0f;

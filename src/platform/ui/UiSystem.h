@@ -67,6 +67,8 @@ class UiSystem : public Service {
     // Lays out and fills the draw lists of one frame at this size (without GL while graphics
     // are off; with them on, the GL context must be current).
     const ImDrawData* BuildDrawData(int width, int height);
+    // Times the font atlas was baked: each bake stalls its frame (tens of milliseconds).
+    int fontBakes() const { return font_bakes_; }
     // BuildDrawData, then renders through GL when graphics are on.
     void Draw(int width, int height);
     void OnDraw() override;
@@ -109,6 +111,7 @@ class UiSystem : public Service {
     std::vector<Press> presses_;
     std::unique_ptr<Graphics> graphics_;
     bool gl_ready_ = false;
+    int font_bakes_ = 0;
     int overlay_ = 0;  // the Renderer's overlay id while drawing through it
 };
 

@@ -89,6 +89,37 @@ TEST(TextDrawing, AlignmentAndLineBreaksPlaceTheGlyphs) {
     EXPECT_GT(b.y1 - b.y0, 60);
 }
 
+// A text on a canvas hidden at the first frame is baked with that frame: the frame that shows
+// it later draws it at its own size with no rebake of the atlas.
+TEST(TextDrawing, HiddenTextsAreBakedWithTheFirstFrame) {
+    Scene scene;
+    auto& ui = scene.AddService<UiSystem>(scene);
+    auto screen = [&](const char* name, float fontSize) -> GameObject& {
+        GameObject& canvas = scene.CreateObject(name);
+        canvas.AddComponent<Canvas>();
+        GameObject& go = scene.CreateObject("label", &canvas.transform());
+        go.AddComponent<RectTransform>().sizeDelta = {600, 300};
+        go.AddComponent<Text>("Ж").fontSize = fontSize;
+        return canvas;
+    };
+    GameObject& shown = screen("shown", 10);
+    GameObject& later = screen("later", 26);  // 52 pixels
+    later.SetActive(false);
+    ui.BuildDrawData(1280, 720);
+    EXPECT_EQ(ui.fontBakes(), 1);
+    shown.SetActive(false);
+    later.SetActive(true);
+    const Bounds b = VertexBounds(ui.BuildDrawData(1280, 720));
+    EXPECT_EQ(ui.fontBakes(), 1);
+    EXPECT_GT(b.y1 - b.y0, 30);  // a 52-pixel capital, not the 20-pixel one
+
+    ui.BuildDrawData(2560, 1440);  // a new scale bakes once more, for every text again
+    later.SetActive(false);
+    shown.SetActive(true);
+    ui.BuildDrawData(2560, 1440);
+    EXPECT_EQ(ui.fontBakes(), 2);
+}
+
 TEST(Pictures, ConcaveShapesAreTriangulatedAndDrawnIntoTheirBox) {
     const std::vector<Vec2> l = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
     EXPECT_FALSE(IsConvex(l));
