@@ -345,6 +345,7 @@ void Audio::PlayOneShot(std::shared_ptr<AudioClip> clip, float gain) {
 
 void Audio::OnFrameBegin() {
     ApplyDone();
+    HeardFirst();
 }
 
 void Audio::OnFrameEnd() {
@@ -582,6 +583,19 @@ void Audio::WorkerLoop(std::stop_token stop) {
         malloc_trim(0);
 #endif
     }
+}
+
+// Clips that a playing source waits for go before the rest: a level started at once hears its
+// engine without waiting for the menu music, which nobody plays yet, and the menu's music goes
+// before the cars' sounds.
+void Audio::HeardFirst() {
+    std::lock_guard lock(mutex_);
+    if (jobs_.size() < 2) return;
+    std::stable_partition(jobs_.begin(), jobs_.end(), [&](const Job& job) {
+        return std::any_of(sources_.begin(), sources_.end(), [&](const AudioSource* s) {
+            return s->isPlaying() && s->clip == job.clip;
+        });
+    });
 }
 
 void Audio::ApplyDone() {

@@ -111,6 +111,7 @@ class Audio : public Service {
     void SyncListener();
     void StartWorker();
     void WorkerLoop(std::stop_token stop);
+    void HeardFirst();
     void ApplyDone();
 
     Scene& scene_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -256,6 +257,33 @@ TEST(Audio, ASourceWaitsAtTheStartOfAClipStillBeingMade) {
     w.Frames(2);
     EXPECT_GT(s.time(), 0.0);
     EXPECT_EQ(w.audio.voicesInUse(), 1);
+}
+
+// A clip a playing source waits for is made before the ones queued ahead of it.
+TEST(Audio, ClipsAPlayingSourceWaitsForAreMadeFirst) {
+    World w(WithDevice(true));
+    std::atomic<bool> held{false}, go{false};
+    std::mutex m;
+    std::vector<std::string> order;
+    auto make = [&](std::string name, bool hold) {
+        return w.audio.Generate(name, {8000, 1}, 1.0, [&, name, hold](std::stop_token stop) {
+            held = held || hold;
+            while (hold && !go && !stop.stop_requested()) std::this_thread::yield();
+            std::lock_guard lock(m);
+            order.push_back(name);
+            return std::vector<float>(8000, 0.1f);
+        });
+    };
+    make("in hand", true);  // keeps the worker busy while the rest queue up
+    make("music", false);
+    make("menu click", false);
+    auto engine = make("engine", false);
+    w.Source(engine, true).Play();
+    while (!held) std::this_thread::yield();
+    w.Frames(1);
+    go = true;
+    w.audio.WaitForClips();
+    EXPECT_EQ(order, (std::vector<std::string>{"in hand", "engine", "music", "menu click"}));
 }
 
 // Closing the game while clips are still being made stops the one in hand and skips the rest.
