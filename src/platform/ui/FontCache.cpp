@@ -14,11 +14,11 @@ constexpr int MIN_PIXELS = 6;
 constexpr int MAX_PIXELS = 256;
 constexpr int FIRST_PIXELS = 16;
 
-// Latin with Latin-1, the Cyrillic letters of Russian, general punctuation (dashes, curly
-// quotes): every text is the game's own, and the letters of the other Cyrillic alphabets would
-// add a third to the glyphs baked at every size.
-const ImWchar GLYPH_RANGES[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0x2010, 0x205E,
-                                0x20AC, 0x20AC, 0x2116, 0x2116, 0};
+// The letters and signs of the game's own texts, English and Russian: basic Latin, the Latin-1
+// signs (not its accented letters), the Cyrillic letters of Russian, dashes, quotes, the
+// ellipsis, the euro and the numero. Each glyph is baked at every size the screens use.
+const ImWchar GLYPH_RANGES[] = {0x0020, 0x007E, 0x00A0, 0x00BF, 0x00D7, 0x00D7, 0x0400, 0x045F,
+                                0x2010, 0x2027, 0x20AC, 0x20AC, 0x2116, 0x2116, 0};
 
 }  // namespace
 
