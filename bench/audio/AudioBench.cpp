@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/Scene.h"
+#include "content/sounds/CarSounds.h"
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/world/GameLevel.h"
@@ -82,6 +83,23 @@ void BM_CarSoundsPerFrame(benchmark::State& state) {
     state.counters["voices"] = game.audio->voicesInUse();
 }
 BENCHMARK(BM_CarSoundsPerFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Making one car kind's engine loops, three speeds with and without throttle, as the audio
+// worker does while the game starts: the time they take a core away from the rasteriser.
+void BM_MakeEngineLoops(benchmark::State& state) {
+    const sounds::EngineVoice voice = sounds::CarEngineVoice(int(state.range(0)));
+    std::size_t samples = 0;
+    for (auto _ : state)
+        for (float rpm : sounds::EngineLayerRpms(voice))
+            for (bool load : {true, false}) {
+                auto loop = sounds::EngineLoop(voice, rpm, load);
+                samples += loop.size();
+                benchmark::DoNotOptimize(loop.data());
+            }
+    state.counters["samples"] =
+        benchmark::Counter(double(samples), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MakeEngineLoops)->ArgName("kind")->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // Frames at the game's pace (the one-shots and the music live in real time on the device):
 // every STARTS_EVERY-th frame starts the sound. The counter "ratio" is the median of those

@@ -46,9 +46,13 @@ std::vector<float> Loop(double seconds, double fade, int rate,
     return out;
 }
 
-// A pressure pulse of the exhaust: a steep rise and an exponential fall.
+// A pressure pulse of the exhaust: a steep rise and an exponential fall. Beyond 80 time
+// constants a term is below any sample's resolution, and exp of a larger argument underflows
+// through the maths library's slow error path: most of a loop's samples would take it.
 float Pulse(float t, float rise, float fall) {
-    return t < 0.0f ? 0.0f : (1.0f - std::exp(-t / rise)) * std::exp(-t / fall);
+    constexpr float GONE = 80.0f;
+    if (t < 0.0f || t > GONE * fall) return 0.0f;
+    return (1.0f - std::exp(-std::min(t / rise, GONE))) * std::exp(-t / fall);
 }
 
 // Random numbers tied to an index, so loops repeat exactly.
