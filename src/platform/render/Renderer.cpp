@@ -74,7 +74,7 @@ float DistanceToBounds(const Vec3& p, const Bounds& b) {
     return glm::length(p - glm::clamp(p, b.min, b.max));
 }
 
-// True when t is ancestor or lies under it. Compares addresses only, so a stale pointer is safe.
+// True when t is the ancestor or lies under it. Compares addresses only: a stale one is safe.
 bool Within(const Transform& t, const Transform* ancestor) {
     for (const Transform* r = &t; r; r = r->parent())
         if (r == ancestor) return true;
