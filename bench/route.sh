@@ -6,13 +6,15 @@
 #   bench/route.sh                 rendered runs under the offscreen video driver (EGL)
 #   ROUTE_DISPLAY=xvfb bench/route.sh   rendered runs in a window of a virtual X display
 #
-# ROUTE_SECONDS (default 60) is the simulated time of each rendered drive; TENTOWNS names the
-# binary (default build/tentowns). Frame rates are of the whole driven run (timed runs go
+# ROUTE_SECONDS (default 60) is the simulated time of each rendered drive; ROUTE_RUNS (default
+# 1) repeats each rendered drive and adds a line of the medians; TENTOWNS names the binary
+# (default build/tentowns). Frame rates are of the whole driven run (timed runs go
 # without vsync); "worst/median" is the longest frame over the median one.
 set -eu
 cd "$(dirname "$0")/.."
 bin=${TENTOWNS:-build/tentowns}
 seconds=${ROUTE_SECONDS:-60}
+runs=${ROUTE_RUNS:-1}
 display=${ROUTE_DISPLAY:-offscreen}
 [ -x "$bin" ] || { echo "route: no $bin (make build first)" >&2; exit 1; }
 
@@ -47,16 +49,35 @@ summary() {
 rendered() {
     name=$1
     shift
-    rm -rf "$work/data"
-    mkdir -p "$work/data"
-    windowed 0,1 --autopilot --data-dir "$work/data" --benchmark "$work/$name.json" "$@" \
-        >"$work/$name.out"
-    j="$work/$name.json"
-    printf 'rendered %-12s fps %6.1f  p50 %5.1f ms  p95 %5.1f ms  p99 %5.1f ms  max %6.1f ms  worst/median %.2f  frames %s\n' \
-        "$name" "$(field "$j" fps)" "$(field "$j" p50_ms)" "$(field "$j" p95_ms)" \
-        "$(field "$j" p99_ms)" "$(field "$j" max_ms)" \
-        "$(echo "$(field "$j" max_ms) $(field "$j" p50_ms)" | awk '{ print $1 / $2 }')" \
-        "$(field "$j" frames)"
+    : >"$work/$name.runs"
+    run=1
+    while [ "$run" -le "$runs" ]; do
+        rm -rf "$work/data"
+        mkdir -p "$work/data"
+        windowed 0,1 --autopilot --data-dir "$work/data" --benchmark "$work/$name.json" "$@" \
+            >"$work/$name.out"
+        j="$work/$name.json"
+        echo "$(field "$j" fps) $(field "$j" p50_ms) $(field "$j" p95_ms) $(field "$j" p99_ms)" \
+            "$(field "$j" max_ms) $(field "$j" frames)" >>"$work/$name.runs"
+        run=$((run + 1))
+    done
+    # One line per run; with several runs, a last line of each column's median.
+    awk -v name="$name" -v runs="$runs" '
+        function line(label, f) {
+            printf "rendered %-12s fps %6.1f  p50 %5.1f ms  p95 %5.1f ms  p99 %5.1f ms  max %6.1f ms  worst/median %.2f  frames %s\n",
+                label, f[1], f[2], f[3], f[4], f[5], f[5] / f[2], f[6]
+        }
+        { n++; for (i = 1; i <= 6; i++) col[i, n] = $i; split($0, f, " "); line(name, f) }
+        END {
+            if (runs < 2) exit
+            for (i = 1; i <= 6; i++) {
+                for (a = 1; a <= n; a++) v[a] = col[i, a]
+                for (a = 2; a <= n; a++)
+                    for (b = a; b > 1 && v[b - 1] + 0 > v[b] + 0; b--) { t = v[b]; v[b] = v[b - 1]; v[b - 1] = t }
+                m[i] = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+            }
+            line(name " median", m)
+        }' "$work/$name.runs"
 }
 
 rendered level6-night --level 6 --time 0 --seconds "$seconds"
