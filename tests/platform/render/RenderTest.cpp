@@ -26,6 +26,16 @@ GameObject& AddBox(Scene& scene, const Vec3& at, const std::shared_ptr<Material>
     return o;
 }
 
+// A camera at `at` looking along +z over black, with no fog and no ambient light: only what
+// lights or glows shows.
+void DarkView(RenderScene& rs, const Vec3& at) {
+    Camera& cam = rs.AddCamera(at);
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = BLACK;
+    rs.renderer->settings.fogMode = FogMode::Off;
+    rs.renderer->settings.ambientLight = BLACK;
+}
+
 TEST(Shader, FindsEveryBuiltInNameAndNothingElse) {
     for (const char* name : {"Diffuse", "Self-Illumin/Diffuse", "Transparent/Diffuse",
                              "Unlit/Texture", "Unlit/Color", "Unlit/Transparent"}) {
@@ -155,11 +165,7 @@ TEST(Renderer, TransparentAlphaAtOrBelowZeroLeavesTheBackground) {
 TEST(Renderer, PointLightReachesOnlyItsRange) {
     RenderScene rs(false);
     ASSERT_TRUE(rs.ready());
-    Camera& cam = rs.AddCamera(Vec3(0, 0, -6));
-    cam.clearFlags = ClearFlags::SolidColor;
-    cam.backgroundColor = BLACK;
-    rs.renderer->settings.fogMode = FogMode::Off;
-    rs.renderer->settings.ambientLight = BLACK;
+    DarkView(rs, Vec3(0, 0, -6));
     auto grey = Material::Create("Diffuse", Color(0.8f, 0.8f, 0.8f, 1));
     AddBox(*rs.scene, Vec3(-1.5f, 0, 0), grey);
     AddBox(*rs.scene, Vec3(1.5f, 0, 0), grey);
@@ -182,11 +188,7 @@ TEST(Renderer, PointLightReachesOnlyItsRange) {
 TEST(Renderer, MountedLampLeavesItsOwnBodyUnlit) {
     RenderScene rs(false);
     ASSERT_TRUE(rs.ready());
-    Camera& cam = rs.AddCamera(Vec3(0, 0, -6));
-    cam.clearFlags = ClearFlags::SolidColor;
-    cam.backgroundColor = BLACK;
-    rs.renderer->settings.fogMode = FogMode::Off;
-    rs.renderer->settings.ambientLight = BLACK;
+    DarkView(rs, Vec3(0, 0, -6));
     auto grey = Material::Create("Diffuse", Color(0.8f, 0.8f, 0.8f, 1));
     GameObject& car = rs.scene->CreateObject("car");
     GameObject& body = AddBox(*rs.scene, Vec3(-1.5f, 0, 0), grey);
@@ -253,11 +255,7 @@ TEST(Renderer, LinearFogTintsOnlyWhatLiesBeyondItsStart) {
 TEST(Renderer, SelfIlluminGlowsWithoutLight) {
     RenderScene rs(false);
     ASSERT_TRUE(rs.ready());
-    Camera& cam = rs.AddCamera(Vec3(0, 0, -4));
-    cam.clearFlags = ClearFlags::SolidColor;
-    cam.backgroundColor = BLACK;
-    rs.renderer->settings.fogMode = FogMode::Off;
-    rs.renderer->settings.ambientLight = BLACK;
+    DarkView(rs, Vec3(0, 0, -4));
     auto material = Material::Create("Diffuse", Color(1.0f, 0.8f, 0.3f, 1));
     AddBox(*rs.scene, Vec3(0.0f), material);
     rs.scene->Frame(0.02f);
