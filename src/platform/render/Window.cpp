@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/engine/ThreadPlacement.h"
+
 namespace tt {
 
 namespace {
@@ -42,6 +44,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     if (epoxy_gl_version() < 33)
         return Fail(error, "the driver offers OpenGL " + std::to_string(epoxy_gl_version() / 10) +
                                "." + std::to_string(epoxy_gl_version() % 10));
+    // Mesa's software rasteriser shares each frame out to its threads and waits for the last;
+    // left free, two of them now and then share a core while another idles.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer && std::strncmp(renderer, "llvmpipe", 8) == 0) SpreadThreadsOverCores("llvmpipe-");
     w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!w->vsync_) SDL_GL_SetSwapInterval(0);
     // Opened as a window first, so that leaving full screen gives the asked size.

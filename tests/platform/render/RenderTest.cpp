@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+#include <sched.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
 
 #include "RenderFixture.h"
 #include "platform/render/Light.h"
@@ -309,6 +317,31 @@ TEST(Renderer, ScreenshotWritesAPng) {
     EXPECT_EQ(sig[2], 'N');
     EXPECT_EQ(sig[3], 'G');
     EXPECT_FALSE(rs.renderer->SaveScreenshot("/nonexistent-dir/x.png"));
+}
+
+// Mesa's software rasteriser waits for the last of its threads each frame: each has a core.
+TEST(Window, SoftwareRasteriserThreadsHaveACoreEach) {
+    test::RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name || std::strncmp(name, "llvmpipe", 8) != 0) GTEST_SKIP() << "not llvmpipe";
+    std::set<int> cores;
+    int threads = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string thread;
+        if (!std::getline(comm, thread) || !thread.starts_with("llvmpipe-")) continue;
+        ++threads;
+        cpu_set_t set;
+        ASSERT_EQ(sched_getaffinity(std::stoi(task.path().filename()), sizeof set, &set), 0);
+        ASSERT_EQ(CPU_COUNT(&set), 1) << thread;
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &set)) cores.insert(c);
+    }
+    cpu_set_t ours;
+    ASSERT_EQ(sched_getaffinity(0, sizeof ours, &ours), 0);
+    ASSERT_GT(threads, 0);
+    EXPECT_EQ(int(cores.size()), std::min(threads, CPU_COUNT(&ours)));
 }
 
 TEST(Window, UnknownVideoDriverFailsWithAReason) {
