@@ -161,7 +161,8 @@ int RunGame(const Options& options) {
     FrameRecorderService* recorder = nullptr;
     if (!options.benchmark.empty()) recorder = &scene.AddService<FrameRecorderService>();
 
-    GameSceneRefs refs = BuildGameScene(scene);
+    GameSceneRefs refs =
+        BuildGameScene(scene, {.opensAtMenu = !options.level && !options.autopilot});
 
     // The built-in driver plays the level through the phone controls and reports.
     if (auto code = RunAutopilotFromOptions(scene, options, &renderer)) return *code;

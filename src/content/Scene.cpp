@@ -74,7 +74,9 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneOptions& options) {
         menuObject.AddComponent<AudioSource>();  // the clicks and the chime
 
         // The menu music: a loop on its own object.
-        const sounds::MenuSounds menuSounds = sounds::MakeMenuSounds(scene.GetService<Audio>());
+        const sounds::MenuSounds menuSounds = sounds::MakeMenuSounds(
+            scene.GetService<Audio>(),
+            options.opensAtMenu ? Audio::Making::AtOnce : Audio::Making::WhenPlayed);
         GameObject& audioObject = scene.CreateObject(MANAGER_AUDIO);
         audioObject.SetActive(false);
         AudioSource& music = audioObject.AddComponent<AudioSource>();

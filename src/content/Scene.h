@@ -18,6 +18,9 @@ struct GameSceneOptions {
     // Builds the car, traffic, marker, panorama and tile templates. Tests that bring their
     // own small templates switch it off and fill the level controller's template fields.
     bool templates = true;
+    // The game opens at the menu. Started straight into a level, the menu's music is made
+    // only when the menu first plays it, not while the level's first frames are drawn.
+    bool opensAtMenu = true;
 };
 
 // Handles to the managers, for the program's start and for tests.

@@ -6,7 +6,7 @@
 
 namespace tt::sounds {
 
-MenuSounds MakeMenuSounds(Audio* audio) {
+MenuSounds MakeMenuSounds(Audio* audio, Audio::Making musicWhen) {
     const ClipFormat ui{UI_RATE, 1}, music{MUSIC_RATE, 2};
     if (!audio)
         return {std::make_shared<AudioClip>("button", ui, BUTTON_CLICK_SECONDS),
@@ -18,8 +18,9 @@ MenuSounds MakeMenuSounds(Audio* audio) {
                                [](std::stop_token) { return ButtonClick(); });
     s.achievement = audio->Generate("achievement", ui, ACHIEVEMENT_CHIME_SECONDS,
                                     [](std::stop_token) { return AchievementChime(); });
-    s.music = audio->Generate("music", music, MUSIC_SECONDS,
-                              [](std::stop_token stop) { return ComposeMenuMusic(stop); });
+    s.music = audio->Generate(
+        "music", music, MUSIC_SECONDS, [](std::stop_token stop) { return ComposeMenuMusic(stop); },
+        musicWhen);
     return s;
 }
 

@@ -5,19 +5,16 @@
 
 #include <memory>
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 
-namespace tt {
-
-class Audio;
-
-namespace sounds {
+namespace tt::sounds {
 
 struct MenuSounds {
     std::shared_ptr<AudioClip> button, achievement, music;
 };
 
-MenuSounds MakeMenuSounds(Audio* audio);
+// `music` says when the music is made: it takes most of a second of a core.
+MenuSounds MakeMenuSounds(Audio* audio, Audio::Making music = Audio::Making::AtOnce);
 
-}  // namespace sounds
-}  // namespace tt
+}  // namespace tt::sounds

@@ -345,6 +345,7 @@ void Audio::PlayOneShot(std::shared_ptr<AudioClip> clip, float gain) {
 
 void Audio::OnFrameBegin() {
     ApplyDone();
+    QueuePlayed();
     HeardFirst();
 }
 
@@ -511,14 +512,22 @@ void Audio::SyncOneShots(float dt) {
 // [SECTION] Clips made on the worker
 
 std::shared_ptr<AudioClip> Audio::Generate(std::string name, ClipFormat format, double seconds,
-                                           Synthesis make) {
+                                           Synthesis make, Making when) {
     auto clip = std::make_shared<AudioClip>(std::move(name), format, seconds);
     if (!options_.device) return clip;  // nobody will hear it
     Job job{clip, make};
     device_only_.emplace_back(clip, std::move(make));
+    if (when == Making::WhenPlayed)
+        unplayed_.push_back(std::move(job));
+    else
+        Queue(std::move(job));
+    return clip;
+}
+
+void Audio::Queue(Job job) {
     if (!device_) {
         waiting_.push_back(std::move(job));
-        return clip;
+        return;
     }
     {
         std::lock_guard lock(mutex_);
@@ -526,7 +535,6 @@ std::shared_ptr<AudioClip> Audio::Generate(std::string name, ClipFormat format, 
     }
     StartWorker();
     wake_.notify_all();
-    return clip;
 }
 
 int Audio::clipsPending() const {
@@ -585,17 +593,33 @@ void Audio::WorkerLoop(std::stop_token stop) {
     }
 }
 
+bool Audio::WaitedFor(const AudioClip& clip) const {
+    return std::any_of(sources_.begin(), sources_.end(), [&](const AudioSource* s) {
+        return s->isPlaying() && s->clip.get() == &clip;
+    });
+}
+
+// Clips made only when played: a source plays one now.
+void Audio::QueuePlayed() {
+    for (std::size_t i = 0; i < unplayed_.size();) {
+        if (!WaitedFor(*unplayed_[i].clip)) {
+            ++i;
+            continue;
+        }
+        Job job = std::move(unplayed_[i]);
+        unplayed_.erase(unplayed_.begin() + std::ptrdiff_t(i));
+        Queue(std::move(job));
+    }
+}
+
 // Clips that a playing source waits for go before the rest: a level started at once hears its
 // engine without waiting for the menu music, which nobody plays yet, and the menu's music goes
 // before the cars' sounds.
 void Audio::HeardFirst() {
     std::lock_guard lock(mutex_);
     if (jobs_.size() < 2) return;
-    std::stable_partition(jobs_.begin(), jobs_.end(), [&](const Job& job) {
-        return std::any_of(sources_.begin(), sources_.end(), [&](const AudioSource* s) {
-            return s->isPlaying() && s->clip == job.clip;
-        });
-    });
+    std::stable_partition(jobs_.begin(), jobs_.end(),
+                          [&](const Job& job) { return WaitedFor(*job.clip); });
 }
 
 void Audio::ApplyDone() {

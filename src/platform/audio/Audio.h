@@ -67,10 +67,12 @@ class Audio : public Service {
     const std::deque<OneShot>& oneShots() const { return one_shots_; }  // still sounding
 
     // A clip of the given length made by make on the worker thread, while a device is there to
-    // hear it; silent until then. make gets a stop token for a quick exit.
+    // hear it; silent until then. make gets a stop token for a quick exit. WhenPlayed waits
+    // to make it until a source plays it: a long clip that may not be heard costs nothing.
     using Synthesis = std::function<std::vector<float>(std::stop_token)>;
+    enum class Making { AtOnce, WhenPlayed };
     std::shared_ptr<AudioClip> Generate(std::string name, ClipFormat format, double seconds,
-                                        Synthesis make);
+                                        Synthesis make, Making when = Making::AtOnce);
     int clipsPending() const;  // still being made
     void WaitForClips();       // blocks until every clip asked for is made, and fills them
 
@@ -109,8 +111,11 @@ class Audio : public Service {
     void SyncSource(AudioSource& s, float dt);
     void SyncOneShots(float dt);
     void SyncListener();
+    void Queue(Job job);
     void StartWorker();
     void WorkerLoop(std::stop_token stop);
+    bool WaitedFor(const AudioClip& clip) const;  // a playing source has it
+    void QueuePlayed();
     void HeardFirst();
     void ApplyDone();
 
@@ -138,7 +143,8 @@ class Audio : public Service {
 
     // Held while the device opens or closes, and by the worker while it uploads a clip.
     std::mutex device_mutex_;
-    // Worker: clips waiting for a device, being made, and made.
+    // Worker: clips waiting for a source to play them, for a device, being made, and made.
+    std::vector<Job> unplayed_;
     std::vector<Job> waiting_;
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;

@@ -286,6 +286,35 @@ TEST(Audio, ClipsAPlayingSourceWaitsForAreMadeFirst) {
     EXPECT_EQ(order, (std::vector<std::string>{"in hand", "engine", "music", "menu click"}));
 }
 
+// A clip made when played costs nothing until a source plays it, and is then made and heard.
+TEST(Audio, AClipMadeWhenPlayedWaitsForItsSource) {
+    World w(WithDevice(true));
+    ASSERT_TRUE(w.audio.hasDevice());
+    std::atomic<int> made{0};
+    auto music = w.audio.Generate(
+        "music", {8000, 1}, 1.0,
+        [&](std::stop_token) {
+            ++made;
+            return std::vector<float>(8000, 0.1f);
+        },
+        Audio::Making::WhenPlayed);
+    AudioSource& s = w.Source(music, true);
+    w.Frames(3);
+    w.audio.WaitForClips();
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(music->ready());
+
+    s.Play();
+    w.Frames(1);
+    w.audio.WaitForClips();
+    w.Frames(1);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(music->ready());
+    w.Frames(3);
+    EXPECT_EQ(made, 1) << "made once";
+    EXPECT_GT(s.time(), 0.0) << "and heard";
+}
+
 // Closing the game while clips are still being made stops the one in hand and skips the rest.
 TEST(Audio, ClosingStopsTheClipBeingMadeAndSkipsTheRest) {
     std::atomic<int> started{0};
