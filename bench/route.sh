@@ -83,13 +83,16 @@ rendered() {
 rendered level6-night --level 6 --time 0 --seconds "$seconds"
 rendered level4-noon --level 4 --time 0.5 --seconds "$seconds"
 
-# Memory: the first frame, and after 20 s of level 8 at the stored (default) hour.
+# Memory: the process's first frame, the first driven frame (the level built between them),
+# and after 20 s of level 8 at the stored (default) hour; growth over either.
 rendered level8-20s --level 8 --seconds 20
 j="$work/level8-20s.json"
 first=$(field "$j" rss_first_mb)
+timed=$(field "$j" rss_timed_mb)
 last=$(field "$j" rss_last_mb)
-printf 'memory   windowed     first frame %.0f MB  after 20 s of level 8 %.0f MB  (%+.0f %%)\n' \
-    "$first" "$last" "$(echo "$last $first" | awk '{ print ($1 / $2 - 1) * 100 }')"
+growth() { echo "$1 $2" | awk '{ print ($1 / $2 - 1) * 100 }'; }
+printf 'memory   windowed     first frame %.0f MB  first driven frame %.0f MB  after 20 s of level 8 %.0f MB  (%+.0f %% over the driven, %+.0f %% over the first)\n' \
+    "$first" "$timed" "$last" "$(growth "$last" "$timed")" "$(growth "$last" "$first")"
 
 # Headless: every level to its finish on one core.
 sim=0

@@ -57,6 +57,8 @@ TEST(AutopilotRun, BenchmarkRecordsTheDrivenFramesOnly) {
     EXPECT_GT(JsonNumber(json.str(), "fps"), 0.0);
     EXPECT_GE(JsonNumber(json.str(), "p99_ms"), JsonNumber(json.str(), "p50_ms"));
     EXPECT_GT(JsonNumber(json.str(), "rss_first_mb"), 1.0);
+    // Taken again at the first driven frame, with the level built.
+    EXPECT_GE(JsonNumber(json.str(), "rss_timed_mb"), JsonNumber(json.str(), "rss_first_mb"));
     EXPECT_GE(JsonNumber(json.str(), "rss_peak_mb"), JsonNumber(json.str(), "rss_last_mb"));
     EXPECT_GT(JsonNumber(json.str(), "start_s"), 0.0);
 }

@@ -83,6 +83,7 @@ bool FrameRecorder::WriteJson(const std::string& path) const {
         << ",\n  \"p95_ms\": " << s.p95Ms << ",\n  \"p99_ms\": " << s.p99Ms
         << ",\n  \"max_ms\": " << s.maxMs << ",\n  \"mean_ms\": " << s.meanMs
         << ",\n  \"fps\": " << s.fps << ",\n  \"rss_first_mb\": " << process.residentFirstMb
+        << ",\n  \"rss_timed_mb\": " << process.residentTimedMb
         << ",\n  \"rss_last_mb\": " << process.residentLastMb
         << ",\n  \"rss_peak_mb\": " << process.residentPeakMb
         << ",\n  \"start_s\": " << process.startSeconds << ",\n  \"frame_ms\": [";
@@ -101,13 +102,17 @@ void FrameRecorderService::OnFrameEnd() {
         recorder.process.startSeconds = ProcessAgeSeconds();
         recorder.process.residentFirstMb = ToMb(ResidentBytes());
     }
-    if (started_) recorder.Add(std::chrono::duration<double>(now - last_).count());
+    if (started_) {
+        recorder.Add(std::chrono::duration<double>(now - last_).count());
+        if (recorder.size() == 1) recorder.process.residentTimedMb = ToMb(ResidentBytes());
+    }
     started_ = true;
     last_ = now;
 }
 
 void FrameRecorderService::Restart() {
     recorder.Clear();
+    recorder.process.residentTimedMb = -1.0;
     started_ = false;
 }
 

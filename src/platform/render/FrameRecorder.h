@@ -21,6 +21,7 @@ struct FrameStats {
 // What the process holds, beside the frame times; negative where it was not measured.
 struct ProcessStats {
     double residentFirstMb = -1.0;  // at the end of the first frame
+    double residentTimedMb = -1.0;  // at the end of the first timed frame (after a restart)
     double residentLastMb = -1.0;   // when written
     double residentPeakMb = -1.0;   // the most the process ever held
     double startSeconds = -1.0;     // process start to the end of the first frame
@@ -41,22 +42,25 @@ class FrameRecorder {
     FrameStats Summary() const;
     ProcessStats process;
     // Writes {"frames", "p50_ms", "p95_ms", "p99_ms", "max_ms", "mean_ms", "fps"} and the
-    // measured process figures ("rss_first_mb", "rss_last_mb", "rss_peak_mb", "start_s"), then
-    // every frame's time in order ("frame_ms", to 0.01 ms). False on I/O error.
+    // measured process figures ("rss_first_mb", "rss_timed_mb", "rss_last_mb", "rss_peak_mb",
+    // "start_s"), then every frame's time in order ("frame_ms", to 0.01 ms). False on I/O
+    // error.
     bool WriteJson(const std::string& path) const;
 
   private:
     std::vector<double> times_;
 };
 
-// Measures the wall time from one frame's end to the next (the first frame is skipped), and
-// the resident memory and process age at the end of the first frame.
+// Measures the wall time from one frame's end to the next (the first frame is skipped), the
+// resident memory and process age at the end of the first frame, and the resident memory at
+// the end of the first timed one (with a level built before it, what the level holds).
 class FrameRecorderService : public Service {
   public:
     FrameRecorder recorder;
     void OnFrameEnd() override;
     // Drops the times so far; the next frame end starts the count again (a level set up
-    // between two frames is not a frame). The first frame's process figures are kept.
+    // between two frames is not a frame). The first frame's process figures are kept; the
+    // first timed frame's memory is taken again.
     void Restart();
     // Samples the memory figures that are taken when the run ends, then writes the JSON.
     bool WriteJson(const std::string& path);
