@@ -6,6 +6,7 @@
 #include "game/vehicles/UnitAuto.h"
 #include "game/world/GameLevel.h"
 #include "game/world/GameStudio.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/vehicle/CarSound.h"
@@ -30,6 +31,9 @@ void ManagerMenu::SetLevel() {
     if (manager_ads) manager_ads->CacheRewardedVideo();
     if (game_studio) game_studio->SetStudio();  // before the level, so new lights see the hour
     if (game_level) game_level->SetLevel();
+    // A level started while the car's sounds are still being made (straight from the command
+    // line) waits for them: its first seconds would be silent and share the cores with them.
+    if (Audio* audio = scene().GetService<Audio>()) audio->WaitForClips();
     if (_rect_transform_display_auto)
         _rect_transform_display_auto->anchoredPosition = Vec2(IMAGE_AUTO_X_MIN_, IMAGE_AUTO_Y_);
     _filter_value = 0.0f;

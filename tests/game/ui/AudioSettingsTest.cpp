@@ -1,6 +1,7 @@
 // The audio and steering settings in the real scene: the sliders and their icons, storing on
 // release, the click at the old or the new volume, the music player moved by the navigation,
-// the car's volumes through a pause, the mode buttons, and settings that survive a restart.
+// the car's volumes through a pause, the mode buttons, settings that survive a restart, and a
+// level that waits for the sounds still being made.
 #include <filesystem>
 
 #include "game/world/WorldFixture.h"
@@ -256,6 +257,22 @@ TEST_F(AudioSettingsTest, ModeButtonsStoreTheModeLockTheSelectedOneAndLayTheCont
                       ->anchoredPosition,
                   c.gearDown);
     }
+}
+
+class LevelStartSoundsTest : public WorldFixture {
+  protected:
+    LevelStartSoundsTest() { audio_device = true; }
+};
+
+// Started at once (as from the command line), the level is not driven before its sounds are
+// made: its first seconds would be silent and share the cores with their making.
+TEST_F(LevelStartSoundsTest, ALevelStartedWhileSoundsAreMadeWaitsForThem) {
+    Audio& audio = *scene.GetService<Audio>();
+    ASSERT_TRUE(audio.hasDevice());
+    ASSERT_GT(audio.clipsPending(), 0) << "the menu music takes most of a second to make";
+    StartLevel(0);
+    EXPECT_EQ(audio.clipsPending(), 0);
+    EXPECT_TRUE(menu().sound_button->ready());
 }
 
 // Volumes and the mode are in the settings file: a new run shows them and plays accordingly.

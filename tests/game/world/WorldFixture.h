@@ -69,7 +69,7 @@ class WorldFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         scene.AddService<PrefsStore>();
-        scene.AddService<Audio>(scene, AudioOptions{.device = false});  // heard by nobody
+        scene.AddService<Audio>(scene, AudioOptions{.device = audio_device});
         scene.random.Seed(7);
         refs = BuildGameScene(scene, GameSceneOptions{.templates = false});
         GameLevel& g = *refs.game_level;
@@ -91,6 +91,8 @@ class WorldFixture : public ::testing::Test {
     }
 
     void Frame() { scene.Frame(Time::FIXED_DELTA_TIME); }
+
+    bool audio_device = false;  // heard by nobody unless a test's constructor asks
 
     ManagerPrefs& prefs() { return *refs.manager_prefs; }
     ManagerMenu& menu() { return *refs.manager_menu; }
