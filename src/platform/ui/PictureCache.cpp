@@ -34,11 +34,20 @@ void PictureCache::Draw(ImDrawList& list, const std::shared_ptr<Sprite>& sprite,
     flags_ = list.Flags;
     Entry* e = Find(sprite.get(), rect, tint);
     if (!e) {
-        // Seen for the first time here: geometry, and cached if it is still here next frame.
+        // Seen for the first time here: cached at once, unless it moved since the last frame
+        // or is large; those are geometry this frame and cached if they stay.
+        const bool moving = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& o) {
+            return o.address == sprite.get() && !o.used &&
+                   (o.rect.x != rect.x || o.rect.y != rect.y || o.rect.width != rect.width ||
+                    o.rect.height != rect.height);
+        });
         entries_.push_back({sprite, sprite.get(), rect, tint});
-        entries_.back().used = true;
-        picture.Draw(list, rect, tint);
-        return;
+        e = &entries_.back();
+        e->used = true;
+        if (moving || rect.width * rect.height > MAX_TEXELS_AT_ONCE_) {
+            picture.Draw(list, rect, tint);
+            return;
+        }
     }
     e->used = true;
     if (e->state == State::Candidate) e->state = Place(*e, list);
@@ -130,6 +139,7 @@ void PictureCache::RenderNew(UiGl& gl) {
         data.DisplaySize = ImVec2(float(e.width), float(e.height));
         data.FramebufferScale = ImVec2(1, 1);
         gl.Render(data, e.width, e.height);
+        ++textures_made_;
     }
     to_render_.clear();
     glBindTexture(GL_TEXTURE_2D, GLuint(texture));

@@ -1,11 +1,12 @@
 // PictureCache: pictures that stay put drawn once into textures, then each frame as one quad.
 //
 // A picture is hundreds of small triangles (fills, anti-aliased fringes, outlines) that a
-// software rasteriser pays for one by one. Once a picture has been drawn at the same place,
-// size and tint on two frames running, it is drawn through the same GL path into a texture of
-// premultiplied pixels, and from then on as a single textured quad at whole pixels; its look
-// stays that of its geometry (to a rounding). A picture on the move keeps being drawn as
-// geometry. Textures a frame did not use are freed before the next.
+// software rasteriser pays for one by one. A picture that appears is drawn through the same GL
+// path into a texture of premultiplied pixels at once, and from then on as a single textured
+// quad at whole pixels; its look stays that of its geometry (to a rounding). A picture on the
+// move, and a large one at its first frame, are drawn as geometry until they have stayed put
+// for a frame: their texture would be drawn again at once, or its pixels paid twice. Textures
+// a frame did not use are freed before the next.
 #pragma once
 
 #include <cstdint>
@@ -37,15 +38,17 @@ class PictureCache {
     void BeginFrame();
     // Fills the textures made this frame, through gl, before the frame's lists are rendered.
     void RenderNew(UiGl& gl);
-    void Clear();  // frees every texture; GL must be current
+    void Clear();                                        // frees every texture; GL must be current
+    int texturesMade() const { return textures_made_; }  // pictures drawn into textures so far
 
   private:
     // Larger pictures stay geometry: their pixels, not their triangles, are their cost.
     static constexpr int MAX_SIDE_ = 2048;
     static constexpr int MAX_TEXELS_ = 1 << 20;
+    static constexpr float MAX_TEXELS_AT_ONCE_ = 256.0f * 256.0f;  // larger: geometry first
 
     enum class State {
-        Candidate,  // drawn as geometry; cached if still here next frame
+        Candidate,  // to be cached when drawn
         Cached,     // has its texture (none when it draws nothing)
         Geometry,   // too large to keep: geometry every frame
     };
@@ -68,6 +71,7 @@ class PictureCache {
     std::unique_ptr<ImDrawList> scratch_;
     void* atlas_ = nullptr;  // the font atlas's texture id, for the atlas's baked lines
     int flags_ = 0;          // the frame list's drawing flags
+    int textures_made_ = 0;
 };
 
 }  // namespace tt

@@ -425,6 +425,10 @@ const ImDrawData* UiSystem::BuildDrawData(int width, int height) {
     return ImGui::GetDrawData();
 }
 
+int UiSystem::pictureTextures() const {
+    return graphics_ ? graphics_->pictures.texturesMade() : 0;
+}
+
 void UiSystem::Draw(int width, int height) {
     const ImDrawData* data = BuildDrawData(width, height);
     if (!gl_ready_) return;

@@ -69,6 +69,7 @@ class UiSystem : public Service {
     const ImDrawData* BuildDrawData(int width, int height);
     // Times the font atlas was baked: each bake stalls its frame (tens of milliseconds).
     int fontBakes() const { return font_bakes_; }
+    int pictureTextures() const;  // pictures drawn into textures so far (PictureCache)
     // BuildDrawData, then renders through GL when graphics are on.
     void Draw(int width, int height);
     void OnDraw() override;

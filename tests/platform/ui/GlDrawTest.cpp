@@ -113,9 +113,9 @@ TEST(GlDrawing, WithARendererTheUiIsItsOverlayAtItsSize) {
     }
 }
 
-// A picture that stays put is drawn from a texture from its second frame on: it must look as
-// its geometry did (to a rounding), a picture swapped in the same place must show at once, and
-// one too large to keep must still be drawn.
+// A picture that appears is drawn from a texture at once, and one that moved as geometry until
+// it stays put: from its texture it must look as its geometry did (to a rounding). A picture
+// swapped in the same place must show at once, and one too large to keep must still be drawn.
 TEST(GlDrawing, APictureThatStaysPutLooksTheSameFromItsTexture) {
     WindowOptions options;
     options.width = 320;
@@ -135,7 +135,7 @@ TEST(GlDrawing, APictureThatStaysPutLooksTheSameFromItsTexture) {
         back.AddComponent<Image>().color = {0.2f, 0.5f, 0.8f, 1};
         GameObject& icon = scene.CreateObject("icon", &canvas.transform());
         auto& rt = icon.AddComponent<RectTransform>();
-        rt.anchoredPosition = {10.3f, -7.6f};  // off the pixel grid
+        rt.anchoredPosition = {40.0f, -30.0f};
         rt.sizeDelta = {150, 100};
         // A concave fill with its outline, a whole-pixel line from the atlas, a fractional
         // stroke, all translucent and overlapping.
@@ -155,8 +155,13 @@ TEST(GlDrawing, APictureThatStaysPutLooksTheSameFromItsTexture) {
             renderer.DrawFrame();
             return renderer.ReadPixels();
         };
-        const std::vector<std::uint8_t> geometry = frame();
         frame();
+        EXPECT_EQ(ui.pictureTextures(), 1) << "drawn into its texture at its first frame";
+        rt.anchoredPosition = {10.3f, -7.6f};  // off the pixel grid
+        const std::vector<std::uint8_t> geometry = frame();
+        EXPECT_EQ(ui.pictureTextures(), 1) << "moved: geometry";
+        frame();
+        EXPECT_EQ(ui.pictureTextures(), 2) << "stayed: cached";
         const std::vector<std::uint8_t> cached = frame();
         ASSERT_EQ(geometry.size(), cached.size());
         int worst = 0, drawn = 0;
@@ -173,8 +178,8 @@ TEST(GlDrawing, APictureThatStaysPutLooksTheSameFromItsTexture) {
         second.FillRect({0, 0}, {60, 40}, Rgb(0xFFFFFF));
         image.sprite = Sprite::FromPicture(second);
         image.color = {1, 1, 1, 0.8f};
-        frame();
         const std::vector<std::uint8_t> swapped = frame();
+        EXPECT_EQ(ui.pictureTextures(), 3) << "a new picture appears from its texture";
         int white = 0;
         for (std::size_t i = 0; i < swapped.size(); i += 4)
             white += swapped[i] > 200 && swapped[i + 1] > 200 && swapped[i + 2] > 200;
