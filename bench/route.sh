@@ -9,7 +9,9 @@
 # ROUTE_SECONDS (default 60) is the simulated time of each rendered drive; ROUTE_RUNS (default
 # 1) repeats each rendered drive and adds a line of the medians; TENTOWNS names the binary
 # (default build/tentowns). Frame rates are of the whole driven run (timed runs go
-# without vsync); "worst/median" is the longest frame over the median one.
+# without vsync); "worst/median" is the longest frame over the median one; "paused" counts the
+# frames of screens that paused the drive (an announcement the autopilot closes at once),
+# which are left out of the figures, and gives the longest.
 set -eu
 cd "$(dirname "$0")/.."
 bin=${TENTOWNS:-build/tentowns}
@@ -41,6 +43,13 @@ field() {
     sed -n "s/^ *\"$2\": *\([-0-9.e+]*\).*/\1/p" "$1"
 }
 
+# paused FILE: how many frames a screen that paused the drive took, and the longest of them.
+paused() {
+    tr -d ' \n' <"$1" | sed -n 's/.*"left_out_ms":\[\([^]]*\)\].*/\1/p' |
+        awk -F, '{ m = 0; for (i = 1; i <= NF; i++) if ($i + 0 > m) m = $i + 0; printf "%d %.1f", NF, m }
+                 END { if (NR == 0) printf "0 0" }'
+}
+
 # summary LINE NAME: a value from the autopilot's one-line summary.
 summary() {
     printf '%s\n' "$1" | sed -n "s/.*\"$2\":\([^,}]*\).*/\1/p"
@@ -58,19 +67,19 @@ rendered() {
             >"$work/$name.out"
         j="$work/$name.json"
         echo "$(field "$j" fps) $(field "$j" p50_ms) $(field "$j" p95_ms) $(field "$j" p99_ms)" \
-            "$(field "$j" max_ms) $(field "$j" frames)" >>"$work/$name.runs"
+            "$(field "$j" max_ms) $(field "$j" frames) $(paused "$j")" >>"$work/$name.runs"
         run=$((run + 1))
     done
     # One line per run; with several runs, a last line of each column's median.
     awk -v name="$name" -v runs="$runs" '
         function line(label, f) {
-            printf "rendered %-12s fps %6.1f  p50 %5.1f ms  p95 %5.1f ms  p99 %5.1f ms  max %6.1f ms  worst/median %.2f  frames %s\n",
-                label, f[1], f[2], f[3], f[4], f[5], f[5] / f[2], f[6]
+            printf "rendered %-12s fps %6.1f  p50 %5.1f ms  p95 %5.1f ms  p99 %5.1f ms  max %6.1f ms  worst/median %.2f  frames %s  paused %d (max %.1f ms)\n",
+                label, f[1], f[2], f[3], f[4], f[5], f[5] / f[2], f[6], f[7], f[8]
         }
-        { n++; for (i = 1; i <= 6; i++) col[i, n] = $i; split($0, f, " "); line(name, f) }
+        { n++; for (i = 1; i <= 8; i++) col[i, n] = $i; split($0, f, " "); line(name, f) }
         END {
             if (runs < 2) exit
-            for (i = 1; i <= 6; i++) {
+            for (i = 1; i <= 8; i++) {
                 for (a = 1; a <= n; a++) v[a] = col[i, a]
                 for (a = 2; a <= n; a++)
                     for (b = a; b > 1 && v[b - 1] + 0 > v[b] + 0; b--) { t = v[b]; v[b] = v[b - 1]; v[b - 1] = t }

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "autopilot/Autopilot.h"
+#include "game/data/Constants.h"
+#include "game/ui/ManagerMenu.h"
 #include "game/world/GameLevel.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -14,7 +16,9 @@ namespace tt {
 namespace {
 
 // Starts the frame times afresh on the first frame that drives: the level is built between
-// the start-up frame and that one, and building is not a frame the player waits through.
+// the start-up frame and that one, and building is not a frame the player waits through. The
+// frames of a screen that pauses the drive (an announcement the autopilot reads and closes at
+// once, the help offer) are left out: they are not driven.
 class DriveStartMark : public Service {
   public:
     DriveStartMark(Scene& scene, FrameRecorderService& recorder)
@@ -24,6 +28,8 @@ class DriveStartMark : public Service {
         GameLevel* level = scene_.FindObjectOfType<GameLevel>();
         if (!level || !level->gameObject().activeInHierarchy()) return;
         recorder_.Restart();
+        Ref<ManagerMenu> menu = scene_.FindObjectOfType<ManagerMenu>();
+        recorder_.timed = [menu] { return !menu || menu->state() == Constants::Menu::GAME; };
         marked_ = true;
     }
 

@@ -88,10 +88,16 @@ bool FrameRecorder::WriteJson(const std::string& path) const {
         << ",\n  \"rss_peak_mb\": " << process.residentPeakMb
         << ",\n  \"start_s\": " << process.startSeconds << ",\n  \"frame_ms\": [";
     // Every frame in order, so that a slow stretch can be found, not only counted.
-    for (std::size_t i = 0; i < times_.size(); ++i)
-        out << (i % 10 == 0 ? "\n    " : " ") << std::round(times_[i] * 1e5) / 100.0
-            << (i + 1 < times_.size() ? "," : "");
-    out << "\n  ]\n}\n";
+    auto list = [&](const std::vector<double>& times) {
+        for (std::size_t i = 0; i < times.size(); ++i)
+            out << (i % 10 == 0 ? "\n    " : " ") << std::round(times[i] * 1e5) / 100.0
+                << (i + 1 < times.size() ? "," : "");
+        out << "\n  ]";
+    };
+    list(times_);
+    out << ",\n  \"left_out_ms\": [";
+    list(left_out_);
+    out << "\n}\n";
     return static_cast<bool>(out);
 }
 
@@ -103,8 +109,13 @@ void FrameRecorderService::OnFrameEnd() {
         recorder.process.residentFirstMb = ToMb(ResidentBytes());
     }
     if (started_) {
-        recorder.Add(std::chrono::duration<double>(now - last_).count());
-        if (recorder.size() == 1) recorder.process.residentTimedMb = ToMb(ResidentBytes());
+        const double seconds = std::chrono::duration<double>(now - last_).count();
+        if (timed && !timed()) {
+            recorder.AddLeftOut(seconds);
+        } else {
+            recorder.Add(seconds);
+            if (recorder.size() == 1) recorder.process.residentTimedMb = ToMb(ResidentBytes());
+        }
     }
     started_ = true;
     last_ = now;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,18 +38,22 @@ double ProcessAgeSeconds();
 class FrameRecorder {
   public:
     void Add(double seconds) { times_.push_back(seconds); }
-    void Clear() { times_.clear(); }
+    void AddLeftOut(double seconds) { left_out_.push_back(seconds); }  // kept apart
+    void Clear() {
+        times_.clear();
+        left_out_.clear();
+    }
     std::size_t size() const { return times_.size(); }
     FrameStats Summary() const;
     ProcessStats process;
     // Writes {"frames", "p50_ms", "p95_ms", "p99_ms", "max_ms", "mean_ms", "fps"} and the
     // measured process figures ("rss_first_mb", "rss_timed_mb", "rss_last_mb", "rss_peak_mb",
-    // "start_s"), then every frame's time in order ("frame_ms", to 0.01 ms). False on I/O
-    // error.
+    // "start_s"), then every frame's time in order ("frame_ms", to 0.01 ms) and those of the
+    // frames left out ("left_out_ms"). False on I/O error.
     bool WriteJson(const std::string& path) const;
 
   private:
-    std::vector<double> times_;
+    std::vector<double> times_, left_out_;
 };
 
 // Measures the wall time from one frame's end to the next (the first frame is skipped), the
@@ -57,6 +62,9 @@ class FrameRecorder {
 class FrameRecorderService : public Service {
   public:
     FrameRecorder recorder;
+    // When set, a frame it says false of at the frame's end is left out of the times (a
+    // driving benchmark leaves out the frames of a paused announcement).
+    std::function<bool()> timed;
     void OnFrameEnd() override;
     // Drops the times so far; the next frame end starts the count again (a level set up
     // between two frames is not a frame). The first frame's process figures are kept; the

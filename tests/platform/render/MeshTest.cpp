@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -101,6 +102,27 @@ TEST(FrameRecorder, JsonKeepsEveryFrameInOrder) {
     std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(json.find("\"frame_ms\": [\n    16.67, 33.5, 15\n  ]"), std::string::npos) << json;
     EXPECT_NE(json.find("\"frames\": 3,"), std::string::npos);
+    std::remove(path.c_str());
+}
+
+// Frames the service is told are not timed go apart: not in the figures, still in the file.
+TEST(FrameRecorder, FramesNotTimedAreKeptApart) {
+    FrameRecorderService service;
+    bool driving = true;
+    service.timed = [&] { return driving; };
+    for (bool d : {true, true, false, false, true}) {
+        driving = d;
+        service.OnFrameEnd();  // the first frame end starts the count
+    }
+    EXPECT_EQ(service.recorder.size(), 2u);
+    const std::string path = ::testing::TempDir() + "frame-recorder-apart.json";
+    ASSERT_TRUE(service.WriteJson(path));
+    std::ifstream in(path);
+    std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(json.find("\"frames\": 2,"), std::string::npos) << json;
+    const auto apart = json.find("\"left_out_ms\": [");
+    ASSERT_NE(apart, std::string::npos) << json;
+    EXPECT_EQ(std::count(json.begin() + long(apart), json.end(), ','), 1) << "two left out";
     std::remove(path.c_str());
 }
 
