@@ -612,9 +612,8 @@ void Audio::QueuePlayed() {
     }
 }
 
-// Clips that a playing source waits for go before the rest: a level started at once hears its
-// engine without waiting for the menu music, which nobody plays yet, and the menu's music goes
-// before the cars' sounds.
+// Clips that a playing source waits for go before the rest: the menu's music goes before the
+// cars' sounds, and a car that drives before they are made hears its own first.
 void Audio::HeardFirst() {
     std::lock_guard lock(mutex_);
     if (jobs_.size() < 2) return;
