@@ -15,14 +15,20 @@
 
 namespace tt {
 
+namespace {
+
+bool SamePlace(const UiRect& a, const UiRect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+}  // namespace
+
 PictureCache::PictureCache() = default;
 PictureCache::~PictureCache() = default;  // GL objects go in Clear, while GL is current
 
 PictureCache::Entry* PictureCache::Find(const Sprite* sprite, const UiRect& rect, Vec4 tint) {
     for (Entry& e : entries_)
-        if (e.address == sprite && !e.sprite.expired() && e.rect.x == rect.x &&
-            e.rect.y == rect.y && e.rect.width == rect.width && e.rect.height == rect.height &&
-            e.tint == tint)
+        if (e.address == sprite && !e.sprite.expired() && SamePlace(e.rect, rect) && e.tint == tint)
             return &e;
     return nullptr;
 }
@@ -37,13 +43,11 @@ void PictureCache::Draw(ImDrawList& list, const std::shared_ptr<Sprite>& sprite,
         // Seen for the first time here: cached at once, unless it moved since the last frame
         // or is large; those are geometry this frame and cached if they stay.
         const bool moving = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& o) {
-            return o.address == sprite.get() && !o.used &&
-                   (o.rect.x != rect.x || o.rect.y != rect.y || o.rect.width != rect.width ||
-                    o.rect.height != rect.height);
+            return o.address == sprite.get() && !o.used && !SamePlace(o.rect, rect);
         });
         entries_.push_back({sprite, sprite.get(), rect, tint});
         e = &entries_.back();
-        e->used = true;
+        e->used = true;  // kept for the next frame, drawn either way
         if (moving || rect.width * rect.height > MAX_TEXELS_AT_ONCE_) {
             picture.Draw(list, rect, tint);
             return;
