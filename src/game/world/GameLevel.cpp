@@ -2,6 +2,7 @@
 // Traffic spawning and the help operations are in GameLevelTraffic.cpp.
 #include "game/world/GameLevel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/data/Constants.h"
@@ -13,6 +14,7 @@
 #include "game/world/UnitBackground.h"
 #include "game/world/UnitStop.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 
 namespace tt {
 
@@ -122,9 +124,24 @@ void GameLevel::SetLevel() {
         AddRoad(_index_road);
         AddRoadTraffic(_index_road);
     }
+    PrepareLaterTiles();
 
     _is_unlock = false;
     is_finish = false;
+}
+
+// What the level lays later (its other tile kinds, the stops, the traffic it may send) is
+// readied for drawing in this set-up frame: the first of each kind otherwise took 1-4 ms of
+// a driving frame.
+void GameLevel::PrepareLaterTiles() {
+    auto* renderer = scene().GetService<Renderer>();
+    if (!renderer) return;
+    for (const Template& t : *_prefabs_road[level]) renderer->Prepare(t);
+    renderer->Prepare(prefab_unit_stop_a);
+    renderer->Prepare(prefab_unit_stop_b);
+    for (int kind = 0; kind < static_cast<int>(prefabs_unit_traffic.size()); ++kind)
+        if (std::find(_traffic_pipe.begin(), _traffic_pipe.end(), kind) != _traffic_pipe.end())
+            renderer->Prepare(prefabs_unit_traffic[kind]);
 }
 
 // Called by ManagerMenu::ClearLevel.

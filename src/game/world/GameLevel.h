@@ -22,7 +22,7 @@ class UnitStop;
 class UnitBackground;
 
 class GameLevel : public Component {
-public:
+  public:
     // [SECTION] Set in the scene
     Ref<ManagerPrefs> manager_prefs;
     Ref<ManagerMenu> manager_menu;
@@ -74,10 +74,11 @@ public:
     static constexpr std::array<float, 6> POSITION_START_Y_ = {0.6f, 0.8f, 0.8f, 0.8f, 0.8f, 0.8f};
     static const std::array<int, 90> PIPE_TRAFFIC_;
 
-private:
+  private:
     void AddRoad(int index);
     void RemoveRoad(int index);
     void AddRoadTraffic(int index);
+    void PrepareLaterTiles();
     void Finish();
 
     Transform* _transform = nullptr;

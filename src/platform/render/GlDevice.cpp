@@ -190,11 +190,13 @@ GlDevice::~GlDevice() {
     if (depth_program_.id) glDeleteProgram(depth_program_.id);
     if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
     if (white_texture_) glDeleteTextures(1, &white_texture_);
-    for (auto& [id, m] : meshes_) {
+    auto free = [](const GpuMesh& m) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
-    }
+    };
+    free(warm_triangle_);
+    for (auto& [id, m] : meshes_) free(m);
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     if (frame_fence_) glDeleteSync(frame_fence_);
 }
@@ -207,6 +209,9 @@ bool GlDevice::Init(std::string& error) {
     const Shader& richest = *Shader::Find("Diffuse");
     if (!LinkMesh(VariantIndex(richest.index(), true, POINT_VARIANTS - 1, 1), error)) return false;
     glGenVertexArrays(1, &empty_vao_);
+    const Vertex corners[3] = {};
+    const std::uint32_t order[3] = {0, 1, 2};
+    warm_triangle_ = UploadGeometry(corners, order);
     depth_program_.id = LinkGlProgram("", MESH_VS, DEPTH_FS, error);
     if (!depth_program_.id) return false;
     depth_program_.model = glGetUniformLocation(depth_program_.id, "u_model");
@@ -280,6 +285,47 @@ void GlDevice::Prepare(const Material& material, FogMode fog) {
     ProgramFor(ProgramKey(material, 0, fog));
 }
 
+void GlDevice::Warm(const Material& material, FogMode fog) {
+    const int key = ProgramKey(material, 0, fog);
+    if (!ProgramFor(key)) return;
+    const bool textured = material.shader()->textured() && material.mainTextureRaw();
+    const GLuint texture = textured ? TextureFor(material.mainTextureRaw()) : 0;
+    if (!warmed_.insert(static_cast<std::uint64_t>(key) << 32 | texture).second) return;
+    warm_ups_.push_back({key, texture, material.shader()->transparent()});
+}
+
+void GlDevice::DrawWarmUps(RenderStats& stats) {
+    if (warm_ups_.empty()) return;
+    // The states of DrawCamera's opaque and transparent passes, which the driver's code
+    // depends on; the uniforms stay unset, so the triangle has no area.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(warm_triangle_.vao);
+    for (const WarmUp& w : warm_ups_) {
+        if (w.blended) {
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_CULL_FACE);
+        }
+        glUseProgram(programs_[w.program].id);
+        if (w.texture) glBindTexture(GL_TEXTURE_2D, w.texture);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    }
+    stats.warmUps += static_cast<int>(warm_ups_.size());
+    warm_ups_.clear();
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
 const GlDevice::SkyProgram* GlDevice::SkyProgramFor(bool stars) {
     SkyProgram& u = sky_programs_[stars ? 1 : 0];
     if (u.id || u.failed) return u.id ? &u : nullptr;
@@ -316,18 +362,23 @@ void GlDevice::Upload(const Texture& texture) {
 const GlDevice::GpuMesh& GlDevice::MeshFor(const Mesh& mesh) {
     auto it = meshes_.find(mesh.id());
     if (it != meshes_.end()) return it->second;
+    return meshes_.emplace(mesh.id(), UploadGeometry(mesh.vertices(), mesh.indices()))
+        .first->second;
+}
+
+GlDevice::GpuMesh GlDevice::UploadGeometry(std::span<const Vertex> vertices,
+                                           std::span<const std::uint32_t> indices) {
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(Vertex)),
-                 mesh.vertices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
-                 mesh.indices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()),
+                 indices.data(), GL_STATIC_DRAW);
     auto attrib = [](GLuint i, GLint n, std::size_t offset) {
         glEnableVertexAttribArray(i);
         glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -338,7 +389,7 @@ const GlDevice::GpuMesh& GlDevice::MeshFor(const Mesh& mesh) {
     attrib(2, 2, offsetof(Vertex, uv));
     attrib(3, 4, offsetof(Vertex, color));
     glBindVertexArray(0);
-    return meshes_.emplace(mesh.id(), g).first->second;
+    return g;
 }
 
 GLuint GlDevice::TextureFor(const Texture* texture) {
@@ -373,7 +424,8 @@ GLuint GlDevice::TextureFor(const Texture* texture) {
 
 // [SECTION] Drawing
 
-void GlDevice::BeginFrame(Size drawable) {
+void GlDevice::BeginFrame(Size drawable, RenderStats& stats) {
+    DrawWarmUps(stats);  // before the clear, which paints over their pixel
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawable.width, drawable.height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

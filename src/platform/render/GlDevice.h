@@ -9,17 +9,18 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Color.h"
 #include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Shader.h"
 
 namespace tt {
 
-class Mesh;
 class Texture;
 class Material;
 struct RenderSettings;
@@ -71,10 +72,16 @@ class GlDevice {
     // Links the program a material is drawn with under this fog when no point light is near,
     // so that objects made while a level is built do not link during its frames.
     void Prepare(const Material& material, FogMode fog);
+    // Prepare, and also has the driver build the code it runs for that program with the
+    // material's texture and blending: a software rasteriser builds it at the first draw with
+    // them, several milliseconds each. The draw is made at the next frame's start, into one
+    // pixel that the frame's clear then paints over.
+    void Warm(const Material& material, FogMode fog);
     void Upload(const Mesh& mesh);
     void Upload(const Texture& texture);
 
-    void BeginFrame(Size drawable);
+    // Makes the draws Warm queued, then clears the frame.
+    void BeginFrame(Size drawable, RenderStats& stats);
     // Clears per the camera, draws the opaque items, the backdrop, then the transparent ones
     // (sorted far to near by the caller). The first `nearCount` opaque items, those right
     // before the eye, are drawn into depth alone first: the shading then skips every pixel
@@ -118,11 +125,14 @@ class GlDevice {
         std::uint32_t version = 0;
     };
     const GpuMesh& MeshFor(const Mesh& mesh);
+    static GpuMesh UploadGeometry(std::span<const Vertex> vertices,
+                                  std::span<const std::uint32_t> indices);
     GLuint TextureFor(const Texture* texture);
     void DrawItems(std::span<const DrawItem> items, const Mat4& viewProj, const Vec3& cameraPos,
                    const FrameLighting& lighting, RenderStats& stats);
     void DrawDepth(std::span<const DrawItem> items, const Mat4& viewProj);
     void DrawBackdrop(const Camera& camera, const SkyBackdrop& sky);
+    void DrawWarmUps(RenderStats& stats);
 
     std::vector<Program> programs_;  // by VariantIndex; combinations no material uses stay 0
     std::array<SkyProgram, 2> sky_programs_{};  // without and with stars
@@ -130,6 +140,15 @@ class GlDevice {
         GLuint id = 0;
         GLint model = -1, viewProj = -1;
     } depth_program_;
+    // Draws queued by Warm, and every (program, texture) pair ever queued.
+    struct WarmUp {
+        int program;
+        GLuint texture;
+        bool blended;
+    };
+    std::vector<WarmUp> warm_ups_;
+    std::unordered_set<std::uint64_t> warmed_;
+    GpuMesh warm_triangle_;
     GLuint empty_vao_ = 0;
     GLuint white_texture_ = 0;
     GLsync frame_fence_ = nullptr;  // the previous frame's end

@@ -149,15 +149,36 @@ void Renderer::Add(MeshRenderer& r) {
         renderers_.push_back(&r);
     }
     // Upload now, when the object is made, not when it first comes into view.
-    if (gl_) {
-        if (r.mesh) gl_->Upload(*r.mesh);
-        for (const auto& m : r.materials) {
-            if (!m) continue;
-            if (m->mainTextureRaw()) gl_->Upload(*m->mainTextureRaw());
-            gl_->Prepare(*m, settings.fogMode);
-            if (settings.fogMode == FogMode::Linear) gl_->Prepare(*m, FogMode::Off);
-        }
+    Ready(r, false);
+}
+
+void Renderer::Ready(const MeshRenderer& r, bool warm) {
+    if (!gl_) return;
+    if (r.mesh) gl_->Upload(*r.mesh);
+    for (const auto& m : r.materials) {
+        if (!m) continue;
+        if (m->mainTextureRaw()) gl_->Upload(*m->mainTextureRaw());
+        auto ready = [&](FogMode fog) {
+            if (warm)
+                gl_->Warm(*m, fog);
+            else
+                gl_->Prepare(*m, fog);
+        };
+        ready(settings.fogMode);
+        // Linear fog draws what lies wholly before its start without fog (FogFor).
+        if (settings.fogMode == FogMode::Linear) ready(FogMode::Off);
     }
+}
+
+void Renderer::Prepare(const Template& t) {
+    if (!gl_ || !t) return;
+    GameObject& root = scene_.CreateObject("prepared");
+    root.SetActive(false);
+    scene_.Instantiate(t, &root.transform());
+    std::vector<MeshRenderer*> found;
+    root.GetComponentsInChildren<MeshRenderer>(found, true);
+    for (const MeshRenderer* r : found) Ready(*r, true);
+    scene_.Destroy(&root);
 }
 
 void Renderer::Remove(MeshRenderer& r) {
@@ -293,8 +314,8 @@ void Renderer::OnDraw() {
 void Renderer::DrawFrame() {
     if (!gl_) return;
     const Size size = screenSize();
-    stats_.cameras = stats_.drawCalls = stats_.triangles = 0;
-    gl_->BeginFrame(size);
+    stats_.cameras = stats_.drawCalls = stats_.triangles = stats_.warmUps = 0;
+    gl_->BeginFrame(size, stats_);
 
     // The frame's lists keep their storage from frame to frame: no allocation once warm.
     DrawLists& lists = *lists_;

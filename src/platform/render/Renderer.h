@@ -23,6 +23,7 @@
 namespace tt {
 
 class Scene;
+struct Template;
 class Mesh;
 class Texture;
 class MeshRenderer;
@@ -60,6 +61,7 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int visibleRenderers = 0;
+    int warmUps = 0;  // draws that had the driver build a program's code (Prepare)
 };
 
 class Renderer : public Service {
@@ -91,6 +93,12 @@ class Renderer : public Service {
     // Uploads now so that the first frame that shows them does not stall; no-op headless.
     void Upload(const Mesh& mesh);
     void Upload(const Texture& texture);
+    // Readies everything the template's objects draw with: meshes and textures uploaded,
+    // programs linked and the driver's code for them built. Call it while a level is set up
+    // for what the level lays later, so that the frame that first lays or shows it does not
+    // stall. The template is built once under a switched-off root, which wakes nothing in
+    // it, and thrown away. No-op headless.
+    void Prepare(const Template& t);
 
     // Overlay drawn after all cameras, in order of registration (the UI). Returns an id.
     int AddOverlay(std::function<void()> draw);
@@ -124,6 +132,9 @@ class Renderer : public Service {
     void Remove(Camera& c);
     void Add(Light& l);
     void Remove(Light& l);
+    // Uploads what the renderer draws with and links its programs; `warm` also has the
+    // driver build their code (GlDevice::Warm).
+    void Ready(const MeshRenderer& r, bool warm);
     // The live cameras in drawing order, without those whose whole picture a later camera
     // draws over: nothing they draw would reach the screen.
     void DrawnCameras(std::vector<Camera*>& out) const;

@@ -300,6 +300,52 @@ TEST(Renderer, TextureColoursTheSurface) {
     EXPECT_EQ(rs.Pixel(shot, 160, 110), (std::array{0, 0, 255, 255}));
 }
 
+// Counts its wakes.
+struct WakeProbe : Component {
+    int* wakes = nullptr;
+    void Awake() override { ++*wakes; }
+};
+
+// A template readied for drawing wakes nothing and leaves nothing behind; the draws that
+// build the driver's code for its materials, one per program and texture, leave the picture
+// as it was.
+TEST(Renderer, PreparedTemplateWakesNothingAndLeavesThePicture) {
+    for (bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "headless" : "windowed");
+        RenderScene rs(headless);
+        ASSERT_TRUE(rs.ready());
+        DarkView(rs, Vec3(0, 0, -4));
+        rs.renderer->settings.ambientLight = WHITE;
+        AddBox(*rs.scene, Vec3(0.0f), Material::Create("Diffuse", Color(0.8f, 0.3f, 0.1f, 1)));
+        rs.scene->Frame(0.02f);
+        rs.renderer->DrawFrame();
+        const std::vector<std::uint8_t> before = rs.renderer->ReadPixels();
+        const std::size_t objects = rs.scene->objects().size();
+
+        int wakes = 0;
+        auto glow = std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 128});
+        Template lamp{"lamp", [&](GameObject& root) {
+                          root.AddComponent<WakeProbe>().wakes = &wakes;
+                          root.AddComponent<MeshRenderer>(MakeBox(Vec3(2.0f)),
+                                                          Material::Create("Diffuse", WHITE));
+                          GameObject& halo = root.scene().CreateObject("halo", &root.transform());
+                          auto lit = Material::Create("Unlit/Transparent");
+                          lit->SetMainTexture(glow);
+                          halo.AddComponent<MeshRenderer>(MakeBox(Vec3(3.0f)), lit);
+                      }};
+        rs.renderer->Prepare(lamp);
+        rs.renderer->Prepare(lamp);  // the same programs and textures: nothing more to build
+        rs.renderer->DrawFrame();
+        EXPECT_EQ(wakes, 0);
+        EXPECT_EQ(rs.renderer->stats().warmUps, headless ? 0 : 2);
+        EXPECT_EQ(rs.renderer->ReadPixels(), before);
+        rs.scene->Frame(0.02f);
+        EXPECT_EQ(rs.scene->objects().size(), objects);
+        EXPECT_EQ(rs.renderer->stats().visibleRenderers, 1);
+        EXPECT_EQ(rs.renderer->stats().warmUps, 0);
+    }
+}
+
 TEST(Renderer, ScreenshotWritesAPng) {
     RenderScene rs(false);
     ASSERT_TRUE(rs.ready());
