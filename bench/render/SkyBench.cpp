@@ -1,5 +1,6 @@
 // The sky's share of a frame: its Update at the game's day length (most frames change
-// nothing visible and skip the work), and a full refresh of sun, moon and colours.
+// nothing visible and skip the work), a full refresh of sun, moon and colours, and the
+// refresh that crosses an hour.
 #include <benchmark/benchmark.h>
 
 #include "platform/engine/Scene.h"
@@ -39,6 +40,20 @@ void BM_SkyRefresh(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SkyRefresh)->Unit(benchmark::kMicrosecond);
+
+// The refresh of the frame whose clock crosses a whole hour: the next hour's sun and moon
+// are computed.
+void BM_SkyNewHour(benchmark::State& state) {
+    Scene scene;
+    scene.AddService<Renderer>(scene, nullptr);
+    Sky& sky = AddGameSky(scene);
+    for (auto _ : state) {
+        sky.clock.hour += 1.0f;
+        if (sky.clock.hour >= 23.0f) sky.clock.hour -= 20.0f;
+        sky.Refresh();
+    }
+}
+BENCHMARK(BM_SkyNewHour)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tt

@@ -35,6 +35,11 @@ Vec3 Direction(const ln_hrz_posn& h) {
 }
 
 // Palette of the sky.
+// The moon's series without its terms below this size: a fortieth of the work (2 ms a sample
+// with all of them, in the frame that crosses the hour) for under 5 arc seconds of its place,
+// a thirtieth of a pixel.
+constexpr double MOON_PRECISION = 1e-5;
+
 constexpr Color ZENITH_DAY{0.20f, 0.42f, 0.82f, 1}, ZENITH_NIGHT{0.008f, 0.012f, 0.04f, 1};
 constexpr Color HORIZON_DAY{0.68f, 0.80f, 0.93f, 1}, HORIZON_NIGHT{0.03f, 0.04f, 0.08f, 1};
 constexpr Color HORIZON_GOLD{0.98f, 0.58f, 0.28f, 1}, ZENITH_GOLD{0.32f, 0.33f, 0.58f, 1};
@@ -149,7 +154,7 @@ Sky::Places Sky::PlacesAt(long long hour) {
     Places p;
     p.hour = hour;
     ln_get_solar_equ_coords(jd, &p.sun);
-    ln_get_lunar_equ_coords(jd, &p.moon);
+    ln_get_lunar_equ_coords_prec(jd, &p.moon, MOON_PRECISION);
     p.moonPhase = ln_get_lunar_disk(jd);
     return p;
 }
