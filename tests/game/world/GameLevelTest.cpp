@@ -1,5 +1,15 @@
-// Road streaming, the finish and its bookkeeping, through the real scene headless.
+// Road streaming, the finish and its bookkeeping, through the real scene headless; the test of
+// what a level readies for drawing adds an off-screen window.
 #include "game/world/WorldFixture.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 
 namespace tt::testing {
 namespace {
@@ -200,6 +210,41 @@ TEST_F(GameLevelTest, NightFinishCountsTheSleepwalker) {
     ASSERT_EQ(studio().state, Constants::Time::STATE_NIGHT);
     DriveTo(static_cast<float>(Level::DISTANCE[0]) + 1.0f);
     EXPECT_EQ(prefs().achievements[Constants::Achievements::INDEX_SLEEPWALKER], 1);
+}
+
+// The tile kinds a level lays only further on, and its traffic, are readied for drawing while
+// the level is set up: the frame that first lays one then has nothing to upload or build.
+TEST_F(GameLevelTest, WhatTheLevelLaysLaterIsReadiedForDrawingAtItsSetUp) {
+    static const std::unique_ptr<Window> window =
+        Window::Create(WindowOptions{.width = 320, .height = 180});
+    ASSERT_TRUE(window);
+    Renderer& renderer = scene.AddService<Renderer>(scene, window.get());
+    ASSERT_TRUE(renderer.ok());
+
+    // A tile kind of level 3 that is not in the window laid at the start (tiles 6 to 12),
+    // and one traffic kind, draw with materials of their own.
+    const auto road = Level::Road(3);
+    const std::set<int> first(road.begin() + 6, road.begin() + 13);
+    const auto found =
+        std::find_if(road.begin(), road.end(), [&](int k) { return !first.count(k); });
+    ASSERT_NE(found, road.end());
+    const int later = *found;
+    auto withBox = [](Template t, const char* shader) {
+        return Template{t.name, [build = t.build, shader](GameObject& root) {
+                            build(root);
+                            root.AddComponent<MeshRenderer>(MakeBox(Vec3(1.0f)),
+                                                            Material::Create(shader));
+                        }};
+    };
+    level().prefabs_road_4[later] = withBox(level().prefabs_road_4[later], "Unlit/Color");
+    level().prefabs_unit_traffic[0] = withBox(level().prefabs_unit_traffic[0], "Diffuse");
+    StartLevel(3);
+    for (int i : LaidTiles()) ASSERT_NE(road[i], later);
+
+    renderer.DrawFrame();
+    EXPECT_EQ(renderer.stats().warmUps, 4);  // two programs each: with fog and without
+    Frame();
+    EXPECT_EQ(renderer.stats().warmUps, 0);
 }
 
 struct UnlockCase {
