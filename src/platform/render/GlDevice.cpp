@@ -190,13 +190,13 @@ GlDevice::~GlDevice() {
     if (depth_program_.id) glDeleteProgram(depth_program_.id);
     if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
     if (white_texture_) glDeleteTextures(1, &white_texture_);
-    auto free = [](const GpuMesh& m) {
+    auto release = [](const GpuMesh& m) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     };
-    free(warm_triangle_);
-    for (auto& [id, m] : meshes_) free(m);
+    release(warm_triangle_);
+    for (auto& [id, m] : meshes_) release(m);
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     if (frame_fence_) glDeleteSync(frame_fence_);
 }
@@ -297,7 +297,7 @@ void GlDevice::Warm(const Material& material, FogMode fog) {
 void GlDevice::DrawWarmUps(RenderStats& stats) {
     if (warm_ups_.empty()) return;
     // The states of DrawCamera's opaque and transparent passes, which the driver's code
-    // depends on; the uniforms stay unset, so the triangle has no area.
+    // depends on. The triangle's corners are one point: it covers no pixel.
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
     glEnable(GL_DEPTH_TEST);
