@@ -51,12 +51,14 @@ std::optional<int> RunAutopilotFromOptions(Scene& scene, const Options& options,
     pilot.seed = options.seed.value_or(1);
     pilot.time = options.time.value_or(-1.0f);
     if (options.seconds > 0.0) pilot.timeLimit = options.seconds;
+    pilot.frameLimit = options.frames;
     FrameRecorderService* recorder =
         options.benchmark.empty() ? nullptr : scene.GetService<FrameRecorderService>();
     if (recorder) scene.AddService<DriveStartMark>(scene, *recorder);
     const AutopilotSummary summary = RunAutopilot(scene, pilot);
     std::printf("%s\n", summary.ToJson().c_str());
-    int code = summary.finished || options.seconds > 0.0 ? 0 : 1;
+    // A run cut short on purpose succeeds without reaching the finish.
+    int code = summary.finished || options.seconds > 0.0 || options.frames >= 0 ? 0 : 1;
     if (!options.screenshot.empty() && (!renderer || !renderer->SaveScreenshot(options.screenshot)))
         code = 1;  // the renderer says why
     if (recorder && !recorder->WriteJson(options.benchmark)) {

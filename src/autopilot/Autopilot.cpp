@@ -745,8 +745,10 @@ AutopilotSummary DriveAutopilot(Scene& scene, Autopilot& pilot, const AutopilotO
     // A game paused for this long (a help that cannot be given) makes no progress.
     constexpr int PAUSED_FRAMES = 500;
     int paused = 0;
-    while (!pilot.done() && scene.time.fixedStepCount - first_step < limit &&
-           !scene.quitRequested() && paused < PAUSED_FRAMES) {
+    for (std::int64_t frames = 0; !pilot.done() && scene.time.fixedStepCount - first_step < limit &&
+                                  !scene.quitRequested() && paused < PAUSED_FRAMES &&
+                                  (options.frameLimit < 0 || frames < options.frameLimit);
+         ++frames) {
         scene.Frame(dt);
         paused = scene.time.timeScale == 0.0f ? paused + 1 : 0;
     }

@@ -38,8 +38,9 @@ struct AutopilotOptions {
     int driver = 0;
     int car = 0;
     std::uint64_t seed = 1;
-    float time = -1.0f;         // starting time of day, fraction 0..1; below 0 the stored one
-    double timeLimit = 3600.0;  // simulated seconds before giving up
+    float time = -1.0f;            // starting time of day, fraction 0..1; below 0 the stored one
+    double timeLimit = 3600.0;     // simulated seconds before giving up
+    std::int64_t frameLimit = -1;  // frames before stopping; below 0 no limit
 };
 
 class Autopilot : public Component {

@@ -63,5 +63,27 @@ TEST(AutopilotRun, BenchmarkRecordsTheDrivenFramesOnly) {
     EXPECT_GT(JsonNumber(json.str(), "start_s"), 0.0);
 }
 
+// --frames stops the drive after that many frames, as it stops any other run, and a drive cut
+// short on purpose is no failure.
+TEST(AutopilotRun, FramesStopTheDrive) {
+    Scene scene;
+    scene.AddService<PrefsStore>();
+    scene.AddService<Input>(InputOptions{.devices = false, .pumpEvents = false});
+    scene.AddService<PhysicsWorld>(scene);
+    scene.AddService<UiSystem>(scene);
+    BuildGameScene(scene);
+
+    Options options;
+    options.headless = true;
+    options.autopilot = true;
+    options.level = 0;
+    options.frames = 50;
+    testing::internal::CaptureStdout();
+    const std::optional<int> code = RunAutopilotFromOptions(scene, options, nullptr);
+    const std::string summary = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0);
+    EXPECT_NEAR(JsonNumber(summary, "simulated_seconds"), 50 * 0.02, 1e-6) << summary;
+}
+
 }  // namespace
 }  // namespace tt
