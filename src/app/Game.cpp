@@ -84,11 +84,9 @@ void PaceFrames(LoopOptions& loop, const Options& options, const Window& window)
     if (!RunsFree(options)) loop.hidden = [&window] { return window.hidden(); };
 }
 
-// The window's own events: the pause menu when it loses focus while driving, and the end of
-// the run when it is closed.
-void ListenToWindow(Input& input, Scene& scene, ManagerMenu* menu) {
-    input.AddListener([&scene, menu](const SDL_Event& e) {
-        if (e.type == SDL_QUIT) scene.RequestQuit();
+// The pause menu when the window loses focus while driving.
+void ListenToWindowFocus(Input& input, ManagerMenu* menu) {
+    input.AddListener([menu](const SDL_Event& e) {
         if (menu) PauseOnFocusLoss(e, *menu);
     });
 }
@@ -149,6 +147,11 @@ int RunGame(const Options& options) {
     if (window) PauseAudioWithoutFocus(input, audio);
     sizeSync.OnFrameBegin();
     if (window) {
+        // The end of every run, the autopilot's too, when the window is closed or the process
+        // is told to stop (SDL turns SIGTERM and SIGINT into the same event).
+        input.AddListener([&scene](const SDL_Event& e) {
+            if (e.type == SDL_QUIT) scene.RequestQuit();
+        });
         ui.InitGraphics();
         Window* w = window.get();
         input.AddListener([w, &ui](const SDL_Event& e) {
@@ -176,7 +179,7 @@ int RunGame(const Options& options) {
     loop.frames = options.frames;
     loop.seconds = options.seconds;
     if (window) {
-        ListenToWindow(input, scene, refs.manager_menu);
+        ListenToWindowFocus(input, refs.manager_menu);
         PaceFrames(loop, options, *window);
     }
     // A script drives the game instead of the loop.
