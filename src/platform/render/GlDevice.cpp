@@ -287,9 +287,10 @@ void GlDevice::Prepare(const Material& material, FogMode fog) {
 
 void GlDevice::Warm(const Material& material, FogMode fog) {
     const int key = ProgramKey(material, 0, fog);
-    if (!ProgramFor(key)) return;
-    const bool textured = material.shader()->textured() && material.mainTextureRaw();
-    const GLuint texture = textured ? TextureFor(material.mainTextureRaw()) : 0;
+    const Program* p = ProgramFor(key);
+    if (!p) return;
+    // Bound as DrawItems binds it: only a program that samples has a texture.
+    const GLuint texture = p->mainTex >= 0 ? TextureFor(material.mainTextureRaw()) : 0;
     if (!warmed_.insert(static_cast<std::uint64_t>(key) << 32 | texture).second) return;
     warm_ups_.push_back({key, texture, material.shader()->transparent()});
 }
