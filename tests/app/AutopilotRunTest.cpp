@@ -24,21 +24,32 @@ double JsonNumber(const std::string& json, const std::string& key) {
     return std::stod(json.substr(at + key.size() + 3));
 }
 
-TEST(AutopilotRun, BenchmarkRecordsTheDrivenFramesOnly) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("tentowns-autopilot-bench-" + std::to_string(::getpid()) + ".json");
-    Scene scene;
+// The services a headless game runs on, without a device of any kind.
+void AddHeadlessServices(Scene& scene) {
     scene.AddService<PrefsStore>();
     scene.AddService<Input>(InputOptions{.devices = false, .pumpEvents = false});
     scene.AddService<PhysicsWorld>(scene);
     scene.AddService<UiSystem>(scene);
-    scene.AddService<FrameRecorderService>();
-    BuildGameScene(scene);
+}
 
+// A headless autopilot run of level 0, stopped by nothing yet.
+Options HeadlessAutopilot() {
     Options options;
     options.headless = true;
     options.autopilot = true;
     options.level = 0;
+    return options;
+}
+
+TEST(AutopilotRun, BenchmarkRecordsTheDrivenFramesOnly) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tentowns-autopilot-bench-" + std::to_string(::getpid()) + ".json");
+    Scene scene;
+    AddHeadlessServices(scene);
+    scene.AddService<FrameRecorderService>();
+    BuildGameScene(scene);
+
+    Options options = HeadlessAutopilot();
     options.seconds = 2.0;
     options.benchmark = path.string();
     testing::internal::CaptureStdout();  // the summary line
@@ -67,16 +78,10 @@ TEST(AutopilotRun, BenchmarkRecordsTheDrivenFramesOnly) {
 // short on purpose is no failure.
 TEST(AutopilotRun, FramesStopTheDrive) {
     Scene scene;
-    scene.AddService<PrefsStore>();
-    scene.AddService<Input>(InputOptions{.devices = false, .pumpEvents = false});
-    scene.AddService<PhysicsWorld>(scene);
-    scene.AddService<UiSystem>(scene);
+    AddHeadlessServices(scene);
     BuildGameScene(scene);
 
-    Options options;
-    options.headless = true;
-    options.autopilot = true;
-    options.level = 0;
+    Options options = HeadlessAutopilot();
     options.frames = 50;
     testing::internal::CaptureStdout();
     const std::optional<int> code = RunAutopilotFromOptions(scene, options, nullptr);
