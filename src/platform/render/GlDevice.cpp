@@ -30,11 +30,25 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+#ifdef LIT
+#if POINTS == 0
+// The sun's n.l is constant over a flat face, so found per vertex it is the same as per pixel
+// there, and a pixel lit by no point light does not need its normal.
+#define SUN_PER_VERTEX
+#endif
+#endif
+#ifdef SUN_PER_VERTEX
+uniform vec3 u_sunDir;
+out float v_sun;
+#endif
 invariant gl_Position;  // the depth pass and the shaded pass meet at the same depths
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     v_world = world.xyz;
     v_normal = u_normalMat * a_normal;
+#ifdef SUN_PER_VERTEX
+    v_sun = dot(normalize(v_normal), u_sunDir);
+#endif
     v_uv = a_uv;
     v_color = a_color;
     gl_Position = u_viewProj * world;
@@ -50,6 +64,12 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+#ifdef LIT
+#if POINTS == 0
+#define SUN_PER_VERTEX
+in float v_sun;
+#endif
+#endif
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform sampler2D u_mainTex;
@@ -70,7 +90,9 @@ void main() {
 #ifdef TRANSPARENT
     if (albedo.a <= 0.0) discard;
 #endif
-#ifdef LIT
+#ifdef SUN_PER_VERTEX
+    vec3 light = u_ambient + u_sunColor * max(gl_FrontFacing ? v_sun : -v_sun, 0.0);
+#elif defined(LIT)
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDir), 0.0);
@@ -82,6 +104,8 @@ void main() {
         float facing = max(dot(n, d) * inv, 0.0) * 0.75 + 0.25;
         light += u_pointColor[i] * (k * k * facing);
     }
+#endif
+#ifdef LIT
 #ifdef SELF_ILLUMIN
     light = max(light, vec3(1.0));
 #endif

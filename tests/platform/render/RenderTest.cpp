@@ -100,6 +100,45 @@ TEST(Renderer, SunLightsTheFaceTurnedToIt) {
     EXPECT_EQ(Luma(corner), 0);  // background outside the box
 }
 
+// The sun lights a face by the cosine of its angle to the face, also on a scaled body and on
+// the face of a two-sided surface turned away from the camera.
+TEST(Renderer, SunLightsAFaceByItsAngle) {
+    RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    DarkView(rs, Vec3(0, 0, -4));
+    rs.renderer->settings.ambientLight = Color(0.1f, 0.1f, 0.1f, 1);
+    GameObject& box = AddBox(*rs.scene, Vec3(0, 0, 0), Material::Create("Diffuse", WHITE));
+    box.transform().SetLocalScale(Vec3(3.0f));
+    GameObject& sunObject = rs.scene->CreateObject("sun");
+    sunObject.AddComponent<Light>(LightType::Directional).intensity = 0.8f;
+    struct Case {
+        float yaw;  // of the sun, from shining straight onto the face
+        float cosine;
+    };
+    for (const Case& c : {Case{0, 1}, Case{60, 0.5f}, Case{-75.5f, 0.25f}, Case{120, 0}}) {
+        sunObject.transform().SetEulerAngles(Vec3(0, c.yaw, 0));
+        rs.scene->Frame(0.02f);
+        rs.renderer->DrawFrame();
+        const int expected = static_cast<int>(255 * (0.1f + 0.8f * c.cosine) + 0.5f);
+        EXPECT_NEAR(rs.Pixel(rs.renderer->ReadPixels(), 160, 90)[1], expected, 4) << c.yaw;
+    }
+
+    // A blended plane is drawn from both sides; the side the camera and the sun see is lit,
+    // whichever way its normal points.
+    rs.scene->Destroy(&box);
+    sunObject.transform().SetEulerAngles(Vec3(0.0f));
+    GameObject& plane = rs.scene->CreateObject("plane");
+    plane.AddComponent<MeshRenderer>(MakePlane(4, 4),
+                                     Material::Create("Transparent/Diffuse", WHITE));
+    const int lit = static_cast<int>(255 * (0.1f + 0.8f) + 0.5f);
+    for (float pitch : {90.0f, -90.0f}) {
+        plane.transform().SetEulerAngles(Vec3(pitch, 0, 0));
+        rs.scene->Frame(0.02f);
+        rs.renderer->DrawFrame();
+        EXPECT_NEAR(rs.Pixel(rs.renderer->ReadPixels(), 160, 90)[1], lit, 4) << pitch;
+    }
+}
+
 // Two cameras: the second one's viewport lands on the pixels its rectangle names, measured
 // from the bottom-left. The rectangle is the rear mirror's on a 1280 x 720 screen: 348 x 108
 // pixels, centred, its top edge 150 pixels below the top of the screen.
