@@ -449,13 +449,13 @@ GLuint GlDevice::TextureFor(const Texture* texture) {
 
 // [SECTION] Drawing
 
-void GlDevice::BeginFrame(Size drawable, RenderStats& stats) {
+void GlDevice::BeginFrame(Size drawable, bool clearColor, RenderStats& stats) {
     DrawWarmUps(stats);  // before the clear, which paints over their pixel
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawable.width, drawable.height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(clearColor ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
     // Meshes are wound counter-clockwise about their outward normals in engine space; the
     // z mirror of the view turns that into clockwise on screen.
     glFrontFace(GL_CW);

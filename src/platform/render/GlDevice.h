@@ -80,8 +80,9 @@ class GlDevice {
     void Upload(const Mesh& mesh);
     void Upload(const Texture& texture);
 
-    // Makes the draws Warm queued, then clears the frame.
-    void BeginFrame(Size drawable, RenderStats& stats);
+    // Makes the draws Warm queued, then clears the frame's depth, and its colour to black
+    // when clearColor.
+    void BeginFrame(Size drawable, bool clearColor, RenderStats& stats);
     // Clears per the camera, draws the opaque items, the backdrop, then the transparent ones
     // (sorted far to near by the caller). The first `nearCount` opaque items, those right
     // before the eye, are drawn into depth alone first: the shading then skips every pixel

@@ -55,15 +55,20 @@ struct DrawEntry {
     std::array<int, Light::MAX_POINT_LIGHTS> lights{};
 };
 
-// Whether a camera drawn later paints every pixel of the earlier one's viewport: it clears,
-// or clears depth and fills what the opaque surfaces leave with the sky.
-bool Covers(const Camera& later, const Camera& earlier) {
-    if (later.clearFlags != ClearFlags::SolidColor && later.clearFlags != ClearFlags::Skybox)
+// Whether a camera paints every pixel of a rectangle: it clears, or clears depth and fills
+// what the opaque surfaces leave with the sky.
+bool Paints(const Camera& camera, const Rect& b) {
+    if (camera.clearFlags != ClearFlags::SolidColor && camera.clearFlags != ClearFlags::Skybox)
         return false;
-    const Rect a = later.pixelRect(), b = earlier.pixelRect();
+    const Rect a = camera.pixelRect();
     constexpr float SLACK = 0.01f;  // pixels
     return a.x <= b.x + SLACK && a.y <= b.y + SLACK && a.x + a.width >= b.x + b.width - SLACK &&
            a.y + a.height >= b.y + b.height - SLACK;
+}
+
+// Whether a camera drawn later paints every pixel of the earlier one's viewport.
+bool Covers(const Camera& later, const Camera& earlier) {
+    return Paints(later, earlier.pixelRect());
 }
 
 // Metres from the eye within which opaque surfaces are drawn before all others, their depth
@@ -315,7 +320,14 @@ void Renderer::DrawFrame() {
     if (!gl_) return;
     const Size size = screenSize();
     stats_.cameras = stats_.drawCalls = stats_.triangles = stats_.warmUps = 0;
-    gl_->BeginFrame(size, stats_);
+    std::vector<Camera*>& order = lists_->cameras;
+    DrawnCameras(order);
+    // A camera that paints the whole screen leaves nothing of the screen's clear colour to see:
+    // clearing only depth spares a software rasteriser a pass over every pixel.
+    const Rect screen{0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
+    const bool painted = std::any_of(order.begin(), order.end(),
+                                     [&](const Camera* c) { return Paints(*c, screen); });
+    gl_->BeginFrame(size, !painted, stats_);
 
     // The frame's lists keep their storage from frame to frame: no allocation once warm.
     DrawLists& lists = *lists_;
@@ -359,8 +371,6 @@ void Renderer::DrawFrame() {
         e.lightsChosen = true;
     };
 
-    std::vector<Camera*>& order = lists.cameras;
-    DrawnCameras(order);
     std::vector<DrawItem>& opaque = lists.opaque;
     std::vector<DrawItem>& transparent = lists.transparent;
     for (Camera* cam : order) {

@@ -139,6 +139,24 @@ TEST(Renderer, SunLightsAFaceByItsAngle) {
     }
 }
 
+// What no camera paints is black, also after a camera that painted the whole screen shrinks.
+TEST(Renderer, ScreenLeftByEveryCameraIsBlack) {
+    RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    Camera& cam = rs.AddCamera(Vec3(0.0f));
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = Color(1, 0, 0, 1);
+    auto pixelAt = [&](int x) {
+        rs.scene->Frame(0.02f);
+        rs.renderer->DrawFrame();
+        return rs.Pixel(rs.renderer->ReadPixels(), x, 90);
+    };
+    EXPECT_EQ(pixelAt(300), (std::array{255, 0, 0, 255}));
+    cam.rect = Rect{0.0f, 0.0f, 0.5f, 1.0f};
+    EXPECT_EQ(pixelAt(300), (std::array{0, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(20), (std::array{255, 0, 0, 255}));
+}
+
 // Two cameras: the second one's viewport lands on the pixels its rectangle names, measured
 // from the bottom-left. The rectangle is the rear mirror's on a 1280 x 720 screen: 348 x 108
 // pixels, centred, its top edge 150 pixels below the top of the screen.
