@@ -16,6 +16,7 @@ namespace {
 // Six planes (a, b, c, d) with the inside where a x + b y + c z + d >= 0.
 struct Frustum {
     Vec4 planes[6];
+    Vec3 reach[6];  // |a|, |b|, |c|: how far a box's extents reach along each plane's normal
     explicit Frustum(const Mat4& m) {
         auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
         planes[0] = row(3) + row(0);
@@ -24,11 +25,13 @@ struct Frustum {
         planes[3] = row(3) - row(1);
         planes[4] = row(3) + row(2);
         planes[5] = row(3) - row(2);
+        for (int i = 0; i < 6; ++i) reach[i] = glm::abs(Vec3(planes[i]));
     }
     bool Intersects(const Bounds& b) const {
         const Vec3 c = b.center(), e = b.extents();
-        for (const Vec4& p : planes) {
-            float r = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
+        for (int i = 0; i < 6; ++i) {
+            const Vec4& p = planes[i];
+            const float r = glm::dot(e, reach[i]);
             if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
         }
         return true;
@@ -106,6 +109,8 @@ struct Renderer::DrawLists {
     std::vector<std::pair<float, int>> near;  // lights in range of one entry
     std::vector<Camera*> cameras;
     std::vector<DrawItem> opaque, transparent;
+    std::vector<Frustum> frusta;                             // of the visibility pass
+    std::vector<std::pair<Ref<MeshRenderer>, bool>> turned;  // renderers it turned visible or not
 };
 
 // [SECTION] Set-up
@@ -261,7 +266,9 @@ void Renderer::OnAfterUpdate() {
 }
 
 void Renderer::UpdateVisibility() {
-    std::vector<Frustum> frusta;
+    // Headless runs pay this every frame: the lists keep their storage between frames.
+    std::vector<Frustum>& frusta = lists_->frusta;
+    frusta.clear();
     if (headless()) {
         if (Camera* m = mainCamera()) frusta.emplace_back(m->viewProjectionMatrix());
     } else {
@@ -269,7 +276,9 @@ void Renderer::UpdateVisibility() {
         DrawnCameras(drawn);
         for (Camera* c : drawn) frusta.emplace_back(c->viewProjectionMatrix());
     }
-    std::vector<std::pair<Ref<MeshRenderer>, bool>> changes;
+    std::vector<std::pair<Ref<MeshRenderer>, bool>>& changes = lists_->turned;
+    changes.clear();
+    int count = 0;
     for (MeshRenderer* r : renderers_) {
         bool visible = false;
         if (r->mesh && !r->mesh->vertices().empty()) {
@@ -280,11 +289,13 @@ void Renderer::UpdateVisibility() {
                     break;
                 }
         }
+        count += visible ? 1 : 0;
         if (visible != r->visible_) {
             r->visible_ = visible;
             changes.emplace_back(r, visible);
         }
     }
+    stats_.visibleRenderers = count;
     for (Ref<MeshRenderer>& d : dropped_)
         if (d && d->slot_ < 0 && d->visible_) {
             d->visible_ = false;
@@ -305,9 +316,7 @@ void Renderer::UpdateVisibility() {
             if (go.IsDestroyed()) break;
         }
     }
-    int count = 0;
-    for (MeshRenderer* r : renderers_) count += r->visible_ ? 1 : 0;
-    stats_.visibleRenderers = count;
+    changes.clear();
 }
 
 // [SECTION] Drawing
