@@ -1,7 +1,8 @@
 #include "content/road/Geometry.h"
 
 #include <array>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 namespace tt::road {
 
@@ -107,8 +108,9 @@ Corner Crossing(const Corner& a, float da, const Corner& b, float db, int axis, 
 
 // One side's output: whole triangles keep sharing their source vertices.
 struct Side {
+    static constexpr std::uint32_t NOT_KEPT = UINT32_MAX;
     Geometry& g;
-    std::unordered_map<std::uint32_t, std::uint32_t> kept;
+    std::vector<std::uint32_t> kept;  // by source vertex: its index in g, or NOT_KEPT
 
     std::uint32_t Add(const Corner& c) {
         g.positions.push_back(c.position);
@@ -117,9 +119,9 @@ struct Side {
         return static_cast<std::uint32_t>(g.positions.size() - 1);
     }
     std::uint32_t Keep(const Geometry& from, std::uint32_t i) {
-        auto [it, fresh] = kept.try_emplace(i, 0u);
-        if (fresh) it->second = Add({from.positions[i], from.normals[i], from.uvs[i]});
-        return it->second;
+        std::uint32_t& k = kept[i];
+        if (k == NOT_KEPT) k = Add({from.positions[i], from.normals[i], from.uvs[i]});
+        return k;
     }
     // A convex polygon of three or four corners, as a fan.
     void Polygon(const std::array<Corner, 4>& c, int n) {
@@ -137,7 +139,10 @@ struct Side {
 
 void SplitAt(const Geometry& g, int axis, float at, Geometry& below, Geometry& above) {
     constexpr float ON_PLANE = 1e-4f;  // metres: a vertex this close counts as on either side
-    Side sides[2] = {{below, {}}, {above, {}}};
+    // A table by vertex rather than a hash map: a level's tiles are cut a few hundred
+    // thousand times while they are made.
+    const std::vector<std::uint32_t> none(g.positions.size(), Side::NOT_KEPT);
+    Side sides[2] = {{below, none}, {above, none}};
     for (std::size_t t = 0; t + 2 < g.indices.size(); t += 3) {
         const std::uint32_t id[3] = {g.indices[t], g.indices[t + 1], g.indices[t + 2]};
         float d[3];

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/render/Color.h"
+
 namespace tt::scenery {
 
 // [SECTION] Drawing helpers
@@ -62,9 +64,7 @@ class Canvas {
                 const Rgba& c = px_[static_cast<size_t>(y) * w_ + x];
                 std::uint8_t* out = &p.rgba[(static_cast<size_t>(h_ - 1 - y) * w_ + x) * 4];
                 const float v[4] = {c.r, c.g, c.b, c.a};
-                for (int k = 0; k < 4; ++k)
-                    out[k] =
-                        static_cast<std::uint8_t>(std::lround(std::clamp(v[k], 0.f, 1.f) * 255));
+                for (int k = 0; k < 4; ++k) out[k] = UnitToByte(v[k]);
             }
         return p;
     }

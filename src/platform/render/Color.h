@@ -1,6 +1,7 @@
 // Color: linear RGBA as four floats; .r .g .b .a name the channels.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 
 namespace tt {
@@ -14,6 +15,16 @@ inline constexpr Color CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
 // A colour from 8-bit channels, for content written as hex values.
 constexpr Color Rgb8(int r, int g, int b, int a = 255) {
     return Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+}
+
+// A channel of 0..1 (clamped) as 8 bits, to the nearest with halves up as std::lround has it,
+// without its library call: a picture is made of millions of these.
+constexpr std::uint8_t UnitToByte(float v) {
+    if (!(v > 0.0f)) return 0;  // and NaN
+    if (v >= 1.0f) return 255;
+    const float x = v * 255.0f;
+    const int whole = static_cast<int>(x);
+    return static_cast<std::uint8_t>(x - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
 }
 
 }  // namespace tt

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/Color.h"
+
 namespace tt {
 
 namespace {
@@ -77,9 +79,8 @@ std::vector<std::uint8_t> RasterizePicture(const Picture& picture, int width, in
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
         const float a = rgba[i + 3];
         for (int c = 0; c < 3; ++c)
-            out[i + std::size_t(c)] = std::uint8_t(std::lround(
-                std::clamp(a > 0 ? rgba[i + std::size_t(c)] / a : 0.0f, 0.0f, 1.0f) * 255.0f));
-        out[i + 3] = std::uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
+            out[i + std::size_t(c)] = UnitToByte(a > 0 ? rgba[i + std::size_t(c)] / a : 0.0f);
+        out[i + 3] = UnitToByte(a);
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/render/Color.h"
 #include "platform/ui/FontCache.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PictureCache.h"
@@ -20,7 +21,7 @@ namespace tt {
 // [SECTION] Painter
 
 unsigned PackColor(Vec4 c) {
-    auto b = [](float v) { return unsigned(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto b = [](float v) { return unsigned(UnitToByte(v)); };
     return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
 }
 
