@@ -450,7 +450,7 @@ GLuint GlDevice::TextureFor(const Texture* texture) {
 // [SECTION] Drawing
 
 void GlDevice::BeginFrame(Size drawable, bool clearColor, RenderStats& stats) {
-    DrawWarmUps(stats);  // before the clear, which paints over their pixel
+    DrawWarmUps(stats);  // their triangle covers no pixel: nothing of them shows
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawable.width, drawable.height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
