@@ -1,8 +1,11 @@
 // Street lights and windows polling the day clock: the worst window of tiles holds about 400
-// of them, all with a switch pending at dusk.
+// of them, all with a switch pending at dusk. And the content made before the first frame:
+// a town's panorama, and every level's tile templates.
 #include <benchmark/benchmark.h>
 
+#include "content/road/RoadTemplates.h"
 #include "content/scenery/Scenery.h"
+#include "content/scenery/SceneryPictures.h"
 #include "game/data/Constants.h"
 #include "game/world/GameStudio.h"
 #include "platform/engine/Scene.h"
@@ -30,6 +33,17 @@ void BM_PollLightsAndWindows(benchmark::State& state) {
     state.counters["pollers"] = 7 * (28 + 29);
 }
 BENCHMARK(BM_PollLightsAndWindows)->Unit(benchmark::kMicrosecond);
+
+void BM_MakeTownPanorama(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(scenery::MakePanorama(0));
+}
+BENCHMARK(BM_MakeTownPanorama)->Unit(benchmark::kMillisecond);
+
+void BM_MakeRoadTemplates(benchmark::State& state) {
+    const auto assets = MakeSceneryAssets();
+    for (auto _ : state) benchmark::DoNotOptimize(MakeRoadTemplates(assets));
+}
+BENCHMARK(BM_MakeRoadTemplates)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tt
