@@ -30,13 +30,6 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
-#ifdef LIT
-#if POINTS == 0
-// The sun's n.l is constant over a flat face, so found per vertex it is the same as per pixel
-// there, and a pixel lit by no point light does not need its normal.
-#define SUN_PER_VERTEX
-#endif
-#endif
 #ifdef SUN_PER_VERTEX
 uniform vec3 u_sunDir;
 out float v_sun;
@@ -64,11 +57,8 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
-#ifdef LIT
-#if POINTS == 0
-#define SUN_PER_VERTEX
+#ifdef SUN_PER_VERTEX
 in float v_sun;
-#endif
 #endif
 uniform vec4 u_color;
 uniform vec3 u_emission;
@@ -263,6 +253,9 @@ bool GlDevice::LinkMesh(int key, std::string& error) {
     const Shader& s = Shader::All()[key / (FOG_VARIANTS * POINT_VARIANTS * 2)];
     std::string defines;
     if (s.model() == ShaderModel::Lit) defines += "#define LIT\n";
+    // The sun's n.l is constant over a flat face, so found per vertex it is the same as per
+    // pixel there, and a pixel lit by no point light does not need its normal.
+    if (s.model() == ShaderModel::Lit && points == 0) defines += "#define SUN_PER_VERTEX\n";
     if (s.transparent()) defines += "#define TRANSPARENT\n";
     if (s.selfIllumin()) defines += "#define SELF_ILLUMIN\n";
     if (textured) defines += "#define TEXTURED\n";
