@@ -329,7 +329,9 @@ void Renderer::DrawFrame() {
     if (!gl_) return;
     const Size size = screenSize();
     stats_.cameras = stats_.drawCalls = stats_.triangles = stats_.warmUps = 0;
-    std::vector<Camera*>& order = lists_->cameras;
+    // The frame's lists keep their storage from frame to frame: no allocation once warm.
+    DrawLists& lists = *lists_;
+    std::vector<Camera*>& order = lists.cameras;
     DrawnCameras(order);
     // A camera that paints the whole screen leaves nothing of the screen's clear colour to see:
     // clearing only depth spares a software rasteriser a pass over every pixel.
@@ -338,8 +340,6 @@ void Renderer::DrawFrame() {
                                      [&](const Camera* c) { return Paints(*c, screen); });
     gl_->BeginFrame(size, !painted, stats_);
 
-    // The frame's lists keep their storage from frame to frame: no allocation once warm.
-    DrawLists& lists = *lists_;
     FrameLighting& lighting = lists.lighting;
     lighting.settings = &settings;
     lighting.sky = &sky;
