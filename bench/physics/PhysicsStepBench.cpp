@@ -1,6 +1,6 @@
 // One physics step of a level in play: the player's car driving, 60 kinematic traffic cars
 // (each a body with a trigger) moving along their lanes, and seven 100 m road tiles of static
-// meshes with scenery.
+// meshes with scenery and a row of walls and buildings either side in one compound.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -67,6 +67,12 @@ void BuildLevel(Scene& scene, GameObject*& player) {
             GameObject& post = scene.CreateObject("post", &tile.transform());
             post.transform().SetLocalPosition({k % 2 ? 11.0f : -11.0f, 3.0f, 25.0f * k});
             post.AddComponent<BoxCollider>().size = {0.3f, 6.0f, 0.3f};
+        }
+        auto& solids = tile.AddComponent<CompoundCollider>();
+        for (int k = 0; k < 8; ++k) {
+            const float z = 6.25f + 12.5f * k;
+            solids.AddBox({-16.0f, 4.0f, z}, {6.0f, 8.0f, 10.0f});
+            solids.AddBox({16.0f, 4.0f, z}, {6.0f, 8.0f, 10.0f});
         }
     }
     Template traffic{"traffic", [](GameObject& root) {

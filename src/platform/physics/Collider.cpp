@@ -79,7 +79,10 @@ CompoundCollider& CompoundCollider::AddSphere(const Vec3& c, float r) {
 
 btCollisionShape* CompoundCollider::BuildShape(const Vec3& scale) {
     children_.clear();
-    auto* compound = new btCompoundShape(false);
+    // With its own box tree a ray or a contact tests only the parts it comes near: a tile's
+    // walls and buildings stand in one compound as long as the tile, and every wheel ray
+    // falls within its bounds.
+    auto* compound = new btCompoundShape(true);
     shape_.reset(compound);
     for (const Part& p : parts) {
         ShapePtr s;
