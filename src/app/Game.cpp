@@ -106,6 +106,8 @@ int RunGame(const Options& options) {
         return RunRenderDemo(demo);
     }
 
+    // The content is made on other cores while the window and the driver start.
+    std::shared_future<GameContent> content = StartMakingGameContent();
     std::unique_ptr<Window> window;
     if (!options.headless) {
         WindowOptions wo;
@@ -164,8 +166,8 @@ int RunGame(const Options& options) {
     FrameRecorderService* recorder = nullptr;
     if (!options.benchmark.empty()) recorder = &scene.AddService<FrameRecorderService>();
 
-    GameSceneRefs refs =
-        BuildGameScene(scene, {.opensAtMenu = !options.level && !options.autopilot});
+    GameSceneRefs refs = BuildGameScene(
+        scene, {.opensAtMenu = !options.level && !options.autopilot, .content = content});
 
     // The built-in driver plays the level through the phone controls and reports.
     if (auto code = RunAutopilotFromOptions(scene, options, &renderer)) return *code;

@@ -25,12 +25,10 @@ namespace tt {
 
 namespace {
 
-// The level controller's templates: cars, traffic, markers, panorama and the tiles.
-void SetTemplates(Scene& scene, GameLevel& level) {
-    // The tiles of the nine levels are plain data, built beside the cars on a second core:
-    // both come before the first frame.
-    auto madeRoads =
-        std::async(std::launch::async, [] { return MakeRoadTemplates(MakeSceneryAssets()); });
+// The level controller's templates: cars, traffic, markers, panorama and the tiles. The cars
+// and traffic are made here while the content may still be under way.
+void SetTemplates(Scene& scene, GameLevel& level, std::shared_future<GameContent> content) {
+    if (!content.valid()) content = StartMakingGameContent();
     const std::array<Template, 6> cars = MakePlayerCarTemplates(scene);
     level.prefab_unit_auto_a = cars[0];
     level.prefab_unit_auto_b = cars[1];
@@ -41,17 +39,28 @@ void SetTemplates(Scene& scene, GameLevel& level) {
     level.prefabs_unit_traffic = MakeTrafficTemplates(scene);
     level.prefab_unit_stop_a = MakeStopTemplate(UnitStop::Kind::KIND_A);
     level.prefab_unit_stop_b = MakeStopTemplate(UnitStop::Kind::KIND_B);
-    level.prefab_background = MakeBackgroundTemplate();
 
-    auto roads = madeRoads.get();
+    const GameContent& made = content.get();
+    level.prefab_background = made.background;
     std::vector<Template>* lists[] = {
         &level.prefabs_road_1, &level.prefabs_road_2, &level.prefabs_road_3,
         &level.prefabs_road_4, &level.prefabs_road_5, &level.prefabs_road_6,
         &level.prefabs_road_7, &level.prefabs_road_8, &level.prefabs_road_9};
-    for (std::size_t i = 0; i < roads.size(); ++i) *lists[i] = std::move(roads[i]);
+    for (std::size_t i = 0; i < made.roads.size(); ++i) *lists[i] = made.roads[i];
 }
 
 }  // namespace
+
+std::shared_future<GameContent> StartMakingGameContent() {
+    return std::async(std::launch::async, [] {
+        // The panorama's pictures and the tiles take about as long: one more thread each.
+        auto background = std::async(std::launch::async, MakeBackgroundTemplate);
+        GameContent made;
+        made.roads = MakeRoadTemplates(MakeSceneryAssets());
+        made.background = background.get();
+        return made;
+    });
+}
 
 GameSceneRefs BuildGameScene(Scene& scene, const GameSceneOptions& options) {
     GameSceneRefs refs;
@@ -150,7 +159,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneOptions& options) {
         level.manager_menu = refs.manager_menu;
         level.game_level = refs.game_level;
         level.game_studio = refs.game_studio;
-        if (options.templates) SetTemplates(scene, level);
+        if (options.templates) SetTemplates(scene, level, options.content);
     });
     return refs;
 }

@@ -3,6 +3,9 @@
 // store, physics, renderer, UI, input, audio, app services) so that components find them.
 #pragma once
 
+#include <future>
+
+#include "content/road/RoadTemplates.h"
 #include "platform/engine/Scene.h"
 
 namespace tt {
@@ -14,6 +17,17 @@ class ManagerAds;
 class GameLevel;
 class GameStudio;
 
+// The templates that are plain data, needing no scene: every level's tiles and the menu's
+// panorama. Making them is most of the game's start.
+struct GameContent {
+    decltype(MakeRoadTemplates(nullptr)) roads;  // level i's tiles at index i
+    Template background;
+};
+
+// Starts making the content on two threads of its own. A program calls it before it opens
+// its window, so that the two overlap, and hands the result to BuildGameScene.
+std::shared_future<GameContent> StartMakingGameContent();
+
 struct GameSceneOptions {
     // Builds the car, traffic, marker, panorama and tile templates. Tests that bring their
     // own small templates switch it off and fill the level controller's template fields.
@@ -21,6 +35,8 @@ struct GameSceneOptions {
     // The game opens at the menu. Started straight into a level, the menu's music is made
     // only when the menu first plays it, not while the level's first frames are drawn.
     bool opensAtMenu = true;
+    // The content, when it was started ahead (StartMakingGameContent); made here otherwise.
+    std::shared_future<GameContent> content{};
 };
 
 // Handles to the managers, for the program's start and for tests.

@@ -1,5 +1,8 @@
 // Scene start-up: the "debug" object, which managers are live, the menu's first frame before
 // the settings manager's.
+#include <future>
+#include <string>
+
 #include "game/world/WorldFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -13,6 +16,26 @@ TEST(StartUpTest, DebugObjectIsGoneBeforeTheFirstFrame) {
     BuildGameScene(scene, GameSceneOptions{.templates = false});
     EXPECT_EQ(scene.Find("debug"), nullptr);
     EXPECT_EQ(scene.time.frameCount, 0);
+}
+
+// The content a program starts making before it opens its window is what the level lays.
+TEST(StartUpTest, ContentMadeAheadIsWhatTheLevelLays) {
+    GameContent ahead;
+    for (std::size_t i = 0; i < ahead.roads.size(); ++i)
+        ahead.roads[i].push_back({"ahead-road-" + std::to_string(i), [](GameObject&) {}});
+    ahead.background = {"ahead-background", [](GameObject&) {}};
+    std::promise<GameContent> made;
+    made.set_value(ahead);
+    Scene scene;
+    scene.AddService<PrefsStore>();
+    const GameSceneRefs refs = BuildGameScene(scene, {.content = made.get_future().share()});
+    const GameLevel& level = *refs.game_level;
+    EXPECT_EQ(level.prefab_background.name, "ahead-background");
+    ASSERT_EQ(level.prefabs_road_1.size(), 1u);
+    EXPECT_EQ(level.prefabs_road_1[0].name, "ahead-road-0");
+    ASSERT_EQ(level.prefabs_road_9.size(), 1u);
+    EXPECT_EQ(level.prefabs_road_9[0].name, "ahead-road-8");
+    EXPECT_TRUE(level.prefab_unit_auto_a);  // the cars are made here all the same
 }
 
 class StartUp : public WorldFixture {};
