@@ -53,11 +53,9 @@ void SetTemplates(Scene& scene, GameLevel& level, std::shared_future<GameContent
 
 std::shared_future<GameContent> StartMakingGameContent() {
     return std::async(std::launch::async, [] {
-        // The panorama's pictures and the tiles take about as long: one more thread each.
-        auto background = std::async(std::launch::async, MakeBackgroundTemplate);
         GameContent made;
         made.roads = MakeRoadTemplates(MakeSceneryAssets());
-        made.background = background.get();
+        made.background = MakeBackgroundTemplate();
         return made;
     });
 }

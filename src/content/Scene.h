@@ -24,7 +24,7 @@ struct GameContent {
     Template background;
 };
 
-// Starts making the content on two threads of its own. A program calls it before it opens
+// Starts making the content on a thread of its own. A program calls it before it opens
 // its window, so that the two overlap, and hands the result to BuildGameScene.
 std::shared_future<GameContent> StartMakingGameContent();
 
