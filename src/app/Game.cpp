@@ -106,7 +106,7 @@ int RunGame(const Options& options) {
         return RunRenderDemo(demo);
     }
 
-    // The content is made on other cores while the window and the driver start.
+    // The content is made on another core while the window and the driver start.
     std::shared_future<GameContent> content = StartMakingGameContent();
     std::unique_ptr<Window> window;
     if (!options.headless) {
