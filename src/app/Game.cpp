@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "app/AudioFocus.h"
 #include "app/AutopilotRun.h"
@@ -166,8 +167,8 @@ int RunGame(const Options& options) {
     FrameRecorderService* recorder = nullptr;
     if (!options.benchmark.empty()) recorder = &scene.AddService<FrameRecorderService>();
 
-    GameSceneRefs refs = BuildGameScene(
-        scene, {.opensAtMenu = !options.level && !options.autopilot, .content = content});
+    GameSceneRefs refs = BuildGameScene(scene, {.opensAtMenu = !options.level && !options.autopilot,
+                                                .content = std::move(content)});
 
     // The built-in driver plays the level through the phone controls and reports.
     if (auto code = RunAutopilotFromOptions(scene, options, &renderer)) return *code;
