@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/engine/GameObject.h"
@@ -13,28 +14,48 @@ namespace tt {
 
 namespace {
 
-// Six planes (a, b, c, d) with the inside where a x + b y + c z + d >= 0.
+// Four floats in the compiler's own vector type (GCC and Clang, on any target): a box is tested
+// against four planes in one go.
+using Four = float __attribute__((vector_size(16)));
+
+// Six planes with the inside where a x + b y + c z + d >= 0, in two rows of four. The last two
+// lanes are planes that every box is inside.
 struct Frustum {
-    Vec4 planes[6];
-    Vec3 reach[6];  // |a|, |b|, |c|: how far a box's extents reach along each plane's normal
+    Four a[2], b[2], c[2], d[2];
+    Four ra[2], rb[2], rc[2];  // |a|, |b|, |c|: how far a box's extents reach along each normal
     explicit Frustum(const Mat4& m) {
         auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-        planes[0] = row(3) + row(0);
-        planes[1] = row(3) - row(0);
-        planes[2] = row(3) + row(1);
-        planes[3] = row(3) - row(1);
-        planes[4] = row(3) + row(2);
-        planes[5] = row(3) - row(2);
-        for (int i = 0; i < 6; ++i) reach[i] = glm::abs(Vec3(planes[i]));
-    }
-    bool Intersects(const Bounds& b) const {
-        const Vec3 c = b.center(), e = b.extents();
-        for (int i = 0; i < 6; ++i) {
-            const Vec4& p = planes[i];
-            const float r = glm::dot(e, reach[i]);
-            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
+        const Vec4 p[8] = {row(3) + row(0),
+                           row(3) - row(0),
+                           row(3) + row(1),
+                           row(3) - row(1),
+                           row(3) + row(2),
+                           row(3) - row(2),
+                           Vec4(0.0f, 0.0f, 0.0f, 1.0f),
+                           Vec4(0.0f, 0.0f, 0.0f, 1.0f)};
+        // Component k of planes 4r to 4r + 3, and its size.
+        auto lanes = [&](int r, int k) {
+            return Four{p[4 * r][k], p[4 * r + 1][k], p[4 * r + 2][k], p[4 * r + 3][k]};
+        };
+        auto sizes = [&](int r, int k) {
+            const Four v = lanes(r, k);
+            return Four{std::abs(v[0]), std::abs(v[1]), std::abs(v[2]), std::abs(v[3])};
+        };
+        for (int r = 0; r < 2; ++r) {
+            a[r] = lanes(r, 0), b[r] = lanes(r, 1), c[r] = lanes(r, 2), d[r] = lanes(r, 3);
+            ra[r] = sizes(r, 0), rb[r] = sizes(r, 1), rc[r] = sizes(r, 2);
         }
-        return true;
+    }
+    // Outside when the box's corner nearest the inside of some plane is behind it.
+    bool Intersects(const Bounds& box) const {
+        const Vec3 m = box.center(), e = box.extents();
+        auto behind = [&](int r) {
+            const Four distance = a[r] * m.x + b[r] * m.y + c[r] * m.z + d[r];
+            const Four reach = e.x * ra[r] + e.y * rb[r] + e.z * rc[r];
+            return distance + reach < 0.0f;
+        };
+        const auto outside = behind(0) | behind(1);
+        return (outside[0] | outside[1] | outside[2] | outside[3]) == 0;
     }
 };
 

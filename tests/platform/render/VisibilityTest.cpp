@@ -59,6 +59,42 @@ TEST_P(Visibility, EnterAndLeaveTheFrustum) {
     EXPECT_FALSE(renderer.isVisible());
 }
 
+// Each of the six sides of the view: a box wholly beyond it is out; a long box whose centre is
+// beyond it but whose end reaches into the view is in.
+TEST_P(Visibility, EverySideOfTheViewCuts) {
+    struct Case {
+        const char* side;
+        Vec3 position, size;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, {1, 1, 1}, true},
+        {"left", {-200, 0, 10}, {1, 1, 1}, false},
+        {"right", {200, 0, 10}, {1, 1, 1}, false},
+        {"above", {0, 200, 10}, {1, 1, 1}, false},
+        {"below", {0, -200, 10}, {1, 1, 1}, false},
+        {"behind", {0, 0, -10}, {1, 1, 1}, false},
+        {"beyond the far plane", {0, 0, 1010}, {1, 1, 1}, false},
+        {"reaching in from the left", {-60, 0, 10}, {110, 1, 1}, true},
+        {"reaching in from the right", {60, 0, 10}, {110, 1, 1}, true},
+        {"reaching in from above", {0, 60, 10}, {1, 110, 1}, true},
+        {"reaching in from below", {0, -60, 10}, {1, 110, 1}, true},
+        {"reaching in from behind", {0, 0, -60}, {1, 1, 130}, true},
+        {"reaching in from beyond", {0, 0, 1050}, {1, 1, 110}, true},
+    };
+    for (const Case& c : cases) {
+        RenderScene rs(GetParam());
+        ASSERT_TRUE(rs.ready());
+        rs.AddCamera(Vec3(0.0f));
+        GameObject& box = rs.scene->CreateObject("box");
+        box.transform().SetPosition(c.position);
+        auto& renderer =
+            box.AddComponent<MeshRenderer>(MakeBox(c.size), std::make_shared<Material>());
+        rs.scene->Frame(0.02f);
+        EXPECT_EQ(renderer.isVisible(), c.visible) << c.side;
+    }
+}
+
 // Switching the renderer off while seen makes it invisible; its destruction sends nothing.
 TEST_P(Visibility, RendererSwitchedOffTurnsInvisible) {
     RenderScene rs(GetParam());
