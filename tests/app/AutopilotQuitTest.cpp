@@ -31,6 +31,9 @@ TEST(AutopilotQuit, ClosingTheWindowEndsTheDrive) {
     options.dataDir = dir.string();
 
     // The quit event a window's close button (or SIGTERM) makes, sent until the run returns.
+    // The run's window takes SDL's event queue down with it while the closer may be pushing
+    // into it; the test holds the queue open until the closer has stopped.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     std::atomic<bool> returned{false};
     std::thread closer([&returned] {
         while (!returned) {
@@ -45,6 +48,7 @@ TEST(AutopilotQuit, ClosingTheWindowEndsTheDrive) {
     const std::string summary = testing::internal::GetCapturedStdout();
     returned = true;
     closer.join();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
     fs::remove_all(dir);
     if (code == EXIT_NO_GL) GTEST_SKIP() << "no GL here";
     EXPECT_NE(summary.find("\"finished\":false"), std::string::npos) << summary;
