@@ -155,13 +155,20 @@ std::vector<Hit> Drums() {
 }
 
 // [SECTION] Instruments
-// Each adds its notes into a mono buffer of the whole loop plus the tail; the mix pans them.
+// Each plays its notes straight into the mix of the whole loop plus the tail: a sample goes
+// into the two sides and the reverb's send at its part's own levels.
 
-struct Buffer {
-    std::vector<float> data;
+struct Track {
+    std::vector<float>& out;   // the two sides, interleaved
+    std::vector<float>& send;  // into the reverb
     int rate;
-    float& at(std::size_t i) { return data[i]; }
-    std::size_t size() const { return data.size(); }
+    float toSend, toLeft, toRight;
+    std::size_t size() const { return send.size(); }
+    void Add(std::size_t i, float v) {
+        send[i] += toSend * v;
+        out[2 * i] += toLeft * v;
+        out[2 * i + 1] += toRight * v;
+    }
 };
 
 std::size_t SampleAt(float beat, int rate) {
@@ -169,7 +176,7 @@ std::size_t SampleAt(float beat, int rate) {
 }
 
 // A singing lead: pulse and saw through a soft filter, vibrato after the attack.
-void Lead(Buffer& out, const Note& n) {
+void Lead(Track& out, const Note& n) {
     const float r = float(out.rate), f = Midi(float(n.midi));
     const float length = float(n.length * BEAT) * 0.92f, release = 0.15f;
     const std::size_t from = SampleAt(n.beat, out.rate);
@@ -183,12 +190,12 @@ void Lead(Buffer& out, const Note& n) {
         a.Advance(f * vibrato, r);
         b.Advance(f * vibrato * 1.004f, r);
         const float env = Adsr(t, length, 0.012f, 0.18f, 0.7f, release);
-        out.at(from + i) += 0.22f * n.velocity * env * tone(0.6f * a.Pulse(0.35f) + 0.4f * b.Saw());
+        out.Add(from + i, 0.22f * n.velocity * env * tone(0.6f * a.Pulse(0.35f) + 0.4f * b.Saw()));
     }
 }
 
 // A warm pad: three detuned saws per note, slow in and out, darkened.
-void Pad(Buffer& out, const Chord& c, int bar, float detune) {
+void Pad(Track& out, const Chord& c, int bar, float detune) {
     const float r = float(out.rate);
     const float length = float(4 * BEAT), release = 0.6f;
     const std::size_t from = SampleAt(float(bar * 4), out.rate);
@@ -206,13 +213,13 @@ void Pad(Buffer& out, const Chord& c, int bar, float detune) {
                 voices[v].Advance(f * spread[v], r);
                 s += voices[v].Saw();
             }
-            out.at(from + i) += 0.028f * Adsr(t, length, 0.35f, 0.5f, 0.8f, release) * tone(s);
+            out.Add(from + i, 0.028f * Adsr(t, length, 0.35f, 0.5f, 0.8f, release) * tone(s));
         }
     }
 }
 
 // A plucked bass: saw and square an octave apart, the filter closing after each pluck.
-void BassNote(Buffer& out, const Note& n) {
+void BassNote(Track& out, const Note& n) {
     const float r = float(out.rate), f = Midi(float(n.midi));
     const float length = float(n.length * BEAT), release = 0.05f;
     const std::size_t from = SampleAt(n.beat, out.rate);
@@ -226,13 +233,12 @@ void BassNote(Buffer& out, const Note& n) {
         if (i % 32 == 0)
             filter.Retune(Biquad::LowPass(250.0f + 1100.0f * std::exp(-t / 0.08f), 1.1f, r));
         const float env = Adsr(t, length, 0.004f, 0.2f, 0.6f, release);
-        out.at(from + i) +=
-            0.30f * n.velocity * env * filter(0.7f * saw.Saw() + 0.5f * sub.Pulse());
+        out.Add(from + i, 0.30f * n.velocity * env * filter(0.7f * saw.Saw() + 0.5f * sub.Pulse()));
     }
 }
 
 // An electric piano: a sine carrier with a decaying sine modulator an octave up.
-void Piano(Buffer& out, const Note& n) {
+void Piano(Track& out, const Note& n) {
     const float r = float(out.rate), f = Midi(float(n.midi));
     const float length = float(n.length * BEAT), release = 0.3f;
     const std::size_t from = SampleAt(n.beat, out.rate);
@@ -244,11 +250,11 @@ void Piano(Buffer& out, const Note& n) {
         const float index = 1.8f * std::exp(-t / 0.12f);
         carrier.Advance(f, r);
         const float s = std::sin(TWO_PI * carrier.phase + index * modulator.Sine());
-        out.at(from + i) += 0.07f * n.velocity * Adsr(t, length, 0.002f, 0.4f, 0.4f, release) * s;
+        out.Add(from + i, 0.07f * n.velocity * Adsr(t, length, 0.002f, 0.4f, 0.4f, release) * s);
     }
 }
 
-void DrumHit(Buffer& out, const Hit& h, Noise& noise) {
+void DrumHit(Track& out, const Hit& h, Noise& noise) {
     const float r = float(out.rate);
     const std::size_t from = SampleAt(h.beat, out.rate);
     const float seconds = h.drum == KICK    ? 0.5f
@@ -281,7 +287,7 @@ void DrumHit(Buffer& out, const Hit& h, Noise& noise) {
                 s = 0.15f * hat(noise()) * Strike(t, 0.0005f, 0.14f);
                 break;
         }
-        out.at(from + i) += h.velocity * s;
+        out.Add(from + i, h.velocity * s);
     }
 }
 
@@ -296,64 +302,57 @@ float SoftClip(float x) {
 std::vector<float> ComposeMenuMusic(std::stop_token stop, int rate) {
     const std::size_t n = std::size_t(MUSIC_SECONDS * rate);
     const std::size_t total = n + std::size_t(TAIL * rate);
-    // One instrument at a time is played into a scratch track and mixed at once into the two
-    // sides and the reverb's send: a minute of each instrument at once would cost 80 MB.
+    // The parts play straight into the two sides and the reverb's send: a scratch track of
+    // the whole loop for each part in turn would cost another 12 MB while the game starts.
     std::vector<float> out(2 * total, 0.0f), send(total, 0.0f);
-    Buffer track{std::vector<float>(total), rate};
-    auto mix = [&](float toSend, float toLeft, float toRight) {
-        for (std::size_t i = 0; i < total; ++i) {
-            const float v = track.at(i);
-            send[i] += toSend * v;
-            out[2 * i] += toLeft * v;
-            out[2 * i + 1] += toRight * v;
-        }
-    };
-    auto play = [&](auto&& render) {
-        std::fill(track.data.begin(), track.data.end(), 0.0f);
-        render();
+    auto play = [&](float toSend, float toLeft, float toRight, auto&& render) {
+        Track track{out, send, rate, toSend, toLeft, toRight};
+        render(track);
         return !stop.stop_requested();
     };
 
-    if (!play([&] {
-            for (const Note& note : Melody()) Lead(track, note);
+    // The lead first, alone and dry into the send, for its echo to read; then into the mix.
+    if (!play(1.0f, 0.0f, 0.0f, [](Track& t) {
+            for (const Note& note : Melody()) Lead(t, note);
         }))
         return {};
-    mix(0.5f, 0.9f, 0.7f);
     // The lead's echo, a dotted eighth behind, on the other side.
     const std::size_t echo = std::size_t(0.75 * BEAT * rate);
-    std::vector<float> echoes(echo, 0.0f);  // the last echo's worth, a ring
-    for (std::size_t i = echo; i < total; ++i) {
-        float& e = echoes[i % echo];
-        e = 0.45f * (track.at(i - echo) + 0.5f * e);
-        send[i] += 0.3f * e;
-        out[2 * i] += 0.4f * e;
-        out[2 * i + 1] += 0.8f * e;
+    std::vector<float> dry(echo, 0.0f), echoes(echo, 0.0f);  // the last echo's worth, rings
+    for (std::size_t i = 0; i < total; ++i) {
+        const float lead = send[i];
+        send[i] = 0.5f * lead;
+        out[2 * i] += 0.9f * lead;
+        out[2 * i + 1] += 0.7f * lead;
+        float& delayed = dry[i % echo];  // the lead one echo ago
+        if (i >= echo) {
+            float& e = echoes[i % echo];
+            e = 0.45f * (delayed + 0.5f * e);
+            send[i] += 0.3f * e;
+            out[2 * i] += 0.4f * e;
+            out[2 * i + 1] += 0.8f * e;
+        }
+        delayed = lead;
     }
-    for (int side = 0; side < 2; ++side) {
-        if (!play([&] {
+    for (int side = 0; side < 2; ++side)
+        if (!play(0.6f, side == 0 ? 1.0f : 0.0f, side == 0 ? 0.0f : 1.0f, [&](Track& t) {
                 for (int bar = 0; bar < MUSIC_BARS; ++bar)
-                    Pad(track, CHORDS[bar], bar, side == 0 ? 0.004f : 0.0055f);
+                    Pad(t, CHORDS[bar], bar, side == 0 ? 0.004f : 0.0055f);
             }))
             return {};
-        mix(0.6f, side == 0 ? 1.0f : 0.0f, side == 0 ? 0.0f : 1.0f);
-    }
-    if (!play([&] {
-            for (const Note& note : Bass()) BassNote(track, note);
+    if (!play(0.0f, 1.0f, 1.0f, [](Track& t) {
+            for (const Note& note : Bass()) BassNote(t, note);
         }))
         return {};
-    mix(0.0f, 1.0f, 1.0f);
-    if (!play([&] {
-            for (const Note& note : Arpeggio()) Piano(track, note);
+    if (!play(0.5f, 0.75f, 0.45f, [](Track& t) {
+            for (const Note& note : Arpeggio()) Piano(t, note);
         }))
         return {};
-    mix(0.5f, 0.75f, 0.45f);
-    if (!play([&] {
+    if (!play(0.15f, 1.0f, 1.0f, [](Track& t) {
             Noise noise(0xD2);
-            for (const Hit& hit : Drums()) DrumHit(track, hit, noise);
+            for (const Hit& hit : Drums()) DrumHit(t, hit, noise);
         }))
         return {};
-    mix(0.15f, 1.0f, 1.0f);
-    track.data = {};
 
     Reverb roomL(float(rate), 0.78f, 0.35f, 0.0f), roomR(float(rate), 0.78f, 0.35f, 23.0f);
     for (std::size_t i = 0; i < total; ++i) {
@@ -362,6 +361,7 @@ std::vector<float> ComposeMenuMusic(std::stop_token stop, int rate) {
         out[2 * i + 1] += 0.35f * wetR;
         if ((i & 0xFFFF) == 0 && stop.stop_requested()) return {};
     }
+    send = std::vector<float>();  // freed, not only emptied: the caller converts the result
     // What rings past the end sounds again over the start: the loop has no seam.
     for (std::size_t i = 2 * n; i < 2 * total; ++i) out[i - 2 * n] += out[i];
     out.resize(2 * n);
