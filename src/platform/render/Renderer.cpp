@@ -46,7 +46,7 @@ struct Frustum {
             ra[r] = sizes(r, 0), rb[r] = sizes(r, 1), rc[r] = sizes(r, 2);
         }
     }
-    // Outside when the box's corner nearest the inside of some plane is behind it.
+    // Outside when even the box's corner furthest into some plane's inside is behind it.
     bool Intersects(const Bounds& box) const {
         const Vec3 m = box.center(), e = box.extents();
         auto behind = [&](int r) {
