@@ -19,6 +19,10 @@ void Show(const Ref<GameObject>& object, bool on) {
     if (object) object->SetActive(on);
 }
 
+float Sign(int direction) {
+    return direction == Constants::Direction::FORWARD ? 1.0f : -1.0f;
+}
+
 }  // namespace
 
 // Called once by the spawner right after the car is placed at the centre of its lane.
@@ -157,6 +161,19 @@ void UnitTraffic::SetState() {
 }
 
 // Centre distance to other along this car's direction of travel; below 0 it is behind.
+float UnitTraffic::RoadVelocity() const {
+    const float speed = _state_unit == State::UNIT ? speed_unit : _speed_data;
+    return Sign(_direction) * speed * FACTOR_LERP_;
+}
+
+float UnitTraffic::BodyRoadVelocity() const {
+    return Sign(_direction) * speed_unit * FACTOR_LERP_;
+}
+
+float UnitTraffic::CruiseRoadVelocity() const {
+    return Sign(_direction) * ((_speed_data + Constants::Speed::TARGET_MAX) * FACTOR_LERP_);
+}
+
 float UnitTraffic::DistanceAhead(const UnitTraffic& other) const {
     const float dz = other.transform().position().z - _transform->position().z;
     return _direction == Constants::Direction::FORWARD ? dz : -dz;

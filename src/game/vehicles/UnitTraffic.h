@@ -91,6 +91,12 @@ class UnitTraffic : public Component {
     int deltaDistanceStop() const { return _delta_distance_stop; }
     int indexTexture() const { return _index_texture; }
     const std::array<Wheel, 4>& wheels() const { return _wheel; }
+    // What another driver can read of this car: speeds in m/s along the road, signed by its
+    // direction, and how far it watches the road ahead.
+    float RoadVelocity() const;                 // of its body, or of its stand-by motion
+    float BodyRoadVelocity() const;             // of its body's last drive, whatever its state
+    float CruiseRoadVelocity() const;           // the most it drives at once it moves off
+    static constexpr float LOOK_AHEAD = 50.0f;  // metres
     // Test fixtures force the draws that Setup made at random.
     void SetDeltaDistanceStop(int value) { _delta_distance_stop = value; }
     void SetTimeRay(int value) { _time_ray = value; }
@@ -107,7 +113,7 @@ class UnitTraffic : public Component {
     static constexpr float LIMIT_ROAD_MIN_ = 0.1f;
     static constexpr float LIMIT_ROAD_MAX_ = 0.5f;
     static constexpr int TIME_RAY_ = 5;
-    static constexpr float DISTANCE_RAY_ = 50.0f;
+    static constexpr float DISTANCE_RAY_ = LOOK_AHEAD;
     static constexpr float DELTA_SPEED_BREAK_ = 15.0f;
     static constexpr float SPEED_STOP_ = 5.0f;
     static constexpr int TIME_ALARM_ = 30;
