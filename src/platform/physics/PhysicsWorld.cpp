@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -201,7 +202,9 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
     if (auto* w = scene.GetService<PhysicsWorld>()) return *w;
-    return scene.AddService<PhysicsWorld>(scene);
+    // Added here, the service would change the list that the frame may be walking.
+    std::fprintf(stderr, "PHYSICS: a body or collider in a scene without the physics service\n");
+    std::abort();
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() {

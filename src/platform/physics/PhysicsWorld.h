@@ -40,7 +40,8 @@ class PhysicsWorld : public Service {
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
 
-    // The scene's world, added on first use when the app has not added one.
+    // The scene's world. The app adds it before anything physical is built; a body or
+    // collider in a scene without it is a fault of the set-up and stops the program.
     static PhysicsWorld& Of(Scene& scene);
 
     void OnFixedStep(float dt) override;
