@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tt {
@@ -400,7 +402,13 @@ void Scene::RunUpdate() {
     }
 }
 
+void Scene::ServiceAddedDuringFrame() {
+    std::fprintf(stderr, "ENGINE: a service was added during a frame\n");
+    std::abort();
+}
+
 void Scene::Frame(float realDeltaTime) {
+    in_frame_ = true;
     ++time.frameCount;
     time.unscaledDeltaTime = realDeltaTime;
     time.unscaledTime += realDeltaTime;
@@ -435,6 +443,7 @@ void Scene::Frame(float realDeltaTime) {
     for (auto& s : services_) s->OnDraw();
     FlushDestroyed();
     for (auto& s : services_) s->OnFrameEnd();
+    in_frame_ = false;
 }
 
 }  // namespace tt

@@ -71,9 +71,11 @@ class Scene {
     const std::vector<GameObject*>& objects() const { return objects_; }
     std::size_t componentCount() const { return component_count_; }
 
-    // Services. The scene owns them; hooks run in the order they were added.
+    // Services. The scene owns them; hooks run in the order they were added. They are added
+    // between frames only: a frame walks their list.
     template <class S, class... Args>
     S& AddService(Args&&... args) {
+        if (in_frame_) ServiceAddedDuringFrame();
         auto s = std::make_unique<S>(std::forward<Args>(args)...);
         S& ref = *s;
         service_index_[std::type_index(typeid(S))] = s.get();
@@ -99,6 +101,7 @@ class Scene {
     void FlushDestroyed();
 
   private:
+    [[noreturn]] static void ServiceAddedDuringFrame();
     friend class GameObject;
     friend class Component;
     friend class Transform;
@@ -116,6 +119,7 @@ class Scene {
     void EndBuild();
 
     std::vector<std::unique_ptr<Service>> services_;
+    bool in_frame_ = false;  // inside Frame: no service may be added
     std::unordered_map<std::type_index, Service*> service_index_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> objects_;

@@ -141,6 +141,17 @@ TEST(Frame, PausingInsideAStepStopsTheRemainingSteps) {
     EXPECT_EQ(scene.time.fixedStepCount, 1);
 }
 
+// A frame walks the service list; a service added inside it would change the list under it.
+TEST(FrameDeathTest, AServiceAddedDuringAFrameStopsTheProgram) {
+    struct AddsAService : Component {
+        void Update() override { scene().AddService<Service>(); }
+    };
+    Scene scene;
+    scene.AddService<Service>();  // between frames: fine
+    scene.CreateObject("adder").AddComponent<AddsAService>();
+    EXPECT_DEATH(scene.Frame(STEP), "ENGINE: a service was added during a frame");
+}
+
 TEST(MainThreadQueue, WorkPostedFromManyThreadsRunsOnTheNextFrameOnTheMainThreadInOrder) {
     Scene scene;
     constexpr int THREADS = 6;

@@ -56,6 +56,14 @@ class PhysicsTest : public ::testing::Test {
     RaycastHit hit;
 };
 
+// The app adds the physics service before anything physical is built; nothing adds it behind
+// the app's back.
+TEST(PhysicsDeathTest, AColliderInASceneWithoutPhysicsStopsTheProgram) {
+    Scene scene;
+    GameObject& box = scene.CreateObject("box");
+    EXPECT_DEATH(box.AddComponent<BoxCollider>(), "PHYSICS: a body or collider in a scene");
+}
+
 TEST_F(PhysicsTest, RaycastReportsNearestHitAndMissesCleanly) {
     GameObject& near = Box("near", {0, 0, 10}, {2, 2, 2});
     Box("far", {0, 0, 20}, {2, 2, 2});
