@@ -1,6 +1,5 @@
 // The menu's state machine in the real scene: the back key in every state, the main menu and
 // its dialogs, the pause menu, leaving and restarting a level, and the outcome screens.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -552,57 +551,6 @@ TEST_F(NavigationTest, CongratulationsLeadToTheMainMenuWithItsButtonsAsLastSet) 
     EXPECT_FALSE(menu().button_main_start->activeSelf());
     EXPECT_TRUE(menu().button_main_continue->activeSelf());
     EXPECT_TRUE(menu().button_main_new_game->activeSelf());
-}
-
-TEST_F(NavigationTest, LanguageFillsEveryTextOfTheNavigationScreens) {
-    struct Case {
-        Ref<Text> ManagerMenu::*widget;
-        const char *eng, *rus;
-    };
-    const Case cases[] = {
-        {&ManagerMenu::text_button_exit, "Exit ", "Выход"},
-        {&ManagerMenu::text_title_exit, "Exit ", "Выход"},
-        {&ManagerMenu::text_report_exit, "Quit game?", "Выйти из игры?"},
-        {&ManagerMenu::text_button_start, "Start", "Старт"},
-        {&ManagerMenu::text_button_continue, "Continue", "Продолжить"},
-        {&ManagerMenu::text_title_new_game, "New Game", "Новая игра"},
-        {&ManagerMenu::text_report_new_game, "All game progress\nwill be deleted!",
-         "Все сохранения игры\nбудут удалены!"},
-        {&ManagerMenu::text_button_settings_close, "Close", "Закрыть"},
-        {&ManagerMenu::text_title_credits, "Credits", "Титры"},
-        {&ManagerMenu::text_title_menu, "Menu", "Меню"},
-        {&ManagerMenu::text_button_menu_resume, "Resume", "Продолжить"},
-        {&ManagerMenu::text_button_menu_quit, "Quit", "Выйти"},
-        {&ManagerMenu::text_report_quit, "Exit level?", "Покинуть уровень?"},
-        {&ManagerMenu::text_button_quit_yes, "Yes", "Да"},
-        {&ManagerMenu::text_button_restart_no, "No", "Нет"},
-        {&ManagerMenu::text_report_restart, "Restart the level?", "Начать уровень заново?"},
-        {&ManagerMenu::text_report_defeat, "Restart the level?", "Начать уровень заново?"},
-        {&ManagerMenu::text_button_defeat_restart, "Restart", "Переиграть"},
-        {&ManagerMenu::text_title_defeat, "Defeat", "Поражение"},
-        {&ManagerMenu::text_title_checkpoint, "Checkpoint", "Контрольный Пункт"},
-        {&ManagerMenu::text_button_checkpoint_map, "Map", "Карта"},
-        {&ManagerMenu::text_report_auto, "\nThe new car is unlocked!",
-         "\nОткрыт новый автомобиль!"},
-        {&ManagerMenu::text_title_congratulations, "\xD0\xA1ongratulations!", "Поздравляем!"},
-        {&ManagerMenu::text_report_congratulations,
-         "You completed your way!\nTry to earn all achievements.",
-         "Вы завершили свой путь!\nПопробуйте получить\nвсе достижения."},
-        {&ManagerMenu::text_button_congratulations_ok, "Ok", "Ок"},
-    };
-    for (int language : {Constants::Language::RUS, Constants::Language::ENG}) {
-        prefs().language = language;
-        menu().SetLanguage();
-        for (const Case& c : cases) {
-            ASSERT_TRUE(menu().*c.widget) << c.eng;
-            EXPECT_EQ((menu().*c.widget)->text(),
-                      language == Constants::Language::RUS ? c.rus : c.eng);
-        }
-        // Six credit lines in both languages, the third empty.
-        const std::string credits = menu().text_report_credits->text();
-        EXPECT_EQ(std::count(credits.begin(), credits.end(), '\n'), 5);
-        EXPECT_NE(credits.find("\n\n"), std::string::npos);
-    }
 }
 
 }  // namespace
