@@ -1,7 +1,8 @@
 // The audio and steering settings in the real scene: the sliders and their icons, storing on
-// release, the click at the old or the new volume, the music player moved by the navigation,
-// the car's volumes through a pause, the mode buttons, settings that survive a restart, and a
-// level that waits for the sounds still being made.
+// release in one commit, the click at the old or the new volume, the music player moved by the
+// navigation, each volume on its own sources, the car's volumes through a pause, the mode
+// buttons and the layout of the driving controls, settings that survive a restart, and a level
+// that waits for the sounds still being made.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

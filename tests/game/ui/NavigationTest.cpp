@@ -1,5 +1,6 @@
 // The menu's state machine in the real scene: the back key in every state, the main menu and
-// its dialogs, the pause menu, leaving and restarting a level, and the outcome screens.
+// its dialogs, the pause menu, leaving, starting and restarting a level (and what a start
+// releases), and the outcome screens.
 #include <string>
 #include <vector>
 
