@@ -427,10 +427,12 @@ MonkeyGame::MonkeyGame(bool mobile, bool primed, bool adverts) {
     refs = BuildGameScene(scene);
 }
 
-MonkeyResult RunMonkey(const MonkeyOptions& options) {
+MonkeyResult RunMonkey(const MonkeyOptions& options,
+                       const std::function<void(MonkeyGame&)>& plant) {
     MonkeyGame game(options.mobile, options.primed, options.adverts);
     game.scene.random.Seed(options.seed);
     game.scene.Frame(0.0f);  // start-up, as the binary runs it before the script
+    if (plant) plant(game);
 
     MonkeyResult result;
     driver::Driver driver(game.scene, game.refs);

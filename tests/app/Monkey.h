@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,7 +44,10 @@ struct MonkeyResult {
     std::string trail;  // the last events, one JSON command a line, for a failure
 };
 
-MonkeyResult RunMonkey(const MonkeyOptions& options);
+// plant: called once the game has started, before the first event; tests of the monkey plant
+// a fault in the game there and expect it to be caught.
+MonkeyResult RunMonkey(const MonkeyOptions& options,
+                       const std::function<void(MonkeyGame&)>& plant = {});
 
 // Whether the menu may move from one state to another in one frame (the navigation table; any
 // state may open an announcement).

@@ -1,15 +1,22 @@
 // The monkey: seeded random play across every screen with the game's invariants checked after
-// every event. A bounded run per seed here; `make soak` runs a million events (MonkeySoak).
+// every event. A bounded run per seed here, planted faults it must catch, and `make soak`'s
+// million events (MonkeySoak).
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
+#include <string>
 
 #include "Monkey.h"
 #include "game/data/Constants.h"
+#include "game/data/ManagerPrefs.h"
+#include "game/ui/ManagerMenu.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Scene.h"
 
 namespace tt {
 namespace {
@@ -48,22 +55,81 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun,
                                     (info.param.adverts ? "Adverts" : "");
                          });
 
-// The table itself: the back key's and the buttons' moves are in it, jumps are not.
-TEST(MonkeyTable, FollowsTheNavigationTable) {
-    using M = Constants::Menu;
-    struct Move {
-        int from, to;
-        bool allowed;
-    };
-    for (Move m :
-         {Move{M::MAIN, M::MAP, true}, Move{M::MAP, M::TIME, true}, Move{M::TIME, M::GAME, true},
-          Move{M::GAME, M::ACHIEVEMENT, true}, Move{M::MENU, M::ACHIEVEMENT, true},
-          Move{M::CHECKPOINT, M::FEEDBACK, true}, Move{M::CONGRATULATIONS, M::MAIN, true},
-          Move{M::MAIN, M::GAME, false}, Move{M::MAP, M::GAME, false}, Move{M::GAME, M::MAP, false},
-          Move{M::MENU, M::MAP, false}, Move{M::ACHIEVEMENT, M::MAP, false},
-          Move{-1, M::MAIN, false}, Move{M::MAIN, 18, false}})
-        EXPECT_EQ(MonkeyTransitionAllowed(m.from, m.to), m.allowed) << m.from << " -> " << m.to;
+// A fault planted in the game, run every frame after the game's own components.
+class PlantedFault : public Component {
+  public:
+    std::function<void(MonkeyGame&)> fault;
+    MonkeyGame* game = nullptr;
+    void Update() override { fault(*game); }
+};
+
+struct FaultCase {
+    const char* name;
+    void (*fault)(MonkeyGame&);
+    const char* caught;  // what the monkey's report says
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class MonkeyCatches : public ::testing::TestWithParam<FaultCase> {};
+
+// Each kind of fault the monkey looks for, planted where random play reaches it, is caught
+// within the events of a normal run and reported with its trail.
+TEST_P(MonkeyCatches, APlantedFault) {
+    const FaultCase& c = GetParam();
+    const MonkeyResult r = RunMonkey({.seed = 1, .events = 5000}, [&](MonkeyGame& game) {
+        auto& planted = game.scene.CreateObject("fault").AddComponent<PlantedFault>();
+        planted.game = &game;
+        planted.fault = c.fault;
+    });
+    EXPECT_NE(r.failure.find(c.caught), std::string::npos) << r.failure;
+    EXPECT_LT(r.events, 5000);
+    EXPECT_FALSE(r.trail.empty());
+}
+
+using M = Constants::Menu;
+INSTANTIATE_TEST_SUITE_P(Faults, MonkeyCatches,
+                         ::testing::Values(
+                             // The pause menu forgets to switch the driving screen off.
+                             FaultCase{"ScreenLeftOn",
+                                       [](MonkeyGame& g) {
+                                           ManagerMenu& m = *g.refs.manager_menu;
+                                           if (m.state() == M::MENU) m.canvas_game->SetActive(true);
+                                       },
+                                       "the screens shown are"},
+                             // The pause menu's pause never takes hold.
+                             FaultCase{"PauseLost",
+                                       [](MonkeyGame& g) {
+                                           if (g.refs.manager_menu->state() == M::MENU)
+                                               g.scene.time.timeScale = 1.0f;
+                                       },
+                                       "time scale 1"},
+                             // Leaving the map for the main menu starts a level instead.
+                             FaultCase{"JumpOffTheTable",
+                                       [](MonkeyGame& g) {
+                                           ManagerMenu& m = *g.refs.manager_menu;
+                                           if (m.state() == M::MAP &&
+                                               g.scene.time.frameCount % 50 == 0)
+                                               m.OnClickTimeOk();
+                                       },
+                                       "not along the navigation table"},
+                             // The settings screen stores a volume beyond its range.
+                             FaultCase{"StoredOutOfRange",
+                                       [](MonkeyGame& g) {
+                                           if (g.refs.manager_menu->state() == M::SETTINGS)
+                                               g.refs.manager_prefs->SetMusic(1.5f);
+                                       },
+                                       "stored values out of range: music=1.5"},
+                             // Closing the credits quits the game.
+                             FaultCase{"Quits",
+                                       [](MonkeyGame& g) {
+                                           if (g.refs.manager_menu->state() == M::CREDITS)
+                                               g.refs.manager_menu->OnClickExitYes();
+                                       },
+                                       "the game quit"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // `make soak`: TT_SOAK_EVENTS events (TT_SOAK_SEED, else a fresh seed), reported with events
 // per second and the seed of any failure.

@@ -1,8 +1,13 @@
 // The audio and steering settings in the real scene: the sliders and their icons, storing on
-// release, the click at the old or the new volume, the music player moved by the navigation,
-// the car's volumes through a pause, the mode buttons, settings that survive a restart, and a
-// level that waits for the sounds still being made.
+// release in one commit, the click at the old or the new volume, the music player moved by the
+// navigation, each volume on its own sources, the car's volumes through a pause, the mode
+// buttons and the layout of the driving controls, settings that survive a restart, and a level
+// that waits for the sounds still being made.
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "game/world/WorldFixture.h"
 #include "platform/audio/Audio.h"
@@ -214,6 +219,57 @@ TEST_F(AudioSettingsTest, SoundZeroInThePauseMenuMutesTheCarAndOneRestoresItsOwn
     }
 }
 
+// Music and sound volumes kept apart: whichever way they are set, the music source plays at
+// the music volume, and the click and the car at the sound volume.
+TEST_F(AudioSettingsTest, MusicAndSoundEachReachOnlyTheirOwnSources) {
+    auto check = [&](float music, float sound) {
+        EXPECT_FLOAT_EQ(menu().musicVolume(), music);
+        Heard();
+        menu().PlayClick();
+        const auto heard = Heard();
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_FLOAT_EQ(heard[0].second, sound) << "the click";
+        if (menu().state() == M::MENU)
+            menu().OnClickMenuResume();
+        else
+            StartLevel(0);
+        CarSound& car = *level().unit_auto->GetComponent<CarSound>();
+        for (int i = 0; i < CarSound::COUNT; ++i)
+            EXPECT_FLOAT_EQ(car.volume(static_cast<CarSound::Id>(i)), sound * 0.05f * (i + 1))
+                << CarSound::Name(static_cast<CarSound::Id>(i));
+        EXPECT_FLOAT_EQ(menu().musicVolume(), music) << "driving leaves the music's volume";
+        menu().ClearLevel();
+        menu().canvas_game->SetActive(false);
+    };
+    {
+        SCOPED_TRACE("read from the store at start-up");
+        PrefsStore& store = *scene.GetService<PrefsStore>();
+        store.SetFloat(Constants::Keys::MUSIC, 0.8f);
+        store.SetFloat(Constants::Keys::SOUND, 0.3f);
+        prefs().InitPrefsSettings();
+        menu().InitMenu();
+        check(0.8f, 0.3f);
+    }
+    {
+        SCOPED_TRACE("settings screen");
+        menu().OnClickMainSettings();
+        menu().slider_settings_music->SetValue(0.7f);
+        menu().slider_settings_sound->SetValue(0.2f);
+        menu().OnPointerUpSettings();
+        menu().OnClickSettingsClose();
+        check(0.7f, 0.2f);
+    }
+    {
+        SCOPED_TRACE("pause menu");
+        StartLevel(0);
+        menu().OnClickGameMenu();
+        menu().slider_menu_music->SetValue(0.6f);
+        menu().slider_menu_sound->SetValue(0.1f);
+        menu().OnPointerUpMenu();
+        check(0.6f, 0.1f);
+    }
+}
+
 TEST_F(AudioSettingsTest, ModeButtonsStoreTheModeLockTheSelectedOneAndLayTheControls) {
     const Vec2 left{0.0f, 0.0f}, right{1.0f, 0.0f};
     struct Case {
@@ -257,6 +313,12 @@ TEST_F(AudioSettingsTest, ModeButtonsStoreTheModeLockTheSelectedOneAndLayTheCont
                       ->anchoredPosition,
                   c.gearDown);
     }
+    prefs().input = 7;  // a value of neither mode changes nothing
+    menu().SetInput();
+    EXPECT_FALSE(menu().button_game_left->gameObject().activeSelf());
+    EXPECT_EQ(
+        menu().button_game_brake->gameObject().GetComponent<RectTransform>()->anchoredPosition,
+        Vec2(30, 20));
 }
 
 class LevelStartSoundsTest : public WorldFixture {
@@ -273,6 +335,68 @@ TEST_F(LevelStartSoundsTest, ALevelStartedWhileSoundsAreMadeWaitsForThem) {
     StartLevel(0);
     EXPECT_EQ(audio.clipsPending(), 0);
     EXPECT_TRUE(menu().sound_button->ready());
+}
+
+// Commits in a store's write-ahead log: its frames of the current run of salts whose header
+// holds the database's size after a commit (zero in the other frames of a transaction).
+int CommitsInLog(const std::filesystem::path& wal) {
+    std::ifstream in(wal, std::ios::binary);
+    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+    auto be32 = [&](std::size_t at) {
+        return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 |
+               std::uint32_t(b[at + 2]) << 8 | std::uint32_t(b[at + 3]);
+    };
+    constexpr std::size_t HEADER = 32, FRAME_HEADER = 24;
+    if (b.size() < HEADER) return 0;
+    const std::size_t page = be32(8);
+    int commits = 0;
+    for (std::size_t at = HEADER; at + FRAME_HEADER + page <= b.size(); at += FRAME_HEADER + page) {
+        if (be32(at + 8) != be32(16) || be32(at + 12) != be32(20)) break;  // an older run
+        if (be32(at + 4) != 0) ++commits;
+    }
+    return commits;
+}
+
+// A slider release stores both volumes in one commit of the settings file: a crash between
+// them cannot leave one new and the other old.
+TEST(AudioSettingsStore, ASliderReleaseIsOneCommitOfBothVolumes) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tt-audio-commit-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "prefs.sqlite3";
+    const auto wal = dir / "prefs.sqlite3-wal";
+    {
+        Scene scene;
+        PrefsStore& store = scene.AddService<PrefsStore>(file);
+        scene.AddService<Audio>(scene, AudioOptions{.device = false});
+        GameSceneRefs refs = BuildGameScene(scene, GameSceneOptions{.templates = false});
+        scene.Frame(Time::FIXED_DELTA_TIME);
+        ManagerMenu& m = *refs.manager_menu;
+        struct Case {
+            const char* name;
+            Ref<Slider> ManagerMenu::*music;
+            Ref<Slider> ManagerMenu::*sound;
+            void (ManagerMenu::*release)();
+        };
+        for (const Case& c :
+             {Case{"settings", &ManagerMenu::slider_settings_music,
+                   &ManagerMenu::slider_settings_sound, &ManagerMenu::OnPointerUpSettings},
+              Case{"pause menu", &ManagerMenu::slider_menu_music, &ManagerMenu::slider_menu_sound,
+                   &ManagerMenu::OnPointerUpMenu}}) {
+            SCOPED_TRACE(c.name);
+            const float music = store.GetFloat(Constants::Keys::MUSIC) + 0.125f;
+            const float sound = store.GetFloat(Constants::Keys::SOUND) + 0.0625f;
+            (m.*c.music)->SetValue(music);
+            (m.*c.sound)->SetValue(sound);
+            const int before = CommitsInLog(wal);
+            (m.*c.release)();
+            EXPECT_EQ(CommitsInLog(wal) - before, 1);
+            EXPECT_FLOAT_EQ(store.GetFloat(Constants::Keys::MUSIC), music);
+            EXPECT_FLOAT_EQ(store.GetFloat(Constants::Keys::SOUND), sound);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // Volumes and the mode are in the settings file: a new run shows them and plays accordingly.

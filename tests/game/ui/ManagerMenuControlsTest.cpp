@@ -1,5 +1,5 @@
-// The driving controls of the menu: pointer handlers, the per-frame steering in both modes,
-// the shaping curve and the layout of the controls by steering mode.
+// The driving controls of the menu: pointer handlers, the per-frame steering in both modes
+// and the shaping curve.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,8 +8,6 @@
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
 #include "platform/engine/Scene.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
 
 namespace tt {
 namespace {
@@ -172,42 +170,6 @@ TEST_F(Controls, ShapingAppliesTheCurveToTheMagnitudeAndKeepsTheSign) {
         ASSERT_NEAR(v, a * 0.5f, 1e-4f);
         EXPECT_NEAR(menu->input_steer, (v < 0 ? -1.0f : 1.0f) * v * v, 1e-5f) << a;
     }
-}
-
-// The layout of the driving controls by steering mode.
-TEST_F(Controls, LayoutByMode) {
-    auto make = [&](const char* name) {
-        GameObject& o = scene.CreateObject(name);
-        o.AddComponent<RectTransform>();
-        return &o.AddComponent<Button>();
-    };
-    menu->button_game_brake = make("brake");
-    menu->button_game_gear_up = make("gear-up");
-    menu->button_game_gear_down = make("gear-down");
-    menu->button_game_left = make("left");
-    menu->button_game_right = make("right");
-    auto rect = [](const Ref<Button>& b) { return b->gameObject().GetComponent<RectTransform>(); };
-    struct Case {
-        int mode;
-        bool steering_shown;
-        Vec2 brake_anchor, brake, gear_up, gear_down;
-    };
-    for (const Case& c : {Case{0, false, {0, 0}, {30, 20}, {140, 90}, {140, 20}},
-                          Case{1, true, {1, 0}, {-249, 20}, {30, 200}, {30, 130}},
-                          Case{0, false, {0, 0}, {30, 20}, {140, 90}, {140, 20}}}) {
-        prefs->input = c.mode;
-        menu->SetInput();
-        EXPECT_EQ(menu->button_game_left->gameObject().activeSelf(), c.steering_shown);
-        EXPECT_EQ(menu->button_game_right->gameObject().activeSelf(), c.steering_shown);
-        EXPECT_EQ(rect(menu->button_game_brake)->anchorMin, c.brake_anchor) << c.mode;
-        EXPECT_EQ(rect(menu->button_game_brake)->anchorMax, c.brake_anchor) << c.mode;
-        EXPECT_EQ(rect(menu->button_game_brake)->anchoredPosition, c.brake) << c.mode;
-        EXPECT_EQ(rect(menu->button_game_gear_up)->anchoredPosition, c.gear_up) << c.mode;
-        EXPECT_EQ(rect(menu->button_game_gear_down)->anchoredPosition, c.gear_down) << c.mode;
-    }
-    prefs->input = 7;  // any other stored value changes nothing
-    menu->SetInput();
-    EXPECT_EQ(rect(menu->button_game_brake)->anchoredPosition, Vec2(30, 20));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The main menu's outside pages, language and consent, and the rating request on the way from
 // a checkpoint to the map, through the real scene and taps on its widgets.
-#include <map>
+#include <algorithm>
+#include <string>
 
 #include "game/ads/AdsFixture.h"
 #include "platform/prefs/PrefsStore.h"
@@ -17,12 +18,6 @@ using M = Constants::Menu;
 class MenuLinksTest : public AdsFixture {
   protected:
     Button& ButtonNamed(const char* name) { return *scene.Find(name)->GetComponent<Button>(); }
-    // Every text of the scene by object name (the names are unique among texts).
-    std::map<std::string, std::string> Texts() {
-        std::map<std::string, std::string> texts;
-        for (Text* t : scene.FindObjectsOfType<Text>()) texts[t->gameObject().name()] = t->text();
-        return texts;
-    }
     void FinishLevel(int index) {
         StartLevel(index);
         DriveTo(static_cast<float>(Constants::Level::DISTANCE[index]) + 1.0f);
@@ -65,44 +60,128 @@ TEST_F(UnconfiguredLinksTest, AButtonWithoutItsLinkIsShownButNotInteractable) {
     EXPECT_EQ(menu().state(), M::MAIN);
 }
 
-TEST_F(MenuLinksTest, TheLanguageButtonSwitchesEveryTextAndTheTitleAndBackAgain) {
+// Every text pair on every widget that shows it, English and Russian, as the language button
+// switches there and back.
+struct TextCase {
+    Ref<Text> ManagerMenu::*widget;
+    const char *eng, *rus;
+};
+
+using W = ManagerMenu;
+const TextCase TEXT_CASES[] = {
+    {&W::text_button_more, "More\ngames", "Больше\nигр"},
+    {&W::text_button_start, "Start", "Старт"},
+    {&W::text_button_new_game, "New Game", "Новая игра"},
+    {&W::text_title_new_game, "New Game", "Новая игра"},
+    {&W::text_button_continue, "Continue", "Продолжить"},
+    {&W::text_button_exit, "Exit ", "Выход"},
+    {&W::text_title_exit, "Exit ", "Выход"},
+    {&W::text_button_credits, "Credits", "Титры"},
+    {&W::text_title_credits, "Credits", "Титры"},
+    {&W::text_button_settings, "Settings", "Настройки"},
+    {&W::text_title_settings, "Settings", "Настройки"},
+    // The language button names the language a press switches to.
+    {&W::text_button_language, "Russian", "English"},
+    {&W::text_button_rate, "Rate It!", "Оцени!"},
+    {&W::text_button_exit_yes, "Yes", "Да"},
+    {&W::text_button_new_game_yes, "Yes", "Да"},
+    {&W::text_button_help_yes, "Yes", "Да"},
+    {&W::text_button_quit_yes, "Yes", "Да"},
+    {&W::text_button_restart_yes, "Yes", "Да"},
+    {&W::text_button_exit_no, "No", "Нет"},
+    {&W::text_button_new_game_no, "No", "Нет"},
+    {&W::text_button_help_no, "No", "Нет"},
+    {&W::text_button_quit_no, "No", "Нет"},
+    {&W::text_button_restart_no, "No", "Нет"},
+    {&W::text_button_settings_close, "Close", "Закрыть"},
+    {&W::text_button_credits_close, "Close", "Закрыть"},
+    {&W::text_button_map_close, "Close", "Закрыть"},
+    {&W::text_button_achievements_close, "Close", "Закрыть"},
+    {&W::text_button_time_close, "Close", "Закрыть"},
+    {&W::text_button_feedback_later, "Later", "Позже"},
+    {&W::text_button_feedback_now, "Now!", "Сейчас!"},
+    {&W::text_button_map_drive, "Go!", "Поехали!"},
+    {&W::text_button_achievement_ok, "Ok", "Ок"},
+    {&W::text_button_time_ok, "Ok", "Ок"},
+    {&W::text_button_congratulations_ok, "Ok", "Ок"},
+    {&W::text_button_defeat_map, "Map", "Карта"},
+    {&W::text_button_checkpoint_map, "Map", "Карта"},
+    {&W::text_title_map, "Map", "Карта"},
+    {&W::text_title_achievements, "Achievements", "Достижения"},
+    {&W::text_title_achievement, "Achievement unlocked!", "Получено достижение!"},
+    {&W::text_title_time, "Time", "Время"},
+    {&W::text_title_feedback, "Feedback", "Отзывы"},
+    {&W::text_title_help, "Evacuator", "Эвакуатор"},
+    {&W::text_title_menu, "Menu", "Меню"},
+    {&W::text_button_menu_quit, "Quit", "Выйти"},
+    {&W::text_title_quit, "Quit", "Выйти"},
+    {&W::text_button_menu_restart, "Restart", "Переиграть"},
+    {&W::text_button_defeat_restart, "Restart", "Переиграть"},
+    {&W::text_title_restart, "Restart", "Переиграть"},
+    {&W::text_button_menu_resume, "Resume", "Продолжить"},
+    {&W::text_title_defeat, "Defeat", "Поражение"},
+    {&W::text_title_checkpoint, "Checkpoint", "Контрольный Пункт"},
+    // Its first letter is the Cyrillic Es, stored so.
+    {&W::text_title_congratulations, "\xD0\xA1ongratulations!", "Поздравляем!"},
+    {&W::text_report_exit, "Quit game?", "Выйти из игры?"},
+    {&W::text_report_new_game, "All game progress\nwill be deleted!",
+     "Все сохранения игры\nбудут удалены!"},
+    {&W::text_report_feedback, "Please rate this game!", "Пожалуйста, оцените эту игру!"},
+    {&W::text_report_help_a, "Return the car to the track?", "Вернуть машину на трассу?"},
+    // "сheck" with the Cyrillic small es.
+    {&W::text_report_help_b,
+     "This is help for watching ads.\nPlease \xD1\x81heck your internet connection.",
+     "Это помощь за просмотр рекламы.\nПожалуйста, проверьте\nподключение к интернету."},
+    {&W::text_report_quit, "Exit level?", "Покинуть уровень?"},
+    {&W::text_report_restart, "Restart the level?", "Начать уровень заново?"},
+    {&W::text_report_defeat, "Restart the level?", "Начать уровень заново?"},
+    {&W::text_report_checkpoint, "Level completed!", "Уровень завершен!"},
+    {&W::text_report_congratulations, "You completed your way!\nTry to earn all achievements.",
+     "Вы завершили свой путь!\nПопробуйте получить\nвсе достижения."},
+    {&W::text_report_auto, "\nThe new car is unlocked!", "\nОткрыт новый автомобиль!"},
+    {&W::text_consent, "We do not store your personal data",
+     "Мы не храним ваши персональные данные"},
+    {&W::text_toggle_consent, "Personalize Your\nAd Experience",
+     "Персонализируйте \nрекламный опыт"},
+};
+
+TEST_F(MenuLinksTest, TheLanguageButtonPutsEveryTextOnItsWidgetsAndBackAgain) {
+    const char* const TOWNS_ENG[] = {"Port",         "Kerch",     "Leninskoye", "Feodosia",
+                                     "Sudak",        "Alushta",   "Yalta",      "Sevastopol",
+                                     "Bakhchysarai", "Simferopol"};
+    const char* const TOWNS_RUS[] = {"Порт",   "Керчь", "Ленинское",   "Феодосия",   "Судак",
+                                     "Алушта", "Ялта",  "Севастополь", "Бахчисарай", "Симферополь"};
+    auto check = [&](int language) {
+        const bool ru = language == Constants::Language::RUS;
+        SCOPED_TRACE(ru ? "Russian" : "English");
+        EXPECT_EQ(prefs().language, language);
+        EXPECT_EQ(scene.GetService<PrefsStore>()->GetInt(Constants::Keys::LANGUAGE, -1), language);
+        EXPECT_EQ(menu().state(), M::MAIN);
+        for (const TextCase& c : TEXT_CASES) {
+            ASSERT_TRUE(menu().*c.widget) << c.eng;
+            EXPECT_EQ((menu().*c.widget)->text(), ru ? c.rus : c.eng);
+        }
+        ASSERT_EQ(menu().texts_point.size(), 10u);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(menu().texts_point[i]->text(), ru ? TOWNS_RUS[i] : TOWNS_ENG[i]);
+        EXPECT_EQ(menu().image_title->sprite, menu().sprites_title[language]);
+        // Six credit lines in both languages, the third empty.
+        const std::string credits = menu().text_report_credits->text();
+        EXPECT_EQ(std::count(credits.begin(), credits.end(), '\n'), 5);
+        EXPECT_NE(credits.find("\n\n"), std::string::npos);
+        // The strings other screens compose their texts from.
+        menu().SetDistance(12000);
+        EXPECT_EQ(menu().text_display_distance->text(), ru ? "12 км" : "12 km");
+        menu().SetMap();
+        EXPECT_TRUE(menu().text_level->text().starts_with(ru ? "Уровень 1" : "Level 1"))
+            << menu().text_level->text();
+    };
     prefs().language = Constants::Language::ENG;
     menu().SetLanguage();
-    const auto english = Texts();
-    EXPECT_EQ(menu().text_button_language->text(), "Russian");
-    EXPECT_EQ(menu().text_title_feedback->text(), "Feedback");
-    EXPECT_EQ(menu().text_button_more->text(), "More\ngames");
-    EXPECT_EQ(menu().image_title->sprite, menu().sprites_title[0]);
-
-    Tap("button_main_language");
-    EXPECT_EQ(menu().state(), M::MAIN);
-    EXPECT_EQ(prefs().language, Constants::Language::RUS);
-    EXPECT_EQ(scene.GetService<PrefsStore>()->GetInt(Constants::Keys::LANGUAGE, -1),
-              Constants::Language::RUS);
-    const auto russian = Texts();
-    using F = Ref<Text> ManagerMenu::*;
-    const std::pair<F, const char*> expected[] = {
-        {&ManagerMenu::text_button_language, "English"},
-        {&ManagerMenu::text_button_more, "Больше\nигр"},
-        {&ManagerMenu::text_button_rate, "Оцени!"},
-        {&ManagerMenu::text_title_feedback, "Отзывы"},
-        {&ManagerMenu::text_report_feedback, "Пожалуйста, оцените эту игру!"},
-        {&ManagerMenu::text_button_feedback_later, "Позже"},
-        {&ManagerMenu::text_button_feedback_now, "Сейчас!"},
-        {&ManagerMenu::text_consent, "Мы не храним ваши персональные данные"},
-        {&ManagerMenu::text_toggle_consent, "Персонализируйте \nрекламный опыт"},
-        {&ManagerMenu::text_button_start, "Старт"},
-        {&ManagerMenu::text_title_help, "Эвакуатор"},
-    };
-    for (const auto& [field, text] : expected) EXPECT_EQ((menu().*field)->text(), text) << text;
-    EXPECT_EQ(menu().image_title->sprite, menu().sprites_title[1]);
-    int changed = 0;
-    for (const auto& [name, text] : english) changed += russian.at(name) != text;
-    EXPECT_GE(changed, 60) << "every screen's texts at once";
-
-    Tap("button_main_language");
-    EXPECT_EQ(Texts(), english);
-    EXPECT_EQ(menu().image_title->sprite, menu().sprites_title[0]);
+    for (int language : {Constants::Language::RUS, Constants::Language::ENG}) {
+        Tap("button_main_language");
+        check(language);
+    }
 }
 
 TEST_F(MenuLinksTest, TheConsentToggleStoresItsValueAndTellsTheNetworkAtOnce) {

@@ -1,20 +1,25 @@
 // The menu's state machine in the real scene: the back key in every state, the main menu and
-// its dialogs, the pause menu, leaving and restarting a level, and the outcome screens.
-#include <algorithm>
+// its dialogs, the pause menu, leaving, starting and restarting a level (and what a start
+// releases), and the outcome screens.
 #include <string>
+#include <vector>
 
 #include "game/world/WorldFixture.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace tt::testing {
 namespace {
 
 using M = Constants::Menu;
-using H = ManagerMenu::Handler;
 
 class NavigationTest : public WorldFixture {
-  protected:
+  public:
+    using WorldFixture::menu;
+    using WorldFixture::StartLevel;
+
     Input& AddInput() {
         return scene.AddService<Input>(InputOptions{.devices = false, .pumpEvents = false});
     }
@@ -34,20 +39,213 @@ class NavigationTest : public WorldFixture {
     }
 };
 
-TEST(NavigationBackKey, EveryStateHasItsOneBackActionAndOthersNone) {
-    const H expected[] = {
-        &ManagerMenu::OnClickMainExit,          &ManagerMenu::OnClickExitNo,
-        &ManagerMenu::OnClickSettingsClose,     &ManagerMenu::OnClickCreditsClose,
-        &ManagerMenu::OnClickNewGameNo,         &ManagerMenu::OnClickMapClose,
-        &ManagerMenu::OnClickAchievementsClose, &ManagerMenu::OnClickAchievementOk,
-        &ManagerMenu::OnClickTimeClose,         &ManagerMenu::OnClickFeedbackLater,
-        &ManagerMenu::OnClickGameMenu,          &ManagerMenu::OnClickHelpNo,
-        &ManagerMenu::OnClickMenuQuit,          &ManagerMenu::OnClickQuitNo,
-        &ManagerMenu::OnClickRestartNo,         &ManagerMenu::OnClickDefeatMap,
-        &ManagerMenu::OnClickCheckpointMap,     &ManagerMenu::OnClickCongratulationsOk,
-    };
-    for (int state = 0; state < 18; ++state)
-        EXPECT_EQ(ManagerMenu::BackAction(state), expected[state]) << "state " << state;
+// The back key on every screen, pressed through the input service: where it lands and which
+// screens are then shown. `reach` opens the screen the way the game does.
+struct BackCase {
+    const char* name;
+    void (*reach)(NavigationTest&);
+    int from, to;
+    std::vector<Ref<GameObject> ManagerMenu::*> shown, hidden;
+};
+
+void PrintTo(const BackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BackKeyTest : public NavigationTest, public ::testing::WithParamInterface<BackCase> {};
+
+using C = ManagerMenu;
+const BackCase BACK_CASES[] = {
+    {"main", [](NavigationTest&) {}, M::MAIN, M::EXIT, {&C::canvas_exit, &C::canvas_main}, {}},
+    {"exit",
+     [](NavigationTest& t) { t.menu().OnClickMainExit(); },
+     M::EXIT,
+     M::MAIN,
+     {&C::canvas_main},
+     {&C::canvas_exit}},
+    {"settings",
+     [](NavigationTest& t) { t.menu().OnClickMainSettings(); },
+     M::SETTINGS,
+     M::MAIN,
+     {&C::canvas_main},
+     {&C::canvas_settings}},
+    {"credits",
+     [](NavigationTest& t) { t.menu().OnClickMainCredits(); },
+     M::CREDITS,
+     M::MAIN,
+     {&C::canvas_main},
+     {&C::canvas_credits}},
+    {"new game",
+     [](NavigationTest& t) { t.menu().OnClickMainNewGame(); },
+     M::NEW_GAME,
+     M::MAIN,
+     {&C::canvas_main},
+     {&C::canvas_new_game}},
+    {"map",
+     [](NavigationTest& t) { t.menu().OnClickMainStart(); },
+     M::MAP,
+     M::MAIN,
+     {&C::canvas_main},
+     {&C::canvas_map}},
+    {"achievements",
+     [](NavigationTest& t) {
+         t.menu().OnClickMainStart();
+         t.menu().OnClickMapAchievements();
+     },
+     M::ACHIEVEMENTS,
+     M::MAP,
+     {&C::canvas_map},
+     {&C::canvas_achievements}},
+    {"announcement while driving",
+     [](NavigationTest& t) {
+         t.StartLevel(0);
+         t.menu().SetStateAchievement(0, true);
+     },
+     M::ACHIEVEMENT,
+     M::GAME,
+     {&C::canvas_game},
+     {&C::canvas_achievement}},
+    {"announcement over the checkpoint",
+     [](NavigationTest& t) {
+         t.FinishLevel(0);
+         t.menu().SetStateAchievement(0, false);
+     },
+     M::ACHIEVEMENT,
+     M::CHECKPOINT,
+     {&C::canvas_checkpoint, &C::canvas_game},
+     {&C::canvas_achievement}},
+    {"time",
+     [](NavigationTest& t) {
+         t.menu().OnClickMainStart();
+         t.menu().OnClickMapDrive();
+     },
+     M::TIME,
+     M::MAP,
+     {&C::canvas_map},
+     {&C::canvas_time}},
+    {"feedback",
+     [](NavigationTest& t) {
+         t.FinishLevel(1);
+         t.menu().OnClickCheckpointMap();
+     },
+     M::FEEDBACK,
+     M::MAP,
+     {&C::canvas_map},
+     {&C::canvas_feedback}},
+    {"game",
+     [](NavigationTest& t) { t.StartLevel(0); },
+     M::GAME,
+     M::MENU,
+     {&C::canvas_menu},
+     {&C::canvas_game}},
+    {"help",
+     [](NavigationTest& t) {
+         t.StartLevel(0);
+         t.menu().OnClickGameHelp();
+     },
+     M::HELP,
+     M::GAME,
+     {&C::canvas_game},
+     {&C::canvas_help}},
+    {"pause menu",
+     [](NavigationTest& t) {
+         t.StartLevel(0);
+         t.menu().OnClickGameMenu();
+     },
+     M::MENU,
+     M::QUIT,
+     {&C::canvas_quit},
+     {&C::canvas_menu}},
+    {"quit",
+     [](NavigationTest& t) {
+         t.StartLevel(0);
+         t.menu().OnClickGameMenu();
+         t.menu().OnClickMenuQuit();
+     },
+     M::QUIT,
+     M::MENU,
+     {&C::canvas_menu},
+     {&C::canvas_quit}},
+    {"restart",
+     [](NavigationTest& t) {
+         t.StartLevel(0);
+         t.menu().OnClickGameMenu();
+         t.menu().OnClickMenuRestart();
+     },
+     M::RESTART,
+     M::MENU,
+     {&C::canvas_menu},
+     {&C::canvas_restart}},
+    {"defeat",
+     [](NavigationTest& t) {
+         t.StartLevel(0);
+         t.menu().SetStateDefeat();
+     },
+     M::DEFEAT,
+     M::MAP,
+     {&C::canvas_map},
+     {&C::canvas_defeat}},
+    {"checkpoint",
+     [](NavigationTest& t) { t.FinishLevel(0); },
+     M::CHECKPOINT,
+     M::MAP,
+     {&C::canvas_map},
+     {&C::canvas_checkpoint}},
+    {"congratulations",
+     [](NavigationTest& t) { t.FinishLevel(Constants::Level::COUNT - 1); },
+     M::CONGRATULATIONS,
+     M::MAIN,
+     {&C::canvas_main},
+     {&C::canvas_congratulations}},
+};
+
+TEST_P(BackKeyTest, LandsOnTheScreenOfItsBackAction) {
+    const BackCase& c = GetParam();
+    Input& input = AddInput();
+    c.reach(*this);
+    Frame();  // a pause asked for on the way takes hold
+    ASSERT_EQ(menu().state(), c.from);
+    Back(input);
+    EXPECT_EQ(menu().state(), c.to);
+    for (auto screen : c.shown) EXPECT_TRUE(on(screen));
+    for (auto screen : c.hidden) EXPECT_FALSE(on(screen));
+    EXPECT_FALSE(scene.quitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, BackKeyTest, ::testing::ValuesIn(BACK_CASES),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
+// Home, Escape and Menu each alone are the back key, on the main menu and while driving.
+TEST_F(NavigationTest, EachOfHomeEscapeAndMenuAloneIsTheBackKey) {
+    Input& input = AddInput();
+    for (int key : {KeyCode::Home, KeyCode::Escape, KeyCode::Menu}) {
+        SCOPED_TRACE(key);
+        auto press = [&] {
+            input.InjectKey(key, true);
+            Frame();
+            input.InjectKey(key, false);
+            Frame();
+        };
+        press();
+        EXPECT_EQ(menu().state(), M::EXIT);
+        press();
+        EXPECT_EQ(menu().state(), M::MAIN);
+        StartLevel(0);
+        press();
+        EXPECT_EQ(menu().state(), M::MENU);
+        menu().OnClickMenuQuit();
+        menu().OnClickQuitYes();
+        menu().OnClickMapClose();
+        ASSERT_EQ(menu().state(), M::MAIN);
+    }
+}
+
+// Outside 0 to 17 there is no back action to run.
+TEST(NavigationBackKey, AStateOutsideTheScreensHasNoBackAction) {
     for (int state : {-1, 18, 1000}) EXPECT_EQ(ManagerMenu::BackAction(state), nullptr) << state;
 }
 
@@ -224,6 +422,68 @@ TEST_F(NavigationTest, RestartsReplayTheSameLevelFromTheSavedTime) {
     }
 }
 
+// Every way into a level releases what the last one held: pedals and steering buttons held
+// when the level was left, the tilt filter's value and the car's mark on the distance bar.
+TEST_F(NavigationTest, AStartOrRestartReleasesHeldControlsAndResetsTheFilterAndTheMark) {
+    struct Case {
+        const char* name;
+        void (*enter)(NavigationTest&);
+    };
+    const Case cases[] = {
+        {"pause menu restart",
+         [](NavigationTest& t) {
+             t.menu().OnClickGameMenu();
+             t.menu().OnClickMenuRestart();
+             t.menu().OnClickRestartYes();
+         }},
+        {"defeat restart",
+         [](NavigationTest& t) {
+             t.menu().SetStateDefeat();
+             t.menu().OnClickDefeatRestart();
+         }},
+        {"left for the map and started again",
+         [](NavigationTest& t) {
+             t.menu().OnClickGameMenu();
+             t.menu().OnClickMenuQuit();
+             t.menu().OnClickQuitYes();
+             t.menu().OnClickMapDrive();
+             t.menu().OnClickTimeOk();
+         }},
+    };
+    Input& input = AddInput();
+    auto tilt = [&](float x) { input.InjectAcceleration(Vec3(-x, 0.0f, 0.0f)); };
+    const RectTransform& mark =
+        *menu().image_display_auto->gameObject().GetComponent<RectTransform>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs().SetInput(Constants::Input::ACCELEROMETER);
+        StartLevel(0);
+        tilt(1.0f);
+        for (int i = 0; i < 30; ++i) Frame();  // the filter settles near 1
+        ASSERT_GT(menu().input_steer_x, 0.4f);
+        menu().OnPointerDownGameThrottle();
+        menu().OnPointerDownGameBrake();
+        menu().OnPointerDownGameLeft();
+        DriveTo(1000.0f);
+        ASSERT_GT(mark.anchoredPosition.x, -133.0f);
+        ASSERT_EQ(menu().input_throttle, 1.0f);
+
+        c.enter(*this);  // no pointer comes up: the buttons were left held
+        ASSERT_EQ(menu().state(), M::GAME);
+        EXPECT_EQ(mark.anchoredPosition, Vec2(-133.0f, -22.0f));
+        tilt(0.0f);
+        Frame();
+        EXPECT_EQ(menu().input_throttle, 0.0f);
+        EXPECT_EQ(menu().input_brake, 0.0f);
+        EXPECT_EQ(menu().input_steer_x, 0.0f) << "the filter starts again from 0";
+        prefs().SetInput(Constants::Input::TOUCH);
+        Frame();
+        EXPECT_EQ(menu().input_steer_x, 0.0f) << "the left button is no longer held";
+        menu().ClearLevel();
+        menu().canvas_game->SetActive(false);
+    }
+}
+
 TEST_F(NavigationTest, DefeatLeavesForTheMapByButtonOrBackKey) {
     Input& input = AddInput();
     for (bool byKey : {false, true}) {
@@ -292,57 +552,6 @@ TEST_F(NavigationTest, CongratulationsLeadToTheMainMenuWithItsButtonsAsLastSet) 
     EXPECT_FALSE(menu().button_main_start->activeSelf());
     EXPECT_TRUE(menu().button_main_continue->activeSelf());
     EXPECT_TRUE(menu().button_main_new_game->activeSelf());
-}
-
-TEST_F(NavigationTest, LanguageFillsEveryTextOfTheNavigationScreens) {
-    struct Case {
-        Ref<Text> ManagerMenu::*widget;
-        const char *eng, *rus;
-    };
-    const Case cases[] = {
-        {&ManagerMenu::text_button_exit, "Exit ", "Выход"},
-        {&ManagerMenu::text_title_exit, "Exit ", "Выход"},
-        {&ManagerMenu::text_report_exit, "Quit game?", "Выйти из игры?"},
-        {&ManagerMenu::text_button_start, "Start", "Старт"},
-        {&ManagerMenu::text_button_continue, "Continue", "Продолжить"},
-        {&ManagerMenu::text_title_new_game, "New Game", "Новая игра"},
-        {&ManagerMenu::text_report_new_game, "All game progress\nwill be deleted!",
-         "Все сохранения игры\nбудут удалены!"},
-        {&ManagerMenu::text_button_settings_close, "Close", "Закрыть"},
-        {&ManagerMenu::text_title_credits, "Credits", "Титры"},
-        {&ManagerMenu::text_title_menu, "Menu", "Меню"},
-        {&ManagerMenu::text_button_menu_resume, "Resume", "Продолжить"},
-        {&ManagerMenu::text_button_menu_quit, "Quit", "Выйти"},
-        {&ManagerMenu::text_report_quit, "Exit level?", "Покинуть уровень?"},
-        {&ManagerMenu::text_button_quit_yes, "Yes", "Да"},
-        {&ManagerMenu::text_button_restart_no, "No", "Нет"},
-        {&ManagerMenu::text_report_restart, "Restart the level?", "Начать уровень заново?"},
-        {&ManagerMenu::text_report_defeat, "Restart the level?", "Начать уровень заново?"},
-        {&ManagerMenu::text_button_defeat_restart, "Restart", "Переиграть"},
-        {&ManagerMenu::text_title_defeat, "Defeat", "Поражение"},
-        {&ManagerMenu::text_title_checkpoint, "Checkpoint", "Контрольный Пункт"},
-        {&ManagerMenu::text_button_checkpoint_map, "Map", "Карта"},
-        {&ManagerMenu::text_report_auto, "\nThe new car is unlocked!",
-         "\nОткрыт новый автомобиль!"},
-        {&ManagerMenu::text_title_congratulations, "\xD0\xA1ongratulations!", "Поздравляем!"},
-        {&ManagerMenu::text_report_congratulations,
-         "You completed your way!\nTry to earn all achievements.",
-         "Вы завершили свой путь!\nПопробуйте получить\nвсе достижения."},
-        {&ManagerMenu::text_button_congratulations_ok, "Ok", "Ок"},
-    };
-    for (int language : {Constants::Language::RUS, Constants::Language::ENG}) {
-        prefs().language = language;
-        menu().SetLanguage();
-        for (const Case& c : cases) {
-            ASSERT_TRUE(menu().*c.widget) << c.eng;
-            EXPECT_EQ((menu().*c.widget)->text(),
-                      language == Constants::Language::RUS ? c.rus : c.eng);
-        }
-        // Six credit lines in both languages, the third empty.
-        const std::string credits = menu().text_report_credits->text();
-        EXPECT_EQ(std::count(credits.begin(), credits.end(), '\n'), 5);
-        EXPECT_NE(credits.find("\n\n"), std::string::npos);
-    }
 }
 
 }  // namespace

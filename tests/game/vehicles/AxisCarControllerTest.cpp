@@ -152,6 +152,35 @@ TEST(AxisCarControllerDesktop, TheLargerOfKeysAndOnScreenControlsWins) {
     EXPECT_EQ(b.target(), Gear::NEUTRAL);
 }
 
+// Off the phone the named axes are the car's steering; the on-screen buttons only take over
+// when they steer harder. At equal strength the key or stick keeps it, even the other way.
+TEST(AxisCarControllerDesktop, ATieBetweenKeyAndOnScreenSteeringGoesToTheKey) {
+    struct Case {
+        const char* name;
+        int key;       // held key, or 0
+        float stick;   // the axis's own value when no key is held
+        float screen;  // the menu's shaped steering
+        float steer;
+        bool digital;
+    };
+    for (const Case& c :
+         {Case{"left key against the right button", SDLK_LEFT, 0, 1.0f, -1.0f, true},
+          Case{"right key with the right button", SDLK_RIGHT, 0, 1.0f, 1.0f, true},
+          Case{"stick against the buttons", 0, -0.6f, 0.6f, -0.6f, false}}) {
+        SCOPED_TRACE(c.name);
+        Bridge b(/*mobile=*/false);
+        b.Frame();
+        if (c.key)
+            b.input->InjectKey(c.key, true);
+        else
+            b.input->InjectAxis("Horizontal", c.stick);
+        b.menu->input_steer = c.screen;
+        b.Frame();
+        EXPECT_FLOAT_EQ(b.bridge->input().steer, c.steer);
+        EXPECT_EQ(b.bridge->input().steerDigital, c.digital);
+    }
+}
+
 // The car is told which steering is a key: it eases keys in and leaves a stick direct.
 TEST(AxisCarControllerDesktop, KeysAreDigitalSticksAreNot) {
     Bridge b(/*mobile=*/false);

@@ -9,6 +9,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/render/Window.h"
 
 namespace tt::testing {
@@ -212,39 +213,43 @@ TEST_F(GameLevelTest, NightFinishCountsTheSleepwalker) {
     EXPECT_EQ(prefs().achievements[Constants::Achievements::INDEX_SLEEPWALKER], 1);
 }
 
-// The tile kinds a level lays only further on, and its traffic, are readied for drawing while
-// the level is set up: the frame that first lays one then has nothing to upload or build.
-TEST_F(GameLevelTest, WhatTheLevelLaysLaterIsReadiedForDrawingAtItsSetUp) {
+// Everything a level can draw (each of its tile kinds, both stop markers, every traffic kind
+// it sends) is readied for drawing in its set-up frame: readied again afterwards, none of it
+// has a variant left to warm, so no later driving frame has the driver build one.
+TEST_F(GameLevelTest, TheSetUpWarmsEveryVariantTheLevelCanDraw) {
     static const std::unique_ptr<Window> window =
         Window::Create(WindowOptions{.width = 320, .height = 180});
     ASSERT_TRUE(window);
     Renderer& renderer = scene.AddService<Renderer>(scene, window.get());
     ASSERT_TRUE(renderer.ok());
 
-    // A tile kind of level 3 that is not in the window laid at the start (tiles 6 to 12),
-    // and one traffic kind, draw with materials of their own.
-    const auto road = Level::Road(3);
-    const std::set<int> first(road.begin() + 6, road.begin() + 13);
-    const auto found =
-        std::find_if(road.begin(), road.end(), [&](int k) { return !first.count(k); });
-    ASSERT_NE(found, road.end());
-    const int later = *found;
-    auto withBox = [](Template t, const char* shader) {
-        return Template{t.name, [build = t.build, shader](GameObject& root) {
-                            build(root);
-                            root.AddComponent<MeshRenderer>(MakeBox(Vec3(1.0f)),
-                                                            Material::Create(shader));
-                        }};
+    // Each template draws with a texture of its own: every one needs a warm-up of its own.
+    auto withBox = [](Template& t) {
+        auto material = Material::Create("Unlit/Texture");
+        material->SetMainTexture(Texture::Solid(WHITE));
+        t = Template{t.name, [build = t.build, material](GameObject& root) {
+                         build(root);
+                         root.AddComponent<MeshRenderer>(MakeBox(Vec3(1.0f)), material);
+                     }};
     };
-    level().prefabs_road_4[later] = withBox(level().prefabs_road_4[later], "Unlit/Color");
-    level().prefabs_unit_traffic[0] = withBox(level().prefabs_unit_traffic[0], "Diffuse");
-    StartLevel(3);
-    for (int i : LaidTiles()) ASSERT_NE(road[i], later);
+    std::vector<Template>& tiles = level().prefabs_road_4;  // level index 3
+    for (Template& t : tiles) withBox(t);
+    withBox(level().prefab_unit_stop_a);
+    withBox(level().prefab_unit_stop_b);
+    for (Template& t : level().prefabs_unit_traffic) withBox(t);
 
+    StartLevel(3);
     renderer.DrawFrame();
-    EXPECT_EQ(renderer.stats().warmUps, 4);  // two programs each: with fog and without
-    Frame();
-    EXPECT_EQ(renderer.stats().warmUps, 0);
+    EXPECT_GT(renderer.stats().warmUps, 0) << "warmed in the set-up frame";
+
+    const auto road = Level::Road(3);
+    for (int kind : std::set<int>(road.begin(), road.end())) renderer.Prepare(tiles[kind]);
+    renderer.Prepare(level().prefab_unit_stop_a);
+    renderer.Prepare(level().prefab_unit_stop_b);
+    ASSERT_FALSE(level().trafficPipe().empty());
+    for (int kind : level().trafficPipe()) renderer.Prepare(level().prefabs_unit_traffic[kind]);
+    renderer.DrawFrame();
+    EXPECT_EQ(renderer.stats().warmUps, 0) << "a variant was left for a driving frame";
 }
 
 struct UnlockCase {
