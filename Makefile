@@ -21,7 +21,7 @@ play: deps game
 	build/tentowns
 
 test: deps build
-	cd build && ctest --output-on-failure -j $(JOBS)
+	ctest --preset release -j $(JOBS)
 
 bench: deps build
 	@for b in build/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || exit 1; done
@@ -29,14 +29,14 @@ bench: deps build
 asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 
-# ThreadSanitizer: the advert network's worker thread and everything that talks to it.
-TSAN_OPTIONS = halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan-suppressions.txt
+# ThreadSanitizer: the advert network's worker thread and everything that talks to it (the
+# test preset gives the tests their TSAN_OPTIONS).
 tsan: deps
 	cmake --preset tsan >/dev/null
 	cmake --build build-tsan -j $(JOBS)
-	cd build-tsan && TSAN_OPTIONS="$(TSAN_OPTIONS)" ctest --output-on-failure -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 # The binary, desktop entry, icons, metainfo and man page under PREFIX (DESTDIR for staging).
 install: deps
