@@ -7,6 +7,7 @@
 #include "game/ui/ManagerMenu.h"
 #include "game/world/GameLevel.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/FrameRecorder.h"
 #include "platform/render/Renderer.h"
@@ -62,7 +63,7 @@ std::optional<int> RunAutopilotFromOptions(Scene& scene, const Options& options,
     if (!options.screenshot.empty() && (!renderer || !renderer->SaveScreenshot(options.screenshot)))
         code = 1;  // the renderer says why
     if (recorder && !recorder->WriteJson(options.benchmark)) {
-        std::fprintf(stderr, "RENDER: could not write %s\n", options.benchmark.c_str());
+        Log("RENDER", "could not write {}", options.benchmark);
         code = 1;
     }
     return code;

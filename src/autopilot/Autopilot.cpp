@@ -19,6 +19,7 @@
 #include "game/world/GameLevel.h"
 #include "game/world/GameStudio.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -443,7 +444,7 @@ bool Autopilot::PressUi(Finger& finger, Button* button) {
     const std::string name = button ? button->gameObject().name() : std::string("a missing button");
     if (!pressed &&
         std::find(unreachable_.begin(), unreachable_.end(), name) == unreachable_.end()) {
-        std::fprintf(stderr, "AUTOPILOT: cannot reach %s\n", name.c_str());
+        Log("AUTOPILOT", "cannot reach {}", name);
         unreachable_.push_back(name);
     }
     return pressed;

@@ -8,6 +8,7 @@
 #include "game/flow/LevelStart.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/world/GameLevel.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
 
@@ -33,7 +34,7 @@ Autopilot* StartAutopilot(Scene& scene, const AutopilotOptions& options) {
     ManagerPrefs* prefs = scene.FindObjectOfType<ManagerPrefs>();
     GameLevel* level = scene.FindObjectOfType<GameLevel>();
     if (!menu || !prefs || !level) {
-        std::fprintf(stderr, "AUTOPILOT: the scene has no menu, settings or level\n");
+        Log("AUTOPILOT", "the scene has no menu, settings or level");
         return nullptr;
     }
     LevelChoice choice;

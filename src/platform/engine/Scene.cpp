@@ -1,4 +1,5 @@
 #include "platform/engine/Scene.h"
+#include "platform/engine/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -403,7 +404,7 @@ void Scene::RunUpdate() {
 }
 
 void Scene::ServiceAddedDuringFrame() {
-    std::fprintf(stderr, "ENGINE: a service was added during a frame\n");
+    Log("ENGINE", "a service was added during a frame");
     std::abort();
 }
 

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/engine/Log.h"
 #include "platform/input/InputMapping.h"
 
 namespace tt {
@@ -121,7 +122,7 @@ Input::Input(InputOptions options)
     // The accelerometer is read as a sensor, never as a joystick.
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
-        std::fprintf(stderr, "INPUT: no game controllers or sensors: %s\n", SDL_GetError());
+        Log("INPUT", "no game controllers or sensors: {}", SDL_GetError());
         return;
     }
     sdl_ = true;
@@ -147,7 +148,7 @@ void Input::OpenPad(int deviceIndex) {
         if (pad->instance == id) return;
     SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
     if (!gc) {
-        std::fprintf(stderr, "INPUT: cannot open controller %d: %s\n", deviceIndex, SDL_GetError());
+        Log("INPUT", "cannot open controller {}: {}", deviceIndex, SDL_GetError());
         return;
     }
     auto pad = std::make_unique<Pad>();
@@ -421,7 +422,7 @@ bool Input::AttachVirtualPad() {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (!sdl_ && !sdl_pad_only_) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-            std::fprintf(stderr, "INPUT: no game controllers: %s\n", SDL_GetError());
+            Log("INPUT", "no game controllers: {}", SDL_GetError());
             return false;
         }
         sdl_pad_only_ = true;
@@ -429,7 +430,7 @@ bool Input::AttachVirtualPad() {
     const int index = SDL_JoystickAttachVirtual(
         SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     if (index < 0) {
-        std::fprintf(stderr, "INPUT: cannot attach a virtual controller: %s\n", SDL_GetError());
+        Log("INPUT", "cannot attach a virtual controller: {}", SDL_GetError());
         return false;
     }
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);

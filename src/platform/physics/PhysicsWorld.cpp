@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -203,7 +204,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
     if (auto* w = scene.GetService<PhysicsWorld>()) return *w;
     // Added here, the service would change the list that the frame may be walking.
-    std::fprintf(stderr, "PHYSICS: a body or collider in a scene without the physics service\n");
+    Log("PHYSICS", "a body or collider in a scene without the physics service");
     std::abort();
 }
 
@@ -337,8 +338,8 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsProxy& p) {
         if (!c->live_ || c->isTrigger || FindBody(*c) != &rb) continue;
         if (c->isConcave() && !p.kinematic) {
             if (!warnedConcave)
-                std::fprintf(stderr, "PHYSICS: mesh collider on dynamic body '%s' left out\n",
-                             rb.gameObject().name().c_str());
+                Log("PHYSICS", "mesh collider on dynamic body '{}' left out",
+                    rb.gameObject().name());
             warnedConcave = true;
             continue;
         }
