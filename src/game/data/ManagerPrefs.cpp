@@ -18,9 +18,6 @@ namespace {
 using K = Constants::Keys;
 using I = Constants::Init;
 
-// Read with a value no range admits, so a key of the other type shows up as out of range.
-constexpr int kNoInt = std::numeric_limits<int>::min();
-
 bool IsFlag(int v) {
     return v == 0 || v == 1;
 }
@@ -88,10 +85,13 @@ int ManagerPrefs::ReadInt(std::string_view key, int fallback, bool (*valid)(int)
         s.SetInt(key, fallback);
         return fallback;
     }
-    int value = s.GetInt(key, kNoInt);
-    if (valid(value)) return value;
+    int value = s.GetInt(key, 0);
+    // Every int is a storable value, so only two reads with different fallbacks tell a value
+    // of another type from one that equals a fallback.
+    const bool isInt = value != 0 || s.GetInt(key, 1) == 0;
+    if (isInt && valid(value)) return value;
     // Written by something else, or by an older build: later code indexes arrays with it.
-    if (value == kNoInt)
+    if (!isInt)
         std::fprintf(stderr, "PREFS: \"%.*s\" is not stored as an integer; reset to %d\n",
                      static_cast<int>(key.size()), key.data(), fallback);
     else
@@ -114,7 +114,7 @@ float ManagerPrefs::ReadFloat(std::string_view key, float fallback) {
         std::fprintf(stderr, "PREFS: \"%.*s\" is not stored as a float; reset to %g\n",
                      static_cast<int>(key.size()), key.data(), static_cast<double>(fallback));
     else
-        std::fprintf(stderr, "PREFS: \"%.*s\" held %g, outside 0..1; reset to %g\n",
+        std::fprintf(stderr, "PREFS: \"%.*s\" held %.9g, outside 0..1; reset to %g\n",
                      static_cast<int>(key.size()), key.data(), static_cast<double>(value),
                      static_cast<double>(fallback));
     s.SetFloat(key, fallback);

@@ -25,6 +25,19 @@ constexpr const char* kFileName = "prefs.sqlite3";
 constexpr int kBusyTimeoutMs = 2000;  // a checkpoint of another connection holding the file
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+// Written into the header of every store the game makes ("TTWN"), so that another program's
+// database, or a journal of one, is told from the game's own.
+constexpr std::uint32_t kApplicationId = 0x5454574E;
+// The store and its journals, by their suffix; moved, tightened and checked together.
+constexpr const char* kStoreFiles[] = {"", "-wal", "-shm"};
+constexpr const char* kAsideInfix = ".damaged-";
+// Beside the store while it is being moved aside: a symbolic link naming where it goes.
+constexpr const char* kMovingSuffix = ".moving";
+constexpr std::uint32_t kWalMagic = 0x377f0682;  // the low bit is the checksum's byte order
+constexpr std::uint32_t kWalVersion = 3007000;
+constexpr std::string_view kDbMagic{"SQLite format 3\0", 16};
+constexpr std::size_t kDbHeaderSize = 100;
+constexpr std::size_t kWalHeaderSize = 32;
 
 // SQLite's statement handle, finalised on every path out.
 struct Statement {
@@ -83,6 +96,40 @@ std::string FileUri(const fs::path& path) {
     return uri;
 }
 
+// Present in any form, a dangling symbolic link included.
+bool Exists(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsLink(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string LinkTarget(const fs::path& path) {
+    std::error_code ec;
+    return fs::read_symlink(path, ec).string();
+}
+
+// The first bytes of a file, never through a symbolic link.
+std::string ReadHead(const fs::path& path, std::size_t size) {
+    std::string head(size, '\0');
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return {};
+    std::size_t got = 0;
+    for (ssize_t n; got < size && (n = ::read(fd, head.data() + got, size - got)) > 0;) got += n;
+    ::close(fd);
+    head.resize(got);
+    return head;
+}
+
+std::uint32_t BigEndian(std::string_view bytes, std::size_t at, std::size_t width) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < width; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
 bool HoldsData(const fs::path& path) {
     std::error_code ec;
     auto size = fs::file_size(path, ec);
@@ -95,6 +142,43 @@ std::string ErrorOf(sqlite3* db) {
     std::string text = sqlite3_errmsg(db);
     if (int e = sqlite3_system_errno(db); e != 0) text += std::string(": ") + std::strerror(e);
     return text;
+}
+
+// SQLite applies any valid journal it finds beside a file, another database's too, and drops
+// one it finds beside an empty file. A -wal holding data must be a journal made for this
+// file's pages; the reason when it is not.
+std::string ForeignWal(const fs::path& file) {
+    const fs::path wal = file.string() + "-wal";
+    if (!HoldsData(wal)) return {};
+    const std::string w = ReadHead(wal, kWalHeaderSize);
+    if (w.size() < kWalHeaderSize || (BigEndian(w, 0, 4) | 1) != (kWalMagic | 1) ||
+        BigEndian(w, 4, 4) != kWalVersion)
+        return "its -wal is not a database journal";
+    const std::string db = ReadHead(file, kDbHeaderSize);
+    if (db.size() < kDbHeaderSize || !db.starts_with(kDbMagic))
+        return "its -wal has no database beside it";
+    std::uint32_t pageSize = BigEndian(db, 16, 2);
+    if (pageSize == 1) pageSize = 65536;  // the header's way of writing 64 KiB
+    if (BigEndian(w, 8, 4) != pageSize) return "its -wal belongs to another database";
+    return {};
+}
+
+// The application id in the file's own header, before any journal is applied; 0 if none.
+std::uint32_t FileApplicationId(const fs::path& file) {
+    const std::string db = ReadHead(file, kDbHeaderSize);
+    if (db.size() < kDbHeaderSize || !db.starts_with(kDbMagic)) return 0;
+    return BigEndian(db, 68, 4);
+}
+
+// "<file>.damaged-<time>", numbered when that name, or a journal under it, is taken.
+fs::path FreeAsideName(const fs::path& file) {
+    const std::string stem = file.string() + kAsideInfix + Timestamp();
+    auto taken = [](const std::string& name) {
+        return Exists(name) || Exists(name + "-wal") || Exists(name + "-shm");
+    };
+    std::string name = stem;
+    for (int n = 2; taken(name); ++n) name = stem + "-" + std::to_string(n);
+    return name;
 }
 
 enum class Shape { None, Ours, Other, Unreadable };
@@ -151,9 +235,46 @@ Shape ShapeOf(sqlite3* db, std::string& reason) {
     return Shape::Ours;
 }
 
+// Whose database this is. The game marks every store it writes with its application id; a
+// store made before the mark existed is known by holding nothing but the settings table (or
+// nothing at all, a start stopped before the table was made). fileId is the id in the file's
+// own header: a journal that changes it belongs to another database.
+Shape IdentityOf(sqlite3* db, std::uint32_t fileId, std::string& reason) {
+    std::uint32_t id = 0;
+    {
+        Statement pragma(db, "PRAGMA application_id");
+        if (!pragma || sqlite3_step(pragma.s) != SQLITE_ROW) return Shape::Unreadable;
+        id = static_cast<std::uint32_t>(sqlite3_column_int64(pragma.s, 0));
+    }
+    if (fileId == kApplicationId && id != kApplicationId) {
+        reason = "its -wal belongs to another database";
+        return Shape::Other;
+    }
+    if (id != 0 && id != kApplicationId) {
+        reason = "another program's database, application id " + std::to_string(id);
+        return Shape::Other;
+    }
+    if (id == kApplicationId) return Shape::Ours;
+    Statement others(db,
+                     "SELECT type, name FROM sqlite_master WHERE tbl_name <> 'prefs' AND name NOT "
+                     "LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1");
+    if (!others) return Shape::Unreadable;
+    int rc = sqlite3_step(others.s);
+    if (rc == SQLITE_ROW) {
+        reason = "another program's database: it holds a " + std::string(others.Text(0)) + " \"" +
+                 std::string(others.Text(1)) + "\"";
+        return Shape::Other;
+    }
+    return rc == SQLITE_DONE ? Shape::Ours : Shape::Unreadable;
+}
+
 }  // namespace
 
 PrefsStore::PrefsStore() = default;
+
+const char* PrefsStore::Verdict(LoadResult result) {
+    return result == LoadResult::Foreign ? "does not hold this game's settings" : "is damaged";
+}
 
 PrefsStore::PrefsStore(const fs::path& file) : path_(file) {
     Open();
@@ -187,22 +308,28 @@ void PrefsStore::Open() {
         if (fs::create_directories(dir, ec))
             fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
     }
+    // The store is opened without following a symbolic link anywhere in its path; the
+    // folder's own links (a linked home folder) are resolved here, so only the store's own
+    // files are held to that.
+    if (fs::path real = fs::canonical(dir.empty() ? fs::path(".") : dir, ec); !ec)
+        path_ = real / path_.filename();
     TakeLock();
+    if (lock_fd_ >= 0) FinishMoveAside();
     TightenMode();
 
     std::string reason;
     LoadResult result = Load(reason);
-    if (result == LoadResult::Damaged) {
+    if (result == LoadResult::Damaged || result == LoadResult::Foreign) {
         values_.clear();
         if (locked_out_) {
             // The copy that holds the store keeps the file aside; this one only reads.
-            std::fprintf(stderr, "PREFS: %s is damaged (%s); starting from defaults\n",
-                         path_.c_str(), reason.c_str());
+            std::fprintf(stderr, "PREFS: %s %s (%s); starting from defaults\n", path_.c_str(),
+                         Verdict(result), reason.c_str());
             result = LoadResult::Ok;
         } else {
-            MoveAside(reason);
             // Still in place when it could not be renamed: never written over.
-            result = HoldsData(path_) ? LoadResult::Failed : LoadResult::Ok;
+            result = MoveAside(result, reason) && !HoldsData(path_) ? LoadResult::Ok
+                                                                    : LoadResult::Failed;
             if (result == LoadResult::Failed) reason = "it could not be moved aside";
         }
     }
@@ -255,36 +382,55 @@ void PrefsStore::TakeLock() {
     lock_fd_ = fd;
 }
 
-// The store is private. It is opened without following a symlink and changed through the
-// descriptor, so a file swapped in at the path is never touched. Created here, when missing,
-// so that it is private from the first byte; SQLite gives its journal files the same mode.
+// The store and its journals are private. Each is opened without following a symlink and
+// changed through the descriptor, so a file swapped in at the path is never touched. The
+// store is created here, when missing, so that it is private from the first byte; SQLite
+// gives new journal files its mode, but a journal left from before keeps its own.
 void PrefsStore::TightenMode() {
-    int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    if (lock_fd_ >= 0) flags |= O_CREAT;
-    int fd = ::open(path_.c_str(), flags, 0600);
-    if (fd < 0) return;  // a symlink (its target is not ours to change) or no file
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IRWXG | S_IRWXO)))
-        ::fchmod(fd, st.st_mode & (S_IRUSR | S_IWUSR));  // never adds a bit
-    ::close(fd);
+    for (const char* suffix : kStoreFiles) {
+        int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+        if (lock_fd_ >= 0 && !*suffix) flags |= O_CREAT;
+        int fd = ::open((path_.string() + suffix).c_str(), flags, 0600);
+        if (fd < 0) continue;  // a symlink (its target is not ours to change) or no file
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IRWXG | S_IRWXO)))
+            ::fchmod(fd, st.st_mode & (S_IRUSR | S_IWUSR));  // never adds a bit
+        ::close(fd);
+    }
 }
 
 // Reads every value through read-only connections, so that nothing is merged, checkpointed
 // or written before the file is known to be good.
 PrefsStore::LoadResult PrefsStore::Load(std::string& reason) {
+    // A link in the store's place is never followed: the file it names is not the game's to
+    // read or write, and SQLite would make the journals beside that file.
+    for (const char* suffix : kStoreFiles) {
+        const fs::path file = path_.string() + suffix;
+        if (!IsLink(file)) continue;
+        reason = (*suffix ? "its " + std::string(suffix) + " is" : std::string("it is")) +
+                 " a symbolic link to " + LinkTarget(file);
+        return LoadResult::Foreign;
+    }
     struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0) return LoadResult::Ok;  // nothing stored yet
+    if (::lstat(path_.c_str(), &st) != 0) {
+        if (!HoldsData(path_.string() + "-wal")) return LoadResult::Ok;  // nothing stored yet
+        reason = "its -wal has no database beside it";
+        return LoadResult::Foreign;
+    }
     if (!S_ISREG(st.st_mode)) {
         reason = "not a regular file";
         return LoadResult::Failed;
     }
+    reason = ForeignWal(path_);
+    if (!reason.empty()) return LoadResult::Foreign;
+    const std::uint32_t fileId = FileApplicationId(path_);
     const std::string uri = FileUri(path_);
-    LoadResult result = LoadFrom(uri + "?mode=ro", reason);
+    LoadResult result = LoadFrom(uri + "?mode=ro", fileId, reason);
     // In a read-only folder or on a full disk SQLite cannot make the WAL's shared index
     // beside the file; with no WAL content the file alone is the whole store.
     if (result == LoadResult::Failed && !HoldsData(path_.string() + "-wal")) {
         std::string again;
-        if (LoadResult r = LoadFrom(uri + "?immutable=1", again); r != LoadResult::Failed) {
+        if (LoadResult r = LoadFrom(uri + "?immutable=1", fileId, again); r != LoadResult::Failed) {
             result = r;
             reason = again;
         }
@@ -292,10 +438,12 @@ PrefsStore::LoadResult PrefsStore::Load(std::string& reason) {
     return result;
 }
 
-PrefsStore::LoadResult PrefsStore::LoadFrom(const std::string& uri, std::string& reason) {
+PrefsStore::LoadResult PrefsStore::LoadFrom(const std::string& uri, std::uint32_t fileId,
+                                            std::string& reason) {
     values_.clear();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int rc = sqlite3_open_v2(
+        uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
     struct Closer {
         sqlite3* db;
         ~Closer() { sqlite3_close_v2(db); }
@@ -322,6 +470,14 @@ PrefsStore::LoadResult PrefsStore::LoadFrom(const std::string& uri, std::string&
         }
     }
 
+    switch (IdentityOf(db, fileId, reason)) {
+        case Shape::Other:
+            return LoadResult::Foreign;
+        case Shape::Unreadable:
+            return fail(sqlite3_errcode(db));
+        default:
+            break;
+    }
     switch (ShapeOf(db, reason)) {
         case Shape::None:
             return LoadResult::Ok;
@@ -361,27 +517,65 @@ PrefsStore::LoadResult PrefsStore::LoadFrom(const std::string& uri, std::string&
     return LoadResult::Ok;
 }
 
-// The damaged file is kept as it was found, with its journal files: nothing has opened them
-// for writing, so a WAL still holds its frames unmerged.
-void PrefsStore::MoveAside(const std::string& reason) {
+// The file is kept as it was found, with its journal files: nothing has opened them for
+// writing, so a WAL still holds its frames unmerged. A note made before the first rename and
+// removed after the last lets the next start finish a move that was stopped half-way, so the
+// file never loses the journal that holds its latest commits.
+bool PrefsStore::MoveAside(LoadResult verdict, const std::string& reason) {
     Close();
-    std::string stem = path_.string() + ".damaged-" + Timestamp();
-    fs::path aside = stem;
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = stem + "-" + std::to_string(n);
-    fs::rename(path_, aside, ec);
-    if (ec) {
-        std::fprintf(stderr, "PREFS: %s is damaged (%s) and cannot be moved aside (%s)\n",
-                     path_.c_str(), reason.c_str(), ec.message().c_str());
-        return;
+    const fs::path aside = FreeAsideName(path_);
+    const std::string note = path_.string() + kMovingSuffix;
+    auto cannot = [&](const std::string& why) {
+        std::fprintf(stderr, "PREFS: %s %s (%s) and cannot be moved aside (%s)\n", path_.c_str(),
+                     Verdict(verdict), reason.c_str(), why.c_str());
+        return false;
+    };
+    // A symbolic link is made whole or not at all, and holds the name without a data block.
+    if (::symlink(aside.filename().c_str(), note.c_str()) != 0) return cannot(std::strerror(errno));
+    auto step = [](int n) {
+        if (on_aside_step) on_aside_step(n);
+    };
+    step(1);
+    for (int i = 0; i < std::ssize(kStoreFiles); ++i) {
+        const fs::path from = path_.string() + kStoreFiles[i];
+        std::error_code ec;
+        if (Exists(from)) fs::rename(from, aside.string() + kStoreFiles[i], ec);
+        if (ec) {
+            // With nothing moved yet nothing is half done; later, the note finishes it.
+            if (i == 0) ::unlink(note.c_str());
+            return cannot(ec.message());
+        }
+        step(2 + i);
     }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        fs::path journal = path_.string() + suffix;
-        if (fs::exists(journal, ec)) fs::rename(journal, aside.string() + suffix, ec);
-    }
-    std::fprintf(stderr, "PREFS: %s is damaged (%s); kept it as %s and starting from defaults\n",
-                 path_.c_str(), reason.c_str(), aside.c_str());
+    ::unlink(note.c_str());
+    std::fprintf(stderr, "PREFS: %s %s (%s); kept it as %s and starting from defaults\n",
+                 path_.c_str(), Verdict(verdict), reason.c_str(), aside.c_str());
     TightenMode();  // the fresh file, private from the start
+    return true;
+}
+
+// A note left by a move-aside that was stopped between its renames: the store was judged
+// then, so what is left of it goes where the note says before anything reads it.
+void PrefsStore::FinishMoveAside() {
+    const fs::path note = path_.string() + kMovingSuffix;
+    if (!IsLink(note)) return;
+    const std::string name = LinkTarget(note);
+    const std::string ours = path_.filename().string() + kAsideInfix;
+    // Only a name of the store's own making, in its own folder.
+    if (name.starts_with(ours) && name.find('/') == std::string::npos) {
+        const fs::path aside = path_.parent_path() / name;
+        for (const char* suffix : kStoreFiles) {
+            const fs::path from = path_.string() + suffix, to = aside.string() + suffix;
+            std::error_code ec;
+            if (Exists(from) && !Exists(to)) fs::rename(from, to, ec);
+            if (ec) return;  // the note stays for the next start; nothing is written meanwhile
+        }
+        std::fprintf(stderr,
+                     "PREFS: %s was being kept aside as %s when the game stopped; finished that "
+                     "and starting from defaults\n",
+                     path_.c_str(), aside.c_str());
+    }
+    ::unlink(note.c_str());
 }
 
 bool PrefsStore::OpenForWriting(std::string& why) {
@@ -397,7 +591,8 @@ bool PrefsStore::OpenForWriting(std::string& why) {
     TightenMode();
     DropIdleJournal();
     int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(path_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     auto failed = [&](int code) {
         why = db_ ? ErrorOf(db_) : sqlite3_errstr(code);
         Close();
@@ -414,7 +609,7 @@ bool PrefsStore::OpenForWriting(std::string& why) {
     // A failed switch leaves the rollback journal, which is as safe; a full disk shows up in
     // the table's creation below with its own message.
     Exec("PRAGMA journal_mode=WAL");
-    if (!Exec("PRAGMA synchronous=FULL") || !Exec(kCreateTable))
+    if (!Exec("PRAGMA synchronous=FULL") || !Exec(kCreateTable) || !MarkAsGames())
         return failed(sqlite3_errcode(db_));
     rc = sqlite3_prepare_v2(db_,
                             "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
@@ -440,6 +635,19 @@ void PrefsStore::Close() {
     upsert_ = nullptr;
     if (db_) sqlite3_close_v2(db_);  // closes once statements still in scope are finalised
     db_ = nullptr;
+}
+
+// Every store the game writes carries its application id; one made by an earlier build gets
+// it at its first open here.
+bool PrefsStore::MarkAsGames() {
+    {
+        Statement pragma(db_, "PRAGMA application_id");
+        if (!pragma || sqlite3_step(pragma.s) != SQLITE_ROW) return false;
+        if (static_cast<std::uint32_t>(sqlite3_column_int64(pragma.s, 0)) == kApplicationId)
+            return true;
+    }
+    const std::string sql = "PRAGMA application_id = " + std::to_string(kApplicationId);
+    return Exec(sql.c_str());
 }
 
 bool PrefsStore::Exec(const char* sql) {

@@ -8,6 +8,12 @@
 //     fails `PRAGMA integrity_check` or holds a `prefs` object of another shape is renamed
 //     aside with its -wal and -shm, untouched, one `PREFS:` line goes to stderr, and the
 //     store starts empty;
+//   - so is a file that is not the game's: another program's database (the game marks its
+//     own with an application id; an older store holds nothing but `prefs`), a -wal that is
+//     another database's, and a symbolic link in the place of the store or a journal, which
+//     is never followed (the link itself is renamed, the file it names left alone);
+//   - a move-aside stopped half-way (the game killed) is finished at the next start, so the
+//     file keeps the journal that holds its latest commits;
 //   - a file that can be read but not written (read-only folder or file, full disk) keeps
 //     its values in use; one `PREFS:` line says progress is not saved, and every later
 //     flush tries the write again;
@@ -15,6 +21,7 @@
 //     and never writes, and says so once.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -60,8 +67,13 @@ class PrefsStore : public Service {
     bool saving() const { return saving_; }
     // True when another copy of the game holds the store: this one never writes it.
     bool lockedOut() const { return locked_out_; }
+    // The file, its folder resolved to a path without symbolic links once opened.
     const std::filesystem::path& path() const { return path_; }
     std::size_t size() const { return values_.size(); }
+
+    // Tests stop a move-aside between its steps: called after step 1 (the note naming where
+    // the files go), 2 (the file renamed), 3 (its -wal) and 4 (its -shm).
+    static inline void (*on_aside_step)(int step) = nullptr;
 
   private:
     struct Value {
@@ -69,14 +81,18 @@ class PrefsStore : public Service {
         int i = 0;
         float f = 0.0f;
     };
-    enum class LoadResult { Ok, Damaged, Failed };
+    // Damaged and Foreign (not the game's) are both kept aside; Failed is never written over.
+    enum class LoadResult { Ok, Damaged, Foreign, Failed };
+    static const char* Verdict(LoadResult result);
     void Open();
     void TakeLock();
     void TightenMode();
     LoadResult Load(std::string& reason);
-    LoadResult LoadFrom(const std::string& uri, std::string& reason);
-    void MoveAside(const std::string& reason);
+    LoadResult LoadFrom(const std::string& uri, std::uint32_t fileId, std::string& reason);
+    bool MoveAside(LoadResult verdict, const std::string& reason);  // false: still in place
+    void FinishMoveAside();
     bool OpenForWriting(std::string& why);
+    bool MarkAsGames();
     void DropIdleJournal();
     void Close();
     bool Exec(const char* sql);

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iomanip>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "game/data/Constants.h"
@@ -376,6 +378,71 @@ TEST_F(ManagerPrefsTest, OutOfRangeValuesAreRepairedOnLoad) {
     EXPECT_FLOAT_EQ(p.sound, 0.5f);
     EXPECT_FLOAT_EQ(p.time, 0.5f);
     EXPECT_FLOAT_EQ(store->GetFloat("sound", -1.f), 0.5f);
+}
+
+// The edges of each range, read from the file: both ends are kept, one step past either end is
+// reset with a message that names the stored value (the extremes of int included).
+TEST_F(ManagerPrefsTest, RangeEndsAreKeptAndOneStepBeyondIsReset) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    const struct {
+        const char* key;
+        bool isFloat;
+        double stored;
+        double expected;  // what the field and the file hold afterwards
+    } cases[] = {
+        {"level_0", false, 8, 8},
+        {"level_1", false, 9, 0},
+        {"finish_0", false, 1, 1},
+        {"finish_1", false, -1, 0},
+        {"auto_a", false, 5, 5},
+        {"auto_b", false, 6, 1},
+        {"achievement_0", false, kMax, kMax},
+        {"achievement_1", false, kMin, 0},
+        {"music", true, 0.0, 0.0},
+        {"sound", true, 1.0, 1.0},
+        {"time", true, 1.0000001, 0.5},
+    };
+    testing::internal::CaptureStderr();
+    ManagerPrefs& p = Make("en_US.UTF-8", [&](PrefsStore& s) {
+        for (const auto& c : cases)
+            c.isFloat ? s.SetFloat(c.key, static_cast<float>(c.stored))
+                      : s.SetInt(c.key, static_cast<int>(c.stored));
+    });
+    std::string err = testing::internal::GetCapturedStderr();
+    const std::map<std::string, double> fields = {
+        {"level_0", p.level[0]},
+        {"level_1", p.level[1]},
+        {"finish_0", p.finish[0]},
+        {"finish_1", p.finish[1]},
+        {"auto_a", p.auto_a},
+        {"auto_b", p.auto_b},
+        {"achievement_0", p.achievements[0]},
+        {"achievement_1", p.achievements[1]},
+        {"music", p.music},
+        {"sound", p.sound},
+        {"time", p.time},
+    };
+    auto disk = Reopen();
+    int resets = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(fields.at(c.key), c.expected);
+        if (c.isFloat)
+            EXPECT_EQ(disk->GetFloat(c.key, -9.f), static_cast<float>(c.expected));
+        else
+            EXPECT_EQ(disk->GetInt(c.key, -9), static_cast<int>(c.expected));
+        if (c.stored == c.expected) continue;
+        ++resets;
+        // Said as the value it is, never as a value of another type.
+        std::ostringstream held;
+        held << "PREFS: \"" << c.key << "\" held " << std::setprecision(9);
+        if (c.isFloat)
+            held << static_cast<float>(c.stored);
+        else
+            held << static_cast<long long>(c.stored);
+        EXPECT_NE(err.find(held.str()), std::string::npos) << held.str() << "\n" << err;
+    }
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), resets) << err;
 }
 
 // Values no writer of the game stores (another program's, a damaged sync) are reset with a

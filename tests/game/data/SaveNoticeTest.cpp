@@ -9,7 +9,6 @@
 #include "content/Scene.h"
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
-#include "game/ui/Texts.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Text.h"
@@ -60,10 +59,10 @@ TEST_F(SaveNoticeTest, ShownInTheStoredLanguageWhileAnotherCopyHoldsTheStore) {
     ManagerMenu& menu = *refs.manager_menu;
     ASSERT_TRUE(menu.text_main_notice);
     EXPECT_TRUE(menu.text_main_notice->gameObject().activeInHierarchy());
-    EXPECT_EQ(menu.text_main_notice->text(), Texts::TEXT_NOTICE_SAVE[Constants::Language::RUS]);
+    EXPECT_EQ(menu.text_main_notice->text(), "Прогресс не удаётся сохранить");
 
     refs.manager_prefs->SetLanguage();  // the language button
-    EXPECT_EQ(menu.text_main_notice->text(), Texts::TEXT_NOTICE_SAVE[Constants::Language::ENG]);
+    EXPECT_EQ(menu.text_main_notice->text(), "Progress cannot be saved");
     EXPECT_TRUE(menu.text_main_notice->gameObject().activeSelf());
 }
 

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -87,6 +89,8 @@ TEST_F(PrefsStoreTest, ValuesRoundTripThroughTheFileWithTheirTypes) {
         s.SetInt("level_1", 7);
         s.SetFloat("music", 0.25f);
         s.SetInt("negative", -1);
+        s.SetInt("int_max", std::numeric_limits<int>::max());
+        s.SetInt("int_min", std::numeric_limits<int>::min());
         s.SetInt("music_then_int", 3);
         s.SetFloat("music_then_int", 0.75f);  // the last write decides the type
         ASSERT_TRUE(s.Flush());
@@ -96,6 +100,10 @@ TEST_F(PrefsStoreTest, ValuesRoundTripThroughTheFileWithTheirTypes) {
     EXPECT_FALSE(s.HasKey("level_"));
     EXPECT_EQ(s.GetInt("level_1", 99), 7);
     EXPECT_EQ(s.GetInt("negative", 99), -1);
+    // The ends of int are ints, never keys of another type.
+    EXPECT_EQ(s.GetInt("int_max", 99), std::numeric_limits<int>::max());
+    EXPECT_EQ(s.GetInt("int_min", 99), std::numeric_limits<int>::min());
+    EXPECT_FLOAT_EQ(s.GetFloat("int_max", 0.5f), 0.5f);
     EXPECT_FLOAT_EQ(s.GetFloat("music", 9.f), 0.25f);
     EXPECT_FLOAT_EQ(s.GetFloat("music_then_int", 9.f), 0.75f);
     // Read with the other type, or missing: the read's own default, never the bits.
@@ -210,7 +218,9 @@ TEST_F(PrefsStoreTest, KillDuringFlushedWritesLosesNoAcknowledgedValue) {
 struct DamageCase {
     const char* name;
     void (*make)(const fs::path&);
-    bool wal = false;  // leaves a WAL with frames beside the file
+    bool wal = false;            // leaves a WAL with frames beside the file
+    bool shm = false;            // the reading connection made the WAL's index beside it
+    const char* says = nullptr;  // what the message gives as the reason
 };
 
 void WriteGarbage(const fs::path& p) {
@@ -269,6 +279,87 @@ void WriteKeysOutOfOrder(const fs::path& p) {
         "UPDATE sqlite_master SET sql = 'CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
         "value) WITHOUT ROWID' WHERE name = 'prefs';");
 }
+// The first page's tree header, just after the file header, overwritten: SQLite reports
+// SQLITE_CORRUPT as soon as it reads the schema.
+void WriteDamagedSchemaPage(const fs::path& p) {
+    Sql(p,
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO prefs VALUES('level_0', 3)");
+    std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(100);
+    f << std::string(4, '\x99');
+}
+
+// Runs sql in a child that ends without closing: its last commits stay in the -wal.
+void LeaveWal(const fs::path& p, const std::string& sql) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(p.c_str(), &db);
+        sqlite3_exec(db, ("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;" + sql).c_str(),
+                     nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    waitpid(pid, nullptr, 0);
+}
+
+// The game's own store with level_0 = 5, closed cleanly (nothing left in a -wal).
+void WriteGameStore(const fs::path& p) {
+    PrefsStore s(p);
+    s.SetInt("level_0", 5);
+    s.Flush();
+}
+
+// Another database's -wal beside the file; SQLite would read that database in its place.
+void PutWalOf(const fs::path& p, const std::string& sql) {
+    const fs::path other = p.parent_path() / "other.db";
+    LeaveWal(other, sql);
+    fs::copy_file(other.string() + "-wal", p.string() + "-wal");
+    fs::remove(other);
+    fs::remove(other.string() + "-wal");
+    fs::remove(other.string() + "-shm");
+}
+void WriteForeignWal(const fs::path& p) {
+    WriteGameStore(p);
+    PutWalOf(p,
+             "CREATE TABLE notes(id INTEGER PRIMARY KEY, text); INSERT INTO notes VALUES(1, 'x')");
+}
+void WriteWalOfOtherPageSize(const fs::path& p) {
+    WriteGameStore(p);
+    PutWalOf(p, "PRAGMA page_size=1024; CREATE TABLE notes(text); INSERT INTO notes VALUES('x')");
+}
+void WriteGarbageWal(const fs::path& p) {
+    WriteGameStore(p);
+    std::ofstream(p.string() + "-wal") << std::string(200, 'w');
+}
+// A -wal with frames of the game's own shape, with no database (or an empty file) beside it:
+// SQLite deletes such a journal when it opens the file.
+void WriteLoneWal(const fs::path& p) {
+    PutWalOf(p,
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+             "INSERT INTO prefs VALUES('finish_0', 1)");
+}
+void WriteWalBesideEmptyFile(const fs::path& p) {
+    std::ofstream{p};
+    WriteLoneWal(p);
+}
+void WriteOtherProgramsDatabase(const fs::path& p) {
+    Sql(p, "CREATE TABLE notes(id INTEGER PRIMARY KEY, text); INSERT INTO notes VALUES(1, 'x')");
+}
+// The right table, beside another: an unmarked file holding more than the settings table is
+// not one the game made.
+void WriteOtherProgramsDatabaseWithPrefs(const fs::path& p) {
+    Sql(p,
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+        "CREATE TABLE notes(text); INSERT INTO prefs VALUES('level_0', 3)");
+}
+void WriteOtherApplicationId(const fs::path& p) {
+    Sql(p,
+        "PRAGMA application_id = 305419896;"
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO prefs VALUES('level_0', 3)");
+}
+
 // A writer killed with frames still in its WAL, and the main file damaged afterwards.
 void WriteDamagedWithWal(const fs::path& p) {
     pid_t pid = fork();
@@ -302,7 +393,23 @@ TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndDefaultsLoad) {
         {"a view", WriteView},
         {"an extra not-null column", WriteExtraNotNullColumn},
         {"keys out of order", WriteKeysOutOfOrder},
-        {"damaged with a WAL", WriteDamagedWithWal, true},
+        {"damaged with a WAL", WriteDamagedWithWal, true, true},
+        {"schema page damaged after the header", WriteDamagedSchemaPage, false, false, "malformed"},
+        {"another program's database", WriteOtherProgramsDatabase, false, false,
+         "another program's database: it holds a table \"notes\""},
+        {"another program's database with a settings table", WriteOtherProgramsDatabaseWithPrefs,
+         false, false, "another program's database"},
+        {"another application id", WriteOtherApplicationId, false, false,
+         "application id 305419896"},
+        {"a -wal of another database", WriteForeignWal, true, true,
+         "its -wal belongs to another database"},
+        {"a -wal of another page size", WriteWalOfOtherPageSize, true, false,
+         "its -wal belongs to another database"},
+        {"a -wal that is not a journal", WriteGarbageWal, true, false,
+         "its -wal is not a database journal"},
+        {"a -wal with no store", WriteLoneWal, true, false, "its -wal has no database"},
+        {"a -wal beside an empty file", WriteWalBesideEmptyFile, true, false,
+         "its -wal has no database"},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,9 +441,14 @@ TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndDefaultsLoad) {
         EXPECT_TRUE(ReadAll(aside[0]) == original);
         if (c.wal) {
             EXPECT_TRUE(ReadAll(aside[0].string() + "-wal") == originalWal);
+        }
+        if (c.shm) {
             EXPECT_TRUE(fs::exists(aside[0].string() + "-shm"));
         }
         EXPECT_NE(err.find(aside[0].filename().string()), std::string::npos) << err;
+        if (c.says) {
+            EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        }
 
         // The fresh file opens cleanly from then on.
         testing::internal::CaptureStderr();
@@ -345,6 +457,211 @@ TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndDefaultsLoad) {
         fs::remove_all(dir);
         fs::create_directory(dir);
     }
+}
+
+std::uint32_t ApplicationId(const fs::path& p) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr);
+    std::uint32_t id = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return id;
+}
+
+// Stores written before the game marked its files are still the game's: read as they are,
+// never kept aside, and marked at their first open.
+TEST_F(PrefsStoreTest, StoresOfEarlierBuildsLoadAndAreMarkedAsTheGames) {
+    constexpr const char* kTable =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+    const struct {
+        const char* name;
+        void (*make)(const fs::path&, const char* table);
+        int level;  // level_0 as read, -1 when missing
+    } cases[] = {
+        {"the settings table",
+         [](const fs::path& p, const char* table) {
+             Sql(p, (std::string(table) + "INSERT INTO prefs VALUES('level_0', 7)").c_str());
+         },
+         7},
+        {"its last commit still in the -wal",
+         [](const fs::path& p, const char* table) {
+             LeaveWal(p, std::string(table) + "INSERT INTO prefs VALUES('level_0', 8)");
+         },
+         8},
+        {"stopped before the table was made",
+         [](const fs::path& p, const char*) { Sql(p, "PRAGMA journal_mode=WAL"); }, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(file, kTable);
+        ASSERT_GT(fs::file_size(file), 0u);
+        ASSERT_EQ(ApplicationId(file), 0u);
+        testing::internal::CaptureStderr();
+        {
+            PrefsStore s(file);
+            EXPECT_TRUE(s.saving());
+            EXPECT_EQ(s.GetInt("level_0", -1), c.level);
+            s.SetInt("start", 0);
+            EXPECT_TRUE(s.Flush());
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(Aside().empty());
+        EXPECT_EQ(ApplicationId(file), 0x5454574Eu);
+        PrefsStore again(file);
+        EXPECT_EQ(again.GetInt("level_0", -1), c.level);
+        EXPECT_EQ(again.GetInt("start", -1), 0);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+    }
+}
+
+// The store and a -wal left by an earlier run, both readable by everyone, become private.
+TEST_F(PrefsStoreTest, AStoreReadableByOthersBecomesPrivateWithItsWal) {
+    LeaveWal(file,
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+             "INSERT INTO prefs VALUES('level_0', 4)");
+    const fs::path wal = file.string() + "-wal";
+    ASSERT_GT(fs::file_size(wal), 0u);
+    chmod(file.c_str(), 0644);
+    chmod(wal.c_str(), 0644);
+    PrefsStore s(file);
+    EXPECT_EQ(s.GetInt("level_0"), 4);
+    const auto privateMode = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, privateMode);
+    ASSERT_TRUE(fs::exists(wal));
+    EXPECT_EQ(fs::status(wal).permissions() & fs::perms::all, privateMode);
+}
+
+int g_stop_at_step = 0;
+
+// A move-aside stopped after any of its steps (the game killed there) loses nothing: the next
+// start finishes it, and the damaged file and the -wal holding its latest commit stay together.
+TEST_F(PrefsStoreTest, MoveAsideStoppedAfterAnyStepIsFinishedAtTheNextStart) {
+    for (int stop = 1; stop <= 4; ++stop) {
+        SCOPED_TRACE("stopped after step " + std::to_string(stop));
+        WriteDamagedWithWal(file);
+        const std::string original = ReadAll(file), originalWal = ReadAll(file.string() + "-wal");
+        ASSERT_FALSE(originalWal.empty());
+
+        g_stop_at_step = stop;
+        auto [code, err] = RunChild([&] {
+            PrefsStore::on_aside_step = [](int step) {
+                if (step == g_stop_at_step) _exit(42);
+            };
+            PrefsStore s(file);
+            return 0;
+        });
+        ASSERT_EQ(code, 42) << err;  // it did stop there
+        EXPECT_EQ(CountTag(err), 0) << err;
+
+        testing::internal::CaptureStderr();
+        {
+            PrefsStore s(file);
+            EXPECT_TRUE(s.saving());
+            EXPECT_EQ(s.size(), 0u);
+            s.SetInt("start", 0);
+            EXPECT_TRUE(s.Flush());
+        }
+        err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountTag(err), 1) << err;
+
+        auto aside = Aside();
+        std::erase_if(aside, [](const fs::path& a) {
+            return a.string().ends_with("-wal") || a.string().ends_with("-shm");
+        });
+        ASSERT_EQ(aside.size(), 1u) << err;
+        EXPECT_TRUE(ReadAll(aside[0]) == original);
+        EXPECT_TRUE(ReadAll(aside[0].string() + "-wal") == originalWal);
+        EXPECT_NE(err.find(aside[0].filename().string()), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file.string() + ".moving")));
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(PrefsStore(file).GetInt("start", -1), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+    }
+}
+
+// Every file under a folder with its bytes and mode, links as links.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::directory_iterator(folder)) {
+        const fs::path& p = e.path();
+        std::string what;
+        if (fs::is_symlink(fs::symlink_status(p)))
+            what = "link to " + fs::read_symlink(p).string();
+        else
+            what = std::to_string(static_cast<int>(fs::status(p).permissions())) + ":" + ReadAll(p);
+        out[p.filename().string()] = what;
+    }
+    return out;
+}
+
+// A symbolic link in the place of the store or its -wal is never followed: the link itself is
+// kept aside, what it names is left as it was (no journal made beside it), and the game starts
+// from defaults in a file of its own. A link in the folder's path is the player's choice.
+TEST_F(PrefsStoreTest, SymlinksInTheStoresPlaceAreKeptAsideNeverWrittenThrough) {
+    const fs::path data = dir / "data", outside = dir / "outside";
+    const fs::path store = data / "prefs.sqlite3", elsewhere = outside / "prefs.sqlite3";
+    const struct {
+        const char* name;
+        const char* link;  // the link's name in the data folder
+        fs::path target;
+    } cases[] = {
+        {"the store links to a store elsewhere", "prefs.sqlite3", elsewhere},
+        {"the store links to nothing", "prefs.sqlite3", outside / "missing"},
+        {"the -wal links elsewhere", "prefs.sqlite3-wal", outside / "journal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(data);
+        fs::create_directories(outside);
+        WriteGameStore(elsewhere);
+        std::ofstream(outside / "journal") << "";
+        chmod(elsewhere.c_str(), 0644);
+        if (std::string(c.link) == "prefs.sqlite3-wal") WriteGameStore(store);
+        fs::create_symlink(c.target, data / c.link);
+        const auto before = Snapshot(outside);
+
+        testing::internal::CaptureStderr();
+        {
+            PrefsStore s(store);
+            EXPECT_TRUE(s.saving());
+            EXPECT_EQ(s.GetInt("level_0", -1), -1);
+            s.SetInt("level_0", 1);
+            EXPECT_TRUE(s.Flush());
+        }
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountTag(err), 1) << err;
+        EXPECT_NE(err.find("symbolic link to " + c.target.string()), std::string::npos) << err;
+
+        EXPECT_EQ(Snapshot(outside), before);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store)));
+        int links = 0;
+        for (auto& [name, what] : Snapshot(data))
+            if (name.starts_with("prefs.sqlite3.damaged-") &&
+                what == "link to " + c.target.string())
+                ++links;
+        EXPECT_EQ(links, 1) << err;
+        EXPECT_EQ(PrefsStore(store).GetInt("level_0", -1), 1);
+        fs::remove_all(data);
+        fs::remove_all(outside);
+    }
+
+    fs::create_directories(data);
+    fs::create_symlink(data, dir / "linked");
+    testing::internal::CaptureStderr();
+    {
+        PrefsStore s(dir / "linked" / "prefs.sqlite3");
+        EXPECT_TRUE(s.saving());
+        s.SetInt("level_0", 2);
+        EXPECT_TRUE(s.Flush());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(PrefsStore(store).GetInt("level_0", -1), 2);
 }
 
 TEST_F(PrefsStoreTest, EmptyFileIsANewStoreNotDamage) {
