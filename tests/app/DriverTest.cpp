@@ -167,7 +167,7 @@ TEST(DriverPaths, FirstStartToDrivingThenPauseSettingsRestartAndQuitToTheMap) {
             R"({"cmd":"tap","widget":"button_quit_yes"})",                 // 19
             R"({"cmd":"state"})",                                          // 20 on the map
         },
-        "--headless --seed 3");
+        "--headless --seed 3 --ads nofill");  // no advert at the restart
     ASSERT_EQ(run.replies.size(), 20u) << run.errors;
     for (const Json& r : run.replies) ASSERT_TRUE(r["ok"]) << r.dump();
     const std::vector<std::string> first = WidgetNames(run.replies[0]);

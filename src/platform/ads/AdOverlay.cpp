@@ -19,6 +19,8 @@ namespace {
 // Layout in canvas reference units.
 constexpr float MARGIN = 12;
 constexpr float CLOSE_SIZE = 34;
+constexpr float CLOSE_LABEL_WIDTH = 230;  // a finished video's close button, with its words
+constexpr float CLOSE_LABEL_INSET = 14;
 constexpr float BADGE_WIDTH = 34, BADGE_HEIGHT = 20;
 constexpr float COUNTDOWN_SIZE = 34;
 constexpr float PROGRESS_HEIGHT = 5;
@@ -130,11 +132,28 @@ void AdOverlay::Build() {
         if (auto close = close_; close && closable()) close();
     });
     GameObject& cross = Child(scene_, close, "ads_close_cross");
-    Rect(cross).Stretch();
+    Corner(cross, {1, 0.5f}, {0, 0}, {CLOSE_SIZE, CLOSE_SIZE});
     auto& crossImage = cross.AddComponent<Image>();
     crossImage.sprite = Cross();
     crossImage.raycastTarget = false;
+    GameObject& words = Child(scene_, close, "ads_close_text");
+    RectTransform& wordsRect = Rect(words);
+    wordsRect.Stretch();
+    wordsRect.sizeDelta = {-(CLOSE_LABEL_INSET + CLOSE_SIZE), 0};
+    wordsRect.anchoredPosition = {(CLOSE_LABEL_INSET - CLOSE_SIZE) / 2, 0};
+    auto& label = words.AddComponent<Text>();
+    label.fontSize = 13;
+    label.color = MARK;
+    label.alignment = TextAnchor::MiddleLeft;
+    label.wrap = false;
+    close_text_ = &label;
+    close_cross_ = &cross;
     close_button_ = &close;
+}
+
+void AdOverlay::SetCloseLabel(std::string label) {
+    close_label_ = std::move(label);
+    if (shown_) Refresh();
 }
 
 void AdOverlay::Open(bool rewarded, Picture creative, std::function<void()> close,
@@ -177,12 +196,17 @@ float AdOverlay::secondsLeft() const {
 
 void AdOverlay::Refresh() {
     close_button_->SetActive(closable());
-    countdown_box_->SetActive(rewarded_);
+    // A finished video: the round cross grows into a button that says what it does.
+    const bool over = finished();
+    Rect(*close_button_).sizeDelta = {over ? CLOSE_LABEL_WIDTH : CLOSE_SIZE, CLOSE_SIZE};
+    close_text_->gameObject().SetActive(over);
+    close_text_->SetText(close_label_);
+    countdown_box_->SetActive(rewarded_ && !over);
     progress_->gameObject().SetActive(rewarded_);
     if (!rewarded_) return;
     const float length = std::max(timing_.videoSeconds, 1e-3f);
     const float done = std::clamp(elapsed_ / length, 0.0f, 1.0f);
-    countdown_->SetText(finished() ? "\u2713" : std::to_string(int(std::ceil(secondsLeft()))));
+    countdown_->SetText(std::to_string(int(std::ceil(secondsLeft()))));
     progress_->anchorMax = {done, 0};
     // The picture grows a little as the video runs, from its margins outwards.
     const float inset = CREATIVE_MARGIN * (1.0f - done);
