@@ -1,10 +1,14 @@
 #include "app/Options.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <type_traits>
@@ -53,6 +57,18 @@ std::string CheckSize(const std::string& text, int& w, int& h) {
         return expected;
     w = *parsedW;
     h = *parsedH;
+    return {};
+}
+
+// Empty when name can be a script: "-", or an existing regular file or pipe. Checked before the
+// game starts, so that a wrong name fails at once (the driver checks the opened file again).
+std::string CheckScript(const std::string& name) {
+    if (name.empty()) return "needs a file name, or - for standard input";
+    if (name == "-") return {};
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) return name + ": " + std::strerror(errno);
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
+        return name + " is not a regular file or a pipe";
     return {};
 }
 
@@ -117,11 +133,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                        ->type_name("N");
 
     // The scripted driver (docs/driver.md).
-    cli.add_option("--script", o.script,
-                   "Drive the game by JSON commands from FILE, or - for standard input; one "
-                   "JSON reply per command on standard output (see docs/driver.md)")
-        ->excludes("--autopilot")
-        ->excludes("--demo");
+    auto* scriptOpt =
+        cli.add_option("--script", o.script,
+                       "Drive the game by JSON commands from FILE, or - for standard input; one "
+                       "JSON reply per command on standard output (see docs/driver.md)")
+            ->excludes("--autopilot")
+            ->excludes("--demo")
+            ->type_name("FILE|-");
 
     driverOpt->needs(levelOpt);
     carOpt->needs(levelOpt);
@@ -142,6 +160,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     if (*steeringOpt) o.steering = steering;
     if (*languageOpt) o.language = language == "ru" ? 1 : 0;
     if (*fpsOpt) o.fps = *ParseNumber<int>(fps);
+    o.scripted = scriptOpt->count() > 0;
+    if (o.scripted)
+        if (std::string why = CheckScript(o.script); !why.empty()) {
+            std::fprintf(stderr, "tentowns: --script: %s\n", why.c_str());
+            return 2;
+        }
     if (!o.screenshot.empty() && o.frames < 0 && o.seconds < 0) o.frames = 1;
     if (o.autopilot && !o.level) {
         std::fprintf(stderr, "tentowns: --autopilot needs --level N\n");
