@@ -19,7 +19,7 @@ namespace {
 // Layout in canvas reference units.
 constexpr float MARGIN = 12;
 constexpr float CLOSE_SIZE = 34;
-constexpr float CLOSE_LABEL_WIDTH = 230;  // a finished video's close button, with its words
+constexpr float CLOSE_LABEL_WIDTH = 250;  // a finished video's close button, with its words
 constexpr float CLOSE_LABEL_INSET = 14;
 constexpr float BADGE_WIDTH = 34, BADGE_HEIGHT = 20;
 constexpr float COUNTDOWN_SIZE = 34;
