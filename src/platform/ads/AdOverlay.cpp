@@ -52,6 +52,16 @@ void Corner(GameObject& object, Vec2 anchor, Vec2 offset, Vec2 size) {
     r.sizeDelta = size;
 }
 
+// A one-line text filling object, in the overlay's style.
+Text& Label(GameObject& object, float fontSize, Vec4 color, TextAnchor alignment) {
+    auto& text = object.AddComponent<Text>();
+    text.fontSize = fontSize;
+    text.color = color;
+    text.alignment = alignment;
+    text.wrap = false;
+    return text;
+}
+
 std::shared_ptr<Sprite> Cross() {
     Picture p(10, 10);
     p.Line({2.5f, 2.5f}, {7.5f, 7.5f}, 1.3f, MARK);
@@ -89,11 +99,7 @@ void AdOverlay::Build() {
     badgePlate.cornerRadius = 4;
     GameObject& badgeLabel = Child(scene_, badge, "ads_badge_text");
     Rect(badgeLabel).Stretch();
-    auto& badgeText = badgeLabel.AddComponent<Text>("AD");
-    badgeText.fontSize = 12;
-    badgeText.color = BADGE_TEXT;
-    badgeText.alignment = TextAnchor::MiddleCenter;
-    badgeText.wrap = false;
+    Label(badgeLabel, 12, BADGE_TEXT, TextAnchor::MiddleCenter).SetText("AD");
 
     GameObject& box = Child(scene_, root, "ads_countdown");
     Corner(box, {0, 1}, {MARGIN + BADGE_WIDTH + 8, -MARGIN + (COUNTDOWN_SIZE - BADGE_HEIGHT) / 2},
@@ -104,12 +110,7 @@ void AdOverlay::Build() {
     boxPlate.raycastTarget = false;
     GameObject& digits = Child(scene_, box, "ads_countdown_text");
     Rect(digits).Stretch();
-    auto& text = digits.AddComponent<Text>();
-    text.fontSize = 16;
-    text.color = MARK;
-    text.alignment = TextAnchor::MiddleCenter;
-    text.wrap = false;
-    countdown_ = &text;
+    countdown_ = &Label(digits, 16, MARK, TextAnchor::MiddleCenter);
     countdown_box_ = &box;
 
     GameObject& bar = Child(scene_, root, "ads_progress");
@@ -141,13 +142,7 @@ void AdOverlay::Build() {
     wordsRect.Stretch();
     wordsRect.sizeDelta = {-(CLOSE_LABEL_INSET + CLOSE_SIZE), 0};
     wordsRect.anchoredPosition = {(CLOSE_LABEL_INSET - CLOSE_SIZE) / 2, 0};
-    auto& label = words.AddComponent<Text>();
-    label.fontSize = 13;
-    label.color = MARK;
-    label.alignment = TextAnchor::MiddleLeft;
-    label.wrap = false;
-    close_text_ = &label;
-    close_cross_ = &cross;
+    close_text_ = &Label(words, 13, MARK, TextAnchor::MiddleLeft);
     close_button_ = &close;
 }
 

@@ -59,7 +59,7 @@ class AdOverlay {
     float elapsed_ = 0.0f;
     std::function<void()> close_, click_;
     std::string close_label_ = "You can close the video now";
-    Ref<GameObject> root_, close_button_, close_cross_, countdown_box_;
+    Ref<GameObject> root_, close_button_, countdown_box_;
     Ref<Text> close_text_;
     Ref<Image> creative_;
     Ref<Text> countdown_;
