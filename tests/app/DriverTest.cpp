@@ -450,6 +450,49 @@ TEST(DriverPaths, AStuckCarIsRescuedByTheHouseVideoWithNothingConfigured) {
     EXPECT_EQ(run.exit, 0);
 }
 
+// The advert key: none is needed, one in config.ini or the environment is used (the
+// environment's over the file's), and --ads still brings the network's failures.
+TEST(DriverPaths, TheAdvertKeyComesFromConfigurationAndTheFailuresFromTheOption) {
+    const std::string KEY = "00112233445566778899aabbccddeeff0011223344556677";
+    const struct {
+        const char* what;
+        std::string file, env, options;
+        bool keyed, loads;
+    } cases[] = {
+        {"nothing configured", "", "", "", false, true},
+        {"a key in config.ini", "ADS_APPLICATION_KEY=" + KEY, "", "", true, true},
+        {"a key in the environment", "", KEY, "", true, true},
+        {"a bad key in the environment over a good one in the file", "ADS_APPLICATION_KEY=" + KEY,
+         "NOT-A-KEY", "", true, true},
+        {"offline", "", "", "--ads offline", false, false},
+        {"no fill", "", KEY, "--ads nofill", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptRun run;
+        run.dir = FreshDir().string();
+        fs::create_directories(run.dir + "/config/tentowns");
+        std::ofstream(run.dir + "/config/tentowns/config.ini") << c.file << "\n";
+        const std::string script = run.dir + "/script.jsonl";
+        std::ofstream(script) << R"({"cmd":"wait","seconds":5})"
+                                 "\n"
+                                 R"({"cmd":"state"})"
+                                 "\n";
+        const std::string env =
+            c.env.empty() ? "" : "TENTOWNS_ADS_APPLICATION_KEY=" + Quote(c.env) + " ";
+        // The environment is set after Tentowns clears it.
+        std::string command = Tentowns(run.dir);
+        command.insert(command.find(Quote(TENTOWNS_BINARY)), env);
+        run = RunCommand(command + " --headless " + c.options + " --script " + Quote(script), run);
+        ASSERT_EQ(run.replies.size(), 2u) << run.errors;
+        const Json& adverts = run.replies[1]["adverts"];
+        EXPECT_EQ(adverts["keyed"], c.keyed) << run.errors;
+        EXPECT_EQ(adverts["rewarded_loaded"], c.loads);
+        EXPECT_EQ(adverts["interstitial_loaded"], c.loads);
+        EXPECT_EQ(run.errors.find(KEY), std::string::npos) << "the key is never printed";
+    }
+}
+
 // [SECTION] Errors: every bad line gets its error reply and the run goes on
 
 TEST(DriverErrors, BadLinesAreAnsweredAndTheRunGoesOn) {
