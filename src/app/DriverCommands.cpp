@@ -19,6 +19,7 @@
 #include "autopilot/Autopilot.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/world/GameLevel.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
@@ -110,6 +111,10 @@ void Driver::Frame() {
         last_frame_ = now;
     }
     scene_.Frame(dt);
+    // Headless, the adverts drawn on the network's worker count as part of the frame that
+    // handed them over: a script meets its adverts at the same frames on any machine.
+    if (options_.headless)
+        if (AdNetwork* ads = scene_.GetService<AdNetwork>()) ads->WaitForLoads();
     Stepped();
 }
 

@@ -1,7 +1,8 @@
 // Driver: plays the running game from commands, through the player's own inputs: pointers
 // through the UI's routing to the widget under them, keys and the game controller through the
 // input service, tilt as the accelerometer's reading. The game advances only inside commands,
-// frame by frame: a fixed 0.02 s per frame headless, real time in a window.
+// frame by frame: a fixed 0.02 s per frame headless (the advert network's worker keeping
+// step), real time in a window.
 #pragma once
 
 #include <chrono>

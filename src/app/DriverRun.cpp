@@ -1,24 +1,87 @@
 #include "app/DriverRun.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
-#include <string>
 
 namespace tt {
 
 namespace driver {
 
-int RunScript(Driver& driver, std::istream& in, std::ostream& out) {
-    int failed = 0;
+bool LineReader::Fill() {
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+        if (n > 0) {
+            pos_ = 0;
+            end_ = static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n == 0) return false;
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {  // a standard input left non-blocking
+            pollfd p{fd_, POLLIN, 0};
+            ::poll(&p, 1, -1);
+            continue;
+        }
+        error_ = errno;
+        return false;
+    }
+}
+
+LineReader::Got LineReader::Next(std::string& line) {
+    line.clear();
+    bool partial = false;  // bytes of this line were read
+    for (;;) {
+        if (pos_ == end_ && !Fill()) {
+            if (error_) return Got::Error;
+            skipping_ = false;
+            return partial ? Got::Line : Got::End;  // a last line without its newline
+        }
+        const char* start = buffer_ + pos_;
+        const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
+        const std::size_t n = newline ? std::size_t(newline - start) : end_ - pos_;
+        pos_ += n + (newline ? 1 : 0);
+        if (skipping_) {
+            if (newline) skipping_ = false;
+            continue;
+        }
+        partial = true;
+        if (line.size() + n > MAX_LINE) {
+            line.clear();
+            line.shrink_to_fit();
+            skipping_ = !newline;
+            return Got::TooLong;
+        }
+        line.append(start, n);
+        if (newline) return Got::Line;
+    }
+}
+
+ScriptResult RunScript(Driver& driver, LineReader& in, std::ostream& out) {
+    ScriptResult result;
     int number = 0;
     std::string line;
-    while (!driver.finished() && std::getline(in, line)) {
+    while (!driver.finished()) {
+        const LineReader::Got got = in.Next(line);
+        if (got == LineReader::Got::End) break;
+        if (got == LineReader::Got::Error) {
+            result.readError = in.error();
+            break;
+        }
         ++number;
-        if (IsBlank(line)) continue;
+        if (got == LineReader::Got::Line && IsBlank(line)) continue;
         std::string error;
         Json reply;
-        if (const std::optional<Json> command = ParseCommand(line, error)) {
+        if (got == LineReader::Got::TooLong) {
+            reply =
+                ErrorReply(number, "longer than " + std::to_string(MAX_LINE) + " bytes; skipped");
+        } else if (const std::optional<Json> command = ParseCommand(line, error)) {
             reply = driver.Execute(*command);
             if (!reply.value("ok", false))
                 reply = ErrorReply(number, reply.value("error", std::string("failed")));
@@ -26,32 +89,57 @@ int RunScript(Driver& driver, std::istream& in, std::ostream& out) {
             reply = ErrorReply(number, error);
         }
         reply["line"] = number;
-        if (!reply["ok"].get<bool>()) ++failed;
+        if (!reply["ok"].get<bool>()) ++result.failed;
         out << ReplyLine(reply) << '\n' << std::flush;
     }
-    return failed;
+    return result;
 }
 
 }  // namespace driver
 
+namespace {
+
+// The script's descriptor: standard input for "-", else the file or pipe opened for reading.
+// Nothing else is read: a directory, a device or a socket cannot be a list of commands.
+int OpenScript(const std::string& name) {
+    if (name == "-") return STDIN_FILENO;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        std::fprintf(stderr, "DRIVER: cannot open the script %s: %s\n", name.c_str(),
+                     std::strerror(errno));
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        std::fprintf(stderr, "DRIVER: the script %s is not a regular file or a pipe\n",
+                     name.c_str());
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
 std::optional<int> RunScriptFromOptions(Scene& scene, const GameSceneRefs& refs,
                                         const Options& options) {
-    if (options.script.empty()) return std::nullopt;
-    std::ifstream file;
-    if (options.script != "-") {
-        file.open(options.script);
-        if (!file) {
-            std::fprintf(stderr, "DRIVER: cannot read the script %s\n", options.script.c_str());
-            return 2;
-        }
-    }
+    if (!options.scripted) return std::nullopt;
+    const int fd = OpenScript(options.script);
+    if (fd < 0) return 2;
     driver::DriverOptions driverOptions;
     driverOptions.headless = options.headless;
     driver::Driver driver(scene, refs, driverOptions);
-    std::istream& in = options.script == "-" ? std::cin : file;
-    const int failed = driver::RunScript(driver, in, std::cout);
-    if (failed) std::fprintf(stderr, "DRIVER: %d command(s) failed\n", failed);
-    return failed ? 1 : 0;
+    driver::LineReader in(fd);
+    const driver::ScriptResult result = driver::RunScript(driver, in, std::cout);
+    if (fd != STDIN_FILENO) ::close(fd);
+    if (result.readError) {
+        std::fprintf(stderr, "DRIVER: cannot read the script %s: %s\n",
+                     options.script == "-" ? "from standard input" : options.script.c_str(),
+                     std::strerror(result.readError));
+        return 2;
+    }
+    if (result.failed) std::fprintf(stderr, "DRIVER: %d command(s) failed\n", result.failed);
+    return result.failed ? 1 : 0;
 }
 
 }  // namespace tt

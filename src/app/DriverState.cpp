@@ -134,6 +134,7 @@ Json AdvertsJson(Scene& scene) {
     const AdNetwork* network = scene.GetService<AdNetwork>();
     if (!network) return nullptr;
     return Json{{"initialized", network->initialized()},
+                {"keyed", network->keyed()},
                 {"interstitial_loaded", network->IsLoaded(AdType::INTERSTITIAL)},
                 {"rewarded_loaded", network->IsLoaded(AdType::REWARDED_VIDEO)},
                 {"showing", network->showing()},
@@ -200,6 +201,14 @@ Json WidgetJson(UiSystem& ui, const ShownWidget& shown) {
     return out;
 }
 
+Json TextsJson(UiSystem& ui) {
+    Json list = Json::array();
+    for (const UiSystem::Entry& e : ui.Layout())
+        if (const auto* text = dynamic_cast<const Text*>(e.element))
+            list.push_back(Json{{"name", text->gameObject().name()}, {"text", text->text()}});
+    return list;
+}
+
 Json WidgetsJson(UiSystem& ui) {
     Json list = Json::array();
     for (const ShownWidget& shown : ShownWidgets(ui)) list.push_back(WidgetJson(ui, shown));
@@ -214,7 +223,11 @@ Json StateJson(Scene& scene, const GameSceneRefs& refs) {
     out["menu_state_name"] = MenuStateName(state);
     out["canvases"] = menu ? ShownScreens(*menu) : std::vector<std::string>{};
     out["widgets"] = Json::array();
-    if (UiSystem* ui = scene.GetService<UiSystem>()) out["widgets"] = WidgetsJson(*ui);
+    out["texts"] = Json::array();
+    if (UiSystem* ui = scene.GetService<UiSystem>()) {
+        out["widgets"] = WidgetsJson(*ui);
+        out["texts"] = TextsJson(*ui);
+    }
     out["time_scale"] = scene.time.timeScale;
     out["pause_pending"] = menu && menu->isPausePending();
     out["level"] = LevelJson(refs.game_level);

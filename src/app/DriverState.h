@@ -39,6 +39,8 @@ std::vector<ShownWidget> ShownWidgets(UiSystem& ui);  // in draw order, topmost 
 const std::string& WidgetName(const Selectable& widget);
 Json WidgetJson(UiSystem& ui, const ShownWidget& shown);
 Json WidgetsJson(UiSystem& ui);
+// Every shown text label in draw order: its object's name and its text (colour tags kept).
+Json TextsJson(UiSystem& ui);
 
 // The whole state object (without "ok"); see docs/driver.md for its fields.
 Json StateJson(Scene& scene, const GameSceneRefs& refs);

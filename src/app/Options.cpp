@@ -1,10 +1,14 @@
 #include "app/Options.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <type_traits>
@@ -56,6 +60,23 @@ std::string CheckSize(const std::string& text, int& w, int& h) {
     return {};
 }
 
+// A check whose description stays out of --help: the option's own text says the range.
+CLI::Validator Quiet(CLI::Validator check) {
+    return check.description("");
+}
+
+// Empty when name can be a script: "-", or an existing regular file or pipe. Checked before the
+// game starts, so that a wrong name fails at once (the driver checks the opened file again).
+std::string CheckScript(const std::string& name) {
+    if (name.empty()) return "needs a file name, or - for standard input";
+    if (name == "-") return {};
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) return name + ": " + std::strerror(errno);
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
+        return name + " is not a regular file or a pipe";
+    return {};
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
@@ -86,28 +107,39 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     int level = 0, driver = 0, car = 0, steering = 0;
     std::string time;
     auto* levelOpt = cli.add_option("--level", level, "Start driving level N (0..8) at once")
-                         ->check(CLI::Range(0, 8));
+                         ->check(Quiet(CLI::Range(0, 8)))
+                         ->type_name("N");
     auto* driverOpt = cli.add_option("--driver", driver, "Driver profile D (0 or 1) for --level")
-                          ->check(CLI::Range(0, 1));
-    auto* carOpt =
-        cli.add_option("--car", car, "Car kind K (0..5) for --level")->check(CLI::Range(0, 5));
+                          ->check(Quiet(CLI::Range(0, 1)))
+                          ->type_name("D");
+    auto* carOpt = cli.add_option("--car", car, "Car kind K (0..5) for --level")
+                       ->check(Quiet(CLI::Range(0, 5)))
+                       ->type_name("K");
     auto* timeOpt = cli.add_option("--time", time, "Store the starting time of day F (0..1) first")
                         ->check(InRange<float>(0.0f, 1.0f, "expected a fraction from 0 to 1"))
                         ->type_name("F");
     auto* steeringOpt =
         cli.add_option("--steering", steering, "Store the steering mode first: 0 tilt, 1 buttons")
-            ->check(CLI::Range(0, 1));
+            ->check(Quiet(CLI::Range(0, 1)))
+            ->type_name("0|1");
     std::string language;
-    auto* languageOpt = cli.add_option("--language", language, "Store the language first")
-                            ->check(CLI::IsMember({"en", "ru"}));
-    cli.add_option("--screenshot", o.screenshot, "Write the last frame to FILE.png");
-    cli.add_option("--benchmark", o.benchmark, "Record frame times into FILE.json");
-    cli.add_option("--data-dir", o.dataDir, "Keep the settings file in DIR");
-    cli.add_option("--ads", o.ads, "Advert network: online, offline or nofill")
-        ->check(CLI::IsMember({"online", "offline", "nofill"}));
+    auto* languageOpt =
+        cli.add_option("--language", language, "Store the language first: en English, ru Russian")
+            ->check(Quiet(CLI::IsMember({"en", "ru"})))
+            ->type_name("en|ru");
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame to FILE.png")
+        ->type_name("FILE.png");
+    cli.add_option("--benchmark", o.benchmark, "Record frame times into FILE.json")
+        ->type_name("FILE.json");
+    cli.add_option("--data-dir", o.dataDir, "Keep the settings file in DIR")->type_name("DIR");
+    cli.add_option("--ads", o.ads,
+                   "Advert network: online (the default), offline or nofill (no advert loads)")
+        ->check(Quiet(CLI::IsMember({"online", "offline", "nofill"})))
+        ->type_name("MODE");
     std::string size;
     cli.add_option("--size", size, "Window size WxH (default 1280x720)")
-        ->check([&](const std::string& s) { return CheckSize(s, o.width, o.height); });
+        ->check([&](const std::string& s) { return CheckSize(s, o.width, o.height); })
+        ->type_name("WxH");
     // Window and frame pacing.
     std::string fps;
     auto* fpsOpt = cli.add_option("--fps", fps,
@@ -117,11 +149,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                        ->type_name("N");
 
     // The scripted driver (docs/driver.md).
-    cli.add_option("--script", o.script,
-                   "Drive the game by JSON commands from FILE, or - for standard input; one "
-                   "JSON reply per command on standard output (see docs/driver.md)")
-        ->excludes("--autopilot")
-        ->excludes("--demo");
+    auto* scriptOpt =
+        cli.add_option("--script", o.script,
+                       "Drive the game by JSON commands from FILE, or - for standard input; one "
+                       "JSON reply per command on standard output (see docs/driver.md)")
+            ->excludes("--autopilot")
+            ->excludes("--demo")
+            ->type_name("FILE|-");
 
     driverOpt->needs(levelOpt);
     carOpt->needs(levelOpt);
@@ -142,6 +176,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     if (*steeringOpt) o.steering = steering;
     if (*languageOpt) o.language = language == "ru" ? 1 : 0;
     if (*fpsOpt) o.fps = *ParseNumber<int>(fps);
+    o.scripted = scriptOpt->count() > 0;
+    if (o.scripted)
+        if (std::string why = CheckScript(o.script); !why.empty()) {
+            std::fprintf(stderr, "tentowns: --script: %s\n", why.c_str());
+            return 2;
+        }
     if (!o.screenshot.empty() && o.frames < 0 && o.seconds < 0) o.frames = 1;
     if (o.autopilot && !o.level) {
         std::fprintf(stderr, "tentowns: --autopilot needs --level N\n");

@@ -24,7 +24,8 @@ struct Options {
     std::string benchmark;                  // JSON of frame times
     std::string dataDir;
     std::string ads = "online";  // online | offline | nofill
-    std::string script;          // driver commands: a file, or "-" for standard input
+    bool scripted = false;       // --script was given
+    std::string script;          // driver commands: a file or a pipe, or "-" for standard input
     int width = 1280, height = 720;
 
     // Window and frame pacing.

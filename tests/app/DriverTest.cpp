@@ -1,6 +1,7 @@
 // The scripted driver, black box: the real binary runs a script and its replies are checked.
 // Whole player paths, the documented example session, and the errors of bad lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,21 +42,10 @@ fs::path FreshDir() {
     return dir;
 }
 
-// Runs tentowns with the script lines and the options (a fresh data directory unless dir is
-// given).
-ScriptRun RunTentowns(const std::vector<std::string>& lines, const std::string& options,
-                      const std::string& dir = {}) {
-    ScriptRun run;
-    run.dir = dir.empty() ? FreshDir().string() : dir;
-    const fs::path script = fs::path(run.dir) / "script.jsonl";
+// Runs command (its standard error to the run's folder) and reads its replies into run.
+ScriptRun RunCommand(const std::string& shell, ScriptRun run) {
     const fs::path errors = fs::path(run.dir) / "stderr.txt";
-    {
-        std::ofstream out(script);
-        for (const std::string& line : lines) out << line << "\n";
-    }
-    const std::string command = Quote(TENTOWNS_BINARY) + " " + options + " --data-dir " +
-                                Quote(run.dir) + " --script " + Quote(script.string()) + " 2>" +
-                                Quote(errors.string());
+    const std::string command = shell + " 2>" + Quote(errors.string());
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     std::string text;
@@ -71,6 +61,29 @@ ScriptRun RunTentowns(const std::vector<std::string>& lines, const std::string& 
     return run;
 }
 
+// The command that starts tentowns as on a fresh machine: nothing configured (no config.ini,
+// no TENTOWNS_ variables), settings in dir.
+std::string Tentowns(const std::string& dir) {
+    return "env -u TENTOWNS_ADS_APPLICATION_KEY -u TENTOWNS_URL_MORE -u TENTOWNS_URL_RATE "
+           "-u TENTOWNS_URL_VK XDG_CONFIG_HOME=" +
+           Quote(dir + "/config") + " " + Quote(TENTOWNS_BINARY) + " --data-dir " + Quote(dir);
+}
+
+// Runs tentowns with the script lines and the options (a fresh data directory unless dir is
+// given).
+ScriptRun RunTentowns(const std::vector<std::string>& lines, const std::string& options,
+                      const std::string& dir = {}) {
+    ScriptRun run;
+    run.dir = dir.empty() ? FreshDir().string() : dir;
+    const fs::path script = fs::path(run.dir) / "script.jsonl";
+    {
+        std::ofstream out(script);
+        for (const std::string& line : lines) out << line << "\n";
+    }
+    return RunCommand(Tentowns(run.dir) + " " + options + " --script " + Quote(script.string()),
+                      run);
+}
+
 std::vector<std::string> WidgetNames(const Json& reply) {
     std::vector<std::string> names;
     for (const Json& w : reply.value("widgets", Json::array())) names.push_back(w["name"]);
@@ -81,14 +94,21 @@ bool Has(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The first ```jsonl block of docs/driver.md: the example session.
-std::vector<std::string> ExampleSession() {
+// The text of the shown label named name in a state reply; empty when none is shown.
+std::string ShownText(const Json& state, const std::string& name) {
+    for (const Json& t : state.value("texts", Json::array()))
+        if (t["name"] == name) return t["text"];
+    return {};
+}
+
+// The `which`-th ```jsonl block of docs/driver.md: 1 the example session, 2 its replies.
+std::vector<std::string> DocBlock(int which) {
     std::ifstream doc(std::string(TT_SOURCE_DIR) + "/docs/driver.md");
     std::vector<std::string> lines;
     bool inside = false;
     for (std::string line; std::getline(doc, line);) {
         if (!inside && line == "```jsonl") {
-            inside = true;
+            inside = --which == 0;
         } else if (inside && line.rfind("```", 0) == 0) {
             break;
         } else if (inside) {
@@ -96,6 +116,42 @@ std::vector<std::string> ExampleSession() {
         }
     }
     return lines;
+}
+std::vector<std::string> ExampleSession() {
+    return DocBlock(1);
+}
+
+// Whether a documented reply, shortened with "…" where it leaves fields or list entries out,
+// matches the reply of the run: every field it shows has the run's value; a shortened list
+// shows the run's first entries.
+bool Shows(const Json& doc, const Json& run, bool shortened, std::string& where) {
+    if (doc.is_object()) {
+        if (!run.is_object()) return false;
+        if (!shortened && doc.size() != run.size()) return false;
+        for (const auto& [key, value] : doc.items()) {
+            if (!run.contains(key) || !Shows(value, run[key], shortened, where)) {
+                where = key + (where.empty() ? "" : "." + where);
+                return false;
+            }
+        }
+        return true;
+    }
+    if (doc.is_array()) {
+        if (!run.is_array() || doc.size() > run.size()) return false;
+        if (!shortened && doc.size() != run.size()) return false;
+        for (std::size_t i = 0; i < doc.size(); ++i)
+            if (!Shows(doc[i], run[i], shortened, where)) return false;
+        return true;
+    }
+    return doc == run;
+}
+
+// A documented reply as JSON, its "…" left out.
+Json DocReply(std::string line) {
+    for (const std::string cut : {",…", "…,", "…"})
+        for (std::size_t at; (at = line.find(cut)) != std::string::npos;)
+            line.erase(at, cut.size());
+    return Json::parse(line, nullptr, false);
 }
 
 // [SECTION] The documented example
@@ -120,6 +176,19 @@ TEST(DriverExample, TheDocumentedSessionRunsHeadless) {
     EXPECT_TRUE(state["level"]["finish"]);
     EXPECT_EQ(run.replies.back()["menu_state"], 5);
     EXPECT_EQ(run.exit, 1) << "a command failed";
+
+    // The replies the page shows are the run's, frames and states alike.
+    const std::vector<std::string> documented = DocBlock(2);
+    ASSERT_EQ(documented.size(), session.size()) << "one documented reply a command";
+    for (std::size_t i = 0; i < documented.size(); ++i) {
+        const bool shortened = documented[i].find("…") != std::string::npos;
+        const Json doc = DocReply(documented[i]);
+        ASSERT_FALSE(doc.is_discarded()) << documented[i];
+        std::string where;
+        EXPECT_TRUE(Shows(doc, run.replies[i], shortened, where))
+            << "line " << i + 1 << " differs at " << where << "\n  docs: " << documented[i]
+            << "\n  run:  " << run.replies[i].dump().substr(0, 2000);
+    }
 }
 
 // In a window frames take real time: the session up to its long drive, and a picture.
@@ -167,7 +236,7 @@ TEST(DriverPaths, FirstStartToDrivingThenPauseSettingsRestartAndQuitToTheMap) {
             R"({"cmd":"tap","widget":"button_quit_yes"})",                 // 19
             R"({"cmd":"state"})",                                          // 20 on the map
         },
-        "--headless --seed 3");
+        "--headless --seed 3 --ads nofill");  // no advert at the restart
     ASSERT_EQ(run.replies.size(), 20u) << run.errors;
     for (const Json& r : run.replies) ASSERT_TRUE(r["ok"]) << r.dump();
     const std::vector<std::string> first = WidgetNames(run.replies[0]);
@@ -184,6 +253,8 @@ TEST(DriverPaths, FirstStartToDrivingThenPauseSettingsRestartAndQuitToTheMap) {
     EXPECT_GT(driving["car"]["speed_kmh"].get<double>(), 10.0);
     EXPECT_GT(driving["traffic"].get<int>(), 0);
     EXPECT_TRUE(Has(WidgetNames(driving), "button_game_menu"));
+    EXPECT_EQ(ShownText(driving, "text_display_distance"), "2 km") << "the display's readouts";
+    EXPECT_EQ(ShownText(driving, "text_title_main"), "") << "only what is shown";
 
     const Json& paused = run.replies[9];
     EXPECT_EQ(paused["menu_state_name"], "MENU");
@@ -236,6 +307,8 @@ TEST(DriverPaths, AFinishLeadsToTheCheckpointAndTheMapAndANewGameErasesIt) {
     EXPECT_EQ(checkpoint["canvases"], Json::array({"canvas_game", "canvas_checkpoint"}));
     EXPECT_EQ(checkpoint["time_scale"], 0.0);
     EXPECT_TRUE(checkpoint["level"]["finish"]);
+    EXPECT_EQ(checkpoint["level"]["index"], 0) << "the level driven, not the next one";
+    EXPECT_EQ(checkpoint["level"]["distance"], 2000);
     EXPECT_EQ(checkpoint["prefs"]["level"], Json::array({1, 0})) << "driver A drives level 1 next";
     EXPECT_EQ(checkpoint["prefs"]["start"], 0);
     EXPECT_EQ(checkpoint["achievements"]["counters"][6], 2000) << "the distance counted";
@@ -289,6 +362,137 @@ TEST(DriverPaths, ThePhoneControlsDriveTheCarThroughTheirWidgets) {
     EXPECT_GT(stopped["x"].get<double>(), going["x"].get<double>() + 2.0) << "tilted to the right";
 }
 
+// The last level finished: the route starts over for the driver, and the state still names
+// the level that was driven, with its length.
+TEST(DriverPaths, TheLastFinishReportsTheLevelDrivenNotTheFirstAgain) {
+    const ScriptRun run = RunTentowns(
+        {
+            R"({"cmd":"autopilot","on":true})",
+            R"({"cmd":"until","menu_state":17,"timeout":2000})",
+            R"({"cmd":"state"})",
+            R"({"cmd":"tap","widget":"button_congratulations_ok"})",
+            R"({"cmd":"state"})",
+        },
+        "--headless --seed 1 --level 8 --ads nofill");
+    ASSERT_EQ(run.replies.size(), 5u) << run.errors;
+    for (const Json& r : run.replies) ASSERT_TRUE(r["ok"]) << r.dump();
+    for (const Json* state : {&run.replies[2], &run.replies[4]}) {
+        const Json& level = (*state)["level"];
+        EXPECT_TRUE(level["finish"]);
+        EXPECT_EQ(level["index"], 8);
+        EXPECT_EQ(level["distance"], 6600);
+        EXPECT_EQ((*state)["prefs"]["level"][0], 0) << "driver A starts the route again";
+        EXPECT_EQ((*state)["prefs"]["finish"][0], 1);
+    }
+    EXPECT_EQ(run.replies[2]["menu_state_name"], "CONGRATULATIONS");
+    EXPECT_EQ(run.replies[4]["menu_state_name"], "MAIN");
+}
+
+// A fresh machine, nothing configured: the car driven off the road asks for help itself, Yes
+// plays the house video, and once it has run its close button says so; closed, the car
+// stands upright at the right edge of the road at the route position it had reached, braked,
+// with new traffic. In Russian, to see the texts follow the language.
+TEST(DriverPaths, AStuckCarIsRescuedByTheHouseVideoWithNothingConfigured) {
+    const ScriptRun run = RunTentowns(
+        {
+            R"({"cmd":"tap","widget":"button_game_gear_up"})",     // 1
+            R"({"cmd":"press","widget":"button_game_throttle"})",  // 2
+            R"({"cmd":"tilt","x":1.0})",                           // 3 off the road
+            R"({"cmd":"until","menu_state":11,"timeout":60})",     // 4 the help offer
+            R"({"cmd":"release","widget":"button_game_throttle"})", R"({"cmd":"tilt","x":0})",
+            R"({"cmd":"state"})",                           // 7
+            R"({"cmd":"tap","widget":"button_help_yes"})",  // 8
+            R"({"cmd":"wait","seconds":5})",                // 9
+            R"({"cmd":"state"})",                           // 10 the video runs
+            R"({"cmd":"wait","seconds":11})",               // 11
+            R"({"cmd":"state"})",                           // 12 over
+            R"({"cmd":"tap","widget":"ads_close"})",        // 13
+            R"({"cmd":"state"})",                           // 14 rescued
+        },
+        "--headless --mobile --seed 1 --level 0 --language ru");
+    ASSERT_EQ(run.replies.size(), 14u) << run.errors;
+    for (const Json& r : run.replies) ASSERT_TRUE(r["ok"]) << r.dump();
+    EXPECT_EQ(run.errors.find("ADS:"), std::string::npos) << run.errors;
+
+    const Json& offer = run.replies[6];
+    EXPECT_EQ(offer["menu_state_name"], "HELP");
+    EXPECT_LT(offer["car"]["height"].get<double>(), 0.0) << "below the road";
+    EXPECT_FALSE(offer["adverts"]["keyed"]);
+    EXPECT_TRUE(offer["adverts"]["rewarded_loaded"]) << "no key, and still a video";
+    EXPECT_EQ(ShownText(offer, "text_report_help_a"), "Вернуть машину на трассу?");
+
+    const Json& playing = run.replies[9];
+    EXPECT_TRUE(playing["adverts"]["showing_rewarded"]);
+    EXPECT_TRUE(Has(WidgetNames(playing), "ads_close")) << "it may be closed early";
+    EXPECT_EQ(ShownText(playing, "ads_close_text"), "") << "the cross alone while it runs";
+    EXPECT_EQ(ShownText(playing, "ads_countdown_text"), "10");
+
+    const Json& over = run.replies[11];
+    EXPECT_EQ(over["menu_state_name"], "HELP") << "nothing until it is closed";
+    EXPECT_EQ(ShownText(over, "ads_close_text"), "Теперь видео можно закрыть");
+    EXPECT_EQ(ShownText(over, "ads_countdown_text"), "");
+    for (const Json& t : over["texts"])  // a glyph the font lacks draws as "?"
+        if (t["name"].get<std::string>().starts_with("ads_")) {
+            EXPECT_EQ(t["text"].get<std::string>().find('?'), std::string::npos) << t.dump();
+        }
+
+    const Json& rescued = run.replies[13];
+    EXPECT_EQ(rescued["menu_state_name"], "GAME");
+    EXPECT_EQ(rescued["time_scale"], 1.0);
+    const Json& car = rescued["car"];
+    EXPECT_DOUBLE_EQ(car["x"].get<double>(), 0.5625 + 3.75 * 2 * 0.5) << "beside the right edge";
+    EXPECT_NEAR(car["z"].get<double>(), offer["level"]["position"].get<double>(), 0.05)
+        << "at the route position it had reached, 10 m ahead of where it lay";
+    EXPECT_NEAR(car["height"].get<double>(), 0.6, 0.05) << "car kind 0's start height";
+    EXPECT_NEAR(car["roll"].get<double>(), 0.0, 1e-3);
+    EXPECT_LT(car["speed_kmh"].get<double>(), 1.0);
+    EXPECT_GT(rescued["traffic"].get<int>(), 0) << "new traffic";
+    EXPECT_EQ(run.exit, 0);
+}
+
+// The advert key: none is needed, one in config.ini or the environment is used (the
+// environment's over the file's), and --ads still brings the network's failures.
+TEST(DriverPaths, TheAdvertKeyComesFromConfigurationAndTheFailuresFromTheOption) {
+    const std::string KEY = "00112233445566778899aabbccddeeff0011223344556677";
+    const struct {
+        const char* what;
+        std::string file, env, options;
+        bool keyed, loads;
+    } cases[] = {
+        {"nothing configured", "", "", "", false, true},
+        {"a key in config.ini", "ADS_APPLICATION_KEY=" + KEY, "", "", true, true},
+        {"a key in the environment", "", KEY, "", true, true},
+        {"a bad key in the environment over a good one in the file", "ADS_APPLICATION_KEY=" + KEY,
+         "NOT-A-KEY", "", true, true},
+        {"offline", "", "", "--ads offline", false, false},
+        {"no fill", "", KEY, "--ads nofill", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptRun run;
+        run.dir = FreshDir().string();
+        fs::create_directories(run.dir + "/config/tentowns");
+        std::ofstream(run.dir + "/config/tentowns/config.ini") << c.file << "\n";
+        const std::string script = run.dir + "/script.jsonl";
+        std::ofstream(script) << R"({"cmd":"wait","seconds":5})"
+                                 "\n"
+                                 R"({"cmd":"state"})"
+                                 "\n";
+        const std::string env =
+            c.env.empty() ? "" : "TENTOWNS_ADS_APPLICATION_KEY=" + Quote(c.env) + " ";
+        // The environment is set after Tentowns clears it.
+        std::string command = Tentowns(run.dir);
+        command.insert(command.find(Quote(TENTOWNS_BINARY)), env);
+        run = RunCommand(command + " --headless " + c.options + " --script " + Quote(script), run);
+        ASSERT_EQ(run.replies.size(), 2u) << run.errors;
+        const Json& adverts = run.replies[1]["adverts"];
+        EXPECT_EQ(adverts["keyed"], c.keyed) << run.errors;
+        EXPECT_EQ(adverts["rewarded_loaded"], c.loads);
+        EXPECT_EQ(adverts["interstitial_loaded"], c.loads);
+        EXPECT_EQ(run.errors.find(KEY), std::string::npos) << "the key is never printed";
+    }
+}
+
 // [SECTION] Errors: every bad line gets its error reply and the run goes on
 
 TEST(DriverErrors, BadLinesAreAnsweredAndTheRunGoesOn) {
@@ -300,6 +504,9 @@ TEST(DriverErrors, BadLinesAreAnsweredAndTheRunGoesOn) {
         {"not json", "not a JSON object"},
         {"[1,2]", "a command is a JSON object"},
         {R"({"widget":"button_main_start"})", "needs a string \"cmd\""},
+        {R"({"cmd":5})", "needs a string \"cmd\""},
+        {R"({"cmd":null})", "needs a string \"cmd\""},
+        {R"({"cmd":["tap"],"widget":"button_main_start"})", "needs a string \"cmd\""},
         {R"({"cmd":"fly"})", "unknown command \"fly\""},
         {R"({"cmd":"tap"})", "missing \"widget\""},
         {R"({"cmd":"tap","widget":7})", "\"widget\" must be a string"},
@@ -316,6 +523,9 @@ TEST(DriverErrors, BadLinesAreAnsweredAndTheRunGoesOn) {
         {R"({"cmd":"tilt","x":"left"})", "\"x\" must be a number"},
         {R"({"cmd":"wait"})", "wait needs either"},
         {R"({"cmd":"wait","frames":-3})", "\"frames\" must be a whole number"},
+        {R"({"cmd":"wait","frames":2.5})", "\"frames\" must be a whole number"},
+        {R"({"cmd":"wait","frames":0.001})", "\"frames\" must be a whole number"},
+        {R"({"cmd":"wait","frames":"3"})", "\"frames\" must be a number"},
         {R"({"cmd":"until","timeout":1})", "until needs a condition"},
         {R"({"cmd":"until","menu_state":10,"timeout":0.1})", "timed out after 0.1 s"},
         {R"({"cmd":"screenshot","file":"x.png"})", "needs a window"},
@@ -343,13 +553,84 @@ TEST(DriverErrors, BadLinesAreAnsweredAndTheRunGoesOn) {
     EXPECT_EQ(run.exit, 1);
 }
 
-TEST(DriverErrors, AScriptThatCannotBeReadOrClashesStopsAtOnce) {
+// A script is a regular file, a pipe or standard input. Anything else, or a name that opens
+// nothing, stops the run before any reply with exit code 2 and one line on stderr.
+TEST(DriverErrors, AScriptThatIsNotAFileOrAPipeStopsAtOnce) {
     const std::string dir = FreshDir().string();
-    const std::string base = Quote(TENTOWNS_BINARY) + " --headless --data-dir " + Quote(dir);
-    const std::string missing = base + " --script " + Quote(dir + "/none.jsonl") + " 2>/dev/null";
-    EXPECT_EQ(WEXITSTATUS(std::system(missing.c_str())), 2);
-    const std::string clash = base + " --level 0 --autopilot --script - </dev/null 2>/dev/null";
-    EXPECT_EQ(WEXITSTATUS(std::system(clash.c_str())), 2);
+    const struct {
+        const char* what;
+        std::string script;
+    } cases[] = {
+        {"an endless device", "/dev/zero"},
+        {"a directory", dir},
+        {"a file that cannot be read", "/proc/self/mem"},
+        {"an empty name", ""},
+        {"a missing file", dir + "/none.jsonl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptRun run;
+        run.dir = dir;
+        run = RunCommand(Tentowns(dir) + " --headless --script " + Quote(c.script) + " </dev/null",
+                         run);
+        EXPECT_EQ(run.exit, 2);
+        EXPECT_TRUE(run.replies.empty());
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    }
+    ScriptRun clash;
+    clash.dir = dir;
+    clash = RunCommand(Tentowns(dir) + " --headless --level 0 --autopilot --script - </dev/null",
+                       clash);
+    EXPECT_EQ(clash.exit, 2);
+}
+
+TEST(DriverErrors, PipesAndStandardInputAreReadLikeFiles) {
+    const std::string dir = FreshDir().string();
+    const std::string fifo = dir + "/commands";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string lines = R"({"cmd":"tap","widget":"button_main_settings"})"
+                              "\n"
+                              R"({"cmd":"state"})";
+    ScriptRun run;
+    run.dir = dir;
+    // The last line without its newline still counts.
+    run = RunCommand("(printf '%s' " + Quote(lines) + " > " + Quote(fifo) + " &) ; " +
+                         Tentowns(dir) + " --headless --script " + Quote(fifo),
+                     run);
+    ASSERT_EQ(run.replies.size(), 2u) << run.errors;
+    EXPECT_EQ(run.replies[1]["menu_state_name"], "SETTINGS");
+    EXPECT_EQ(run.exit, 0);
+    ScriptRun piped;
+    piped.dir = dir;
+    piped = RunCommand(
+        "printf '%s' " + Quote(lines) + " | " + Tentowns(dir) + " --headless --script -", piped);
+    ASSERT_EQ(piped.replies.size(), 2u) << piped.errors;
+    EXPECT_EQ(piped.replies[1]["menu_state_name"], "SETTINGS");
+}
+
+// A line past 1 MiB gets its error reply and is read past, not kept: 200 MB of it on a pipe
+// leave the process's memory as it was, and the next line runs.
+TEST(DriverErrors, ALineLongerThanAMebibyteIsSkippedUnkept) {
+    const std::string dir = FreshDir().string();
+    ScriptRun run;
+    run.dir = dir;
+    const std::string state = Quote(R"({"cmd":"state"})");
+    run = RunCommand("{ echo " + state +
+                         "; printf '{\"cmd\":\"wait\",\"x\":\"'; head -c 200000000 "
+                         "/dev/zero | tr '\\0' a; echo '\"}'; echo " +
+                         state + "; } | " + Tentowns(dir) + " --headless --script -",
+                     run);
+    ASSERT_EQ(run.replies.size(), 3u) << run.errors;
+    EXPECT_FALSE(run.replies[1]["ok"]);
+    EXPECT_EQ(run.replies[1]["line"], 2);
+    EXPECT_NE(run.replies[1]["error"].get<std::string>().find("longer than 1048576 bytes"),
+              std::string::npos)
+        << run.replies[1].dump();
+    ASSERT_TRUE(run.replies[2]["ok"]);
+    EXPECT_EQ(run.replies[2]["line"], 3);
+    const long before = run.replies[0]["memory_kb"], after = run.replies[2]["memory_kb"];
+    EXPECT_LT(after - before, 50 * 1024) << "kilobytes grown while the line went by";
+    EXPECT_EQ(run.exit, 1);
 }
 
 TEST(DriverErrors, TheGamesOwnQuitEndsTheRunWithoutReadingOn) {

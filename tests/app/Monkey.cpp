@@ -395,7 +395,7 @@ MonkeyGame::MonkeyGame(bool mobile, bool primed, bool adverts) {
     app.platform = mobile ? Platform::Mobile : Platform::Desktop;
     app.opener.clear();  // never a browser
     app.configFile = "/nonexistent/tentowns-monkey.ini";
-    // A well-formed advertising key, so that the house adverts load; nothing else configured.
+    // A well-formed advertising key with the adverts; nothing else configured.
     app.env = [adverts](const char* name) -> const char* {
         static const std::string KEY(48, 'a');
         return adverts && std::string_view(name) == "TENTOWNS_ADS_APPLICATION_KEY" ? KEY.c_str()
@@ -423,6 +423,8 @@ MonkeyGame::MonkeyGame(bool mobile, bool primed, bool adverts) {
     scene.AddService<Audio>(scene, AudioOptions{.device = false});  // as headless: the null device
     AdNetworkOptions ads;
     ads.loadDelay = std::chrono::milliseconds(0);
+    // The house adverts need no key: without adverts the network answers with none.
+    if (!adverts) ads.mode = AdNetworkMode::NoFill;
     scene.AddService<AdNetwork>(scene, ads);
     refs = BuildGameScene(scene);
 }

@@ -2,6 +2,10 @@
 // code 2 and a message that names the allowed range in words, before anything starts.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +60,10 @@ TEST(OptionsTest, AbsurdOrNonFiniteValuesStopWithCodeTwoAndTheRangeInWords) {
         {{"--seed", "18446744073709551616"}, "from 0 to 2^64 - 1"},
         {{"--headless", "--screenshot", "a.png"}, "needs a window"},
         {{"--autopilot"}, "needs --level"},
+        {{"--script", ""}, "needs a file name, or - for standard input"},
+        {{"--script", "/dev/zero"}, "is not a regular file or a pipe"},
+        {{"--script", "/"}, "is not a regular file or a pipe"},
+        {{"--script", "/nonexistent/play.jsonl"}, "No such file or directory"},
     };
     for (const Rejected& c : cases) {
         const Parsed p = Parse(c.args);
@@ -86,6 +94,41 @@ TEST(OptionsTest, GoodValuesReachTheOptions) {
     p = Parse({"--screenshot", "a.png"});
     ASSERT_FALSE(p.code) << p.message;
     EXPECT_EQ(p.options.frames, 1) << "one frame is enough for a picture";
+}
+
+// The man page documents every option of --help under OPTIONS, and no other.
+TEST(OptionsTest, TheManPageListsEveryOptionOfHelp) {
+    ::testing::internal::CaptureStdout();
+    const Parsed help = Parse({"--help"});
+    std::cout.flush();
+    const std::string text = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(help.code, 0);
+    const std::regex option("--[a-z][a-z-]*");
+    std::set<std::string> listed;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+         it != std::sregex_iterator(); ++it)
+        listed.insert(it->str());
+    ASSERT_GT(listed.size(), 20u) << text;
+
+    std::ifstream page(std::string(TT_SOURCE_DIR) + "/packaging/tentowns.6.in");
+    ASSERT_TRUE(page) << "the man page's source";
+    // The option named by each entry of the OPTIONS section: the line after .TP.
+    std::set<std::string> documented;
+    bool options = false, entry = false;
+    for (std::string line; std::getline(page, line);) {
+        if (line.starts_with(".SH")) options = line == ".SH OPTIONS";
+        if (options && entry) {
+            std::string plain = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+            std::smatch m;
+            if (std::regex_search(plain, m, std::regex("--[a-z][a-z-]*")))
+                documented.insert(m.str());
+        }
+        entry = options && line == ".TP";
+    }
+    for (const std::string& name : listed)
+        EXPECT_TRUE(documented.count(name)) << name << " of --help is not in the man page";
+    for (const std::string& name : documented)
+        EXPECT_TRUE(listed.count(name)) << name << " of the man page is not in --help";
 }
 
 }  // namespace

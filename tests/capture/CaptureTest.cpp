@@ -1,18 +1,15 @@
-// Listens to the real game through OpenAL Soft's wave writer: the menu greets with its music,
-// the click and the chime sound, driving pauses the music, a sound volume of 0 records
-// silence, and the engine's note climbs with
-// its revs the way a four-cylinder's firing rate does. The writer mixes in real time, so the
-// test plays a few seconds of frames at the pace of a clock, driving through the phone controls.
+// Listens to the real game through OpenAL Soft's loopback device, which mixes exactly the
+// frames the test runs: the menu greets with its music, the click and the chime sound, driving
+// pauses the music, a sound volume of 0 records silence, and the engine's note climbs with its
+// revs the way a four-cylinder's firing rate does. Frames advance the game's clock by a fixed
+// step and each renders its own stretch of samples, so nothing hangs on the machine's speed;
+// the test drives through the phone controls.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "content/Scene.h"
@@ -21,6 +18,7 @@
 #include "game/vehicles/UnitAuto.h"
 #include "game/world/GameLevel.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Listening.h"
 #include "platform/audio/WavFile.h"
@@ -34,33 +32,12 @@
 namespace tt {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using listening::Fundamental;
 using listening::Rms;
 
-// The wave writer, chosen before anything in this process opens a device; one file a process.
-std::string WavePath() {
-    static const std::string path = (std::filesystem::temp_directory_path() /
-                                     ("tt-capture-" + std::to_string(getpid()) + ".wav"))
-                                        .string();
-    return path;
-}
-
-class WaveWriter : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        const std::string conf = WavePath() + ".conf";
-        std::ofstream(conf) << "[general]\nchannels=stereo\nfrequency=44100\nsample-type=int16\n"
-                            << "[wave]\nfile=" << WavePath() << "\n";
-        setenv("ALSOFT_DRIVERS", "wave", 1);
-        setenv("ALSOFT_CONF", conf.c_str(), 1);
-    }
-    void TearDown() override {
-        std::filesystem::remove(WavePath());
-        std::filesystem::remove(WavePath() + ".conf");
-    }
-};
-const auto* const WAVE_WRITER = ::testing::AddGlobalTestEnvironment(new WaveWriter);
+constexpr int RATE = 44100;
+constexpr float FRAME = 0.02f;                           // seconds of game time a frame
+constexpr int FRAME_SAMPLES = int(RATE * FRAME + 0.5f);  // stereo frames mixed a frame
 
 struct Span {
     double from, to;  // seconds of the recording
@@ -94,27 +71,29 @@ struct Game {
     Scene scene;
     Audio& audio;
     GameSceneRefs refs;
-    Clock::time_point opened;  // about the writer's first sample
+    WavData heard{.format = {.sampleRate = RATE, .channels = 2}, .samples = {}};
     Game()
         : audio((scene.AddService<PrefsStore>(), scene.AddService<PhysicsWorld>(scene),
                  scene.AddService<Input>(
                      InputOptions{.devices = false, .pumpEvents = false, .mobile = true}),
-                 scene.AddService<UiSystem>(scene), scene.AddService<Audio>(scene))) {
-        opened = Clock::now();
+                 scene.AddService<UiSystem>(scene),
+                 scene.AddService<Audio>(scene, AudioOptions{.loopbackRate = RATE}))) {
         refs = BuildGameScene(scene);
         audio.WaitForClips();  // the music and the car, made on the worker
     }
-    double Now() const { return std::chrono::duration<double>(Clock::now() - opened).count(); }
-    // Frames at their real pace for `seconds`; each frame may look at the game.
+    double Now() const { return double(heard.frames()) / RATE; }  // seconds of the recording
+    // Frames for `seconds` of game time, each mixed as it ends; each may look at the game.
     template <class Look>
     Span Run(double seconds, Look look) {
         const double from = Now();
-        auto last = Clock::now();
-        while (Now() < from + seconds) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(15));
-            const auto now = Clock::now();
-            scene.Frame(std::chrono::duration<float>(now - last).count());
-            last = now;
+        while (Now() + 1e-9 < from + seconds) {
+            scene.Frame(FRAME);
+            const std::vector<float> mixed = audio.Render(FRAME_SAMPLES);
+            if (mixed.size() != std::size_t(FRAME_SAMPLES) * 2) {
+                ADD_FAILURE() << "the loopback device mixed nothing";
+                break;
+            }
+            heard.samples.insert(heard.samples.end(), mixed.begin(), mixed.end());
             look(Now());
         }
         return {from, Now()};
@@ -131,9 +110,9 @@ TEST(Capture, MenuMusicClickAndChimeThenSilenceAtSoundZeroThenTheEngineClimbsWit
     };
     std::vector<Rev> revs;
     Span menu{}, hush{}, click{}, chime{}, silent{}, idle{}, drive{};
+    Game game;
+    ASSERT_TRUE(game.audio.hasDevice()) << "no loopback device";
     {
-        Game game;
-        ASSERT_TRUE(game.audio.hasDevice()) << "the wave writer did not open";
         ManagerMenu& m = *game.refs.manager_menu;
         ManagerPrefs& prefs = *game.refs.manager_prefs;
         menu = game.Run(0.7);
@@ -162,14 +141,13 @@ TEST(Capture, MenuMusicClickAndChimeThenSilenceAtSoundZeroThenTheEngineClimbsWit
         m.input_gear_up = true;  // into first
         m.OnPointerDownGameThrottle();
         drive = game.Run(2.0, record);
-    }  // the device closes and the writer finishes its file
+    }
 
     // With TT_CAPTURE_KEEP set to a folder the recording is kept there, to listen to.
+    const WavData* wav = &game.heard;
     if (const char* keep = std::getenv("TT_CAPTURE_KEEP"))
-        std::filesystem::copy_file(WavePath(), std::filesystem::path(keep) / "capture.wav",
-                                   std::filesystem::copy_options::overwrite_existing);
-    const auto wav = ReadWav(WavePath());
-    ASSERT_TRUE(wav) << WavePath();
+        WriteWav((std::filesystem::path(keep) / "capture.wav").string(),
+                 AudioClip("capture", wav->format, wav->samples));
     const int rate = wav->format.sampleRate;
     if (std::getenv("TT_CAPTURE_DEBUG")) {
         std::printf("frames %zu rate %d ch %d menu %.2f-%.2f silent %.2f-%.2f drive %.2f-%.2f\n",
@@ -178,10 +156,10 @@ TEST(Capture, MenuMusicClickAndChimeThenSilenceAtSoundZeroThenTheEngineClimbsWit
         for (double t = 0; t + 0.5 < double(wav->frames()) / rate; t += 0.5)
             std::printf("%.1f %.4f\n", t, Rms(Mono(*wav, {t, t + 0.5}, 0)));
     }
-    // The click starts out of digital silence: that places the recording on the game's clock
-    // (the device's start and its latency included).
+    // The click starts out of digital silence within a frame or two of its call: the
+    // recording keeps the game's clock.
     const double shift = Onset(*wav, hush.from + 0.2) - click.from;
-    ASSERT_NEAR(shift, 0.0, 0.5) << "the click was not heard";
+    ASSERT_NEAR(shift, 0.0, 2 * FRAME) << "the click was not heard";
     auto heard = [&](Span s, double margin = 0.15) {
         return Mono(*wav, {s.from + shift, s.to + shift}, margin);
     };

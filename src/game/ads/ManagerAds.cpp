@@ -40,7 +40,13 @@ void ManagerAds::Show(float value) {
     if (!OffersAdvert(value, scene().random.Value())) return;
     const int type = AdvertType(scene().random.Value());
     AdNetwork* network = Network();
-    if (network && network->IsLoaded(type)) network->Show(type);
+    if (network && network->IsLoaded(type)) Present(*network, type);
+}
+
+void ManagerAds::Present(AdNetwork& network, int type) {
+    const int language = manager_prefs ? manager_prefs->language : Constants::Language::ENG;
+    network.SetCloseLabel(std::string(TEXT_ADS_CLOSE[language == Constants::Language::RUS]));
+    network.Show(type);
 }
 
 void ManagerAds::CacheRewardedVideo() {
@@ -50,7 +56,7 @@ void ManagerAds::CacheRewardedVideo() {
 bool ManagerAds::ShowRewardedVideo() {
     AdNetwork* network = Network();
     if (!network || !network->IsLoaded(AdType::REWARDED_VIDEO)) return false;
-    network->Show(AdType::REWARDED_VIDEO);
+    Present(*network, AdType::REWARDED_VIDEO);
     return true;
 }
 

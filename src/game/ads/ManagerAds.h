@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/ui/Texts.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -19,6 +20,9 @@ class ManagerMenu;
 class ManagerAds : public Component, public RewardedVideoListener {
   public:
     static constexpr int AD_TYPES = AdType::INTERSTITIAL | AdType::REWARDED_VIDEO;  // 131
+    // The close button of a video watched to its end, by language.
+    static constexpr Texts::Pair TEXT_ADS_CLOSE = {"You can close the video now",
+                                                   "Теперь видео можно закрыть"};
 
     // References set in the scene
     Ref<ManagerPrefs> manager_prefs;
@@ -55,6 +59,7 @@ class ManagerAds : public Component, public RewardedVideoListener {
 
   private:
     AdNetwork* Network() const;
+    void Present(AdNetwork& network, int type);  // shows type in the player's language
 };
 
 }  // namespace tt

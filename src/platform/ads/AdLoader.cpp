@@ -1,7 +1,5 @@
 #include "platform/ads/AdLoader.h"
 
-#include <algorithm>
-
 #include "platform/ads/HouseAdverts.h"
 #include "platform/engine/MainThreadQueue.h"
 
@@ -22,9 +20,14 @@ AdLoader::~AdLoader() {
 void AdLoader::Request(const AdLoad& load) {
     {
         std::lock_guard lock(mutex_);
-        waiting_.push_back({load, Clock::now() + load.delay});
+        waiting_.push_back(load);
     }
     wake_.notify_all();
+}
+
+void AdLoader::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return stop_ || (waiting_.empty() && !busy_); });
 }
 
 void AdLoader::Run() {
@@ -34,22 +37,18 @@ void AdLoader::Run() {
             wake_.wait(lock);
             continue;
         }
-        auto next =
-            std::min_element(waiting_.begin(), waiting_.end(),
-                             [](const Waiting& a, const Waiting& b) { return a.due < b.due; });
-        if (const Clock::time_point due = next->due; Clock::now() < due) {
-            // A copy: a request made while this waits may move the list's storage.
-            wake_.wait_until(lock, due);  // a new request or the stop wakes it early
-            continue;
-        }
-        const AdLoad load = next->load;
-        waiting_.erase(next);
+        const AdLoad load = waiting_.front();
+        waiting_.pop_front();
+        busy_ = true;
         lock.unlock();
         AdLoadResult result{load.type, load.fill, std::nullopt};
         if (load.fill) result.picture = house::Draw(load.creative);
         queue_.Post([done = done_, result = std::move(result)] { done(result); });
         lock.lock();
+        busy_ = false;
+        if (waiting_.empty()) idle_.notify_all();
     }
+    idle_.notify_all();
 }
 
 }  // namespace tt

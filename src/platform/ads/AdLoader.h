@@ -1,15 +1,15 @@
-// AdLoader: the advert network's worker thread. Each load waits out its delay there, side by
-// side with the others, then draws its house advert when it fills; the outcome is handed back
-// on the main thread through the scene's main-thread queue, never called from the worker.
+// AdLoader: the advert network's worker thread. The network times each load on the game's own
+// clock and hands it over when its delay is over; the worker draws the house advert of a
+// fill, side by side with the game's frames, and hands the outcome back on the main thread
+// through the scene's main-thread queue, never calling it from the worker.
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <vector>
 
 #include "platform/ui/Picture.h"
 
@@ -18,9 +18,8 @@ namespace tt {
 class MainThreadQueue;
 
 struct AdLoad {
-    int type = 0;  // AdType
-    std::chrono::milliseconds delay{0};
-    bool fill = false;  // false: the load fails when its delay is over
+    int type = 0;       // AdType
+    bool fill = false;  // false: the load fails
     int creative = 0;   // which house advert to draw
 };
 
@@ -35,25 +34,24 @@ class AdLoader {
     using Done = std::function<void(AdLoadResult)>;
     // done runs on the main thread, from the queue.
     AdLoader(MainThreadQueue& queue, Done done);
-    ~AdLoader();  // drops the loads still waiting and joins the thread
+    ~AdLoader();  // drops the loads not yet drawn and joins the thread
     AdLoader(const AdLoader&) = delete;
     AdLoader& operator=(const AdLoader&) = delete;
 
     void Request(const AdLoad& load);  // any thread
+    // Blocks until every load requested so far has been posted to the queue, so that a test
+    // or a tool knows what the next frame delivers.
+    void WaitIdle();
 
   private:
-    using Clock = std::chrono::steady_clock;
-    struct Waiting {
-        AdLoad load;
-        Clock::time_point due;
-    };
     void Run();
 
     MainThreadQueue& queue_;
     Done done_;
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::vector<Waiting> waiting_;
+    std::condition_variable wake_, idle_;
+    std::deque<AdLoad> waiting_;
+    bool busy_ = false;  // the worker holds a load it has not posted yet
     bool stop_ = false;
     std::thread thread_;  // last: starts once everything above is in place
 };

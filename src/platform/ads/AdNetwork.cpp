@@ -1,13 +1,21 @@
 #include "platform/ads/AdNetwork.h"
 
+#include <algorithm>
 #include <cstdio>
 
-#include "platform/ads/AdLoader.h"
 #include "platform/app/AppServices.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
 
 namespace tt {
+
+namespace {
+
+double Seconds(std::chrono::milliseconds ms) {
+    return std::chrono::duration<double>(ms).count();
+}
+
+}  // namespace
 
 std::optional<AdNetworkMode> ParseAdNetworkMode(std::string_view word) {
     if (word == "online") return AdNetworkMode::Online;
@@ -28,11 +36,13 @@ AdNetwork::~AdNetwork() = default;
 // [SECTION] The SDK's operations
 
 void AdNetwork::Initialize(std::string_view applicationKey, int adTypes, bool hasConsent) {
-    key_valid_ = IsAdsApplicationKey(applicationKey);
+    keyed_ = IsAdsApplicationKey(applicationKey);
+    key_valid_ = keyed_ || applicationKey.empty();
     if (!key_valid_ && !key_reported_) {
         std::fprintf(stderr,
-                     "ADS: no valid application key configured (ADS_APPLICATION_KEY, 48 "
-                     "lower-case hex digits); no advert will load\n");
+                     "ADS: the application key is not 48 lower-case hex digits "
+                     "(TENTOWNS_ADS_APPLICATION_KEY, or ADS_APPLICATION_KEY in config.ini); no "
+                     "advert will load\n");
         key_reported_ = true;
     }
     initialized_ = true;
@@ -113,6 +123,13 @@ void AdNetwork::Close() {
 }
 
 void AdNetwork::OnFrameBegin() {
+    const double now = scene_.time.unscaledTime;
+    // Handed over in the order they fall due; the rest wait on.
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    auto due = pending_.begin();
+    for (; due != pending_.end() && due->due <= now; ++due) loader_->Request(due->load);
+    pending_.erase(pending_.begin(), due);
     if (overlay_.shown()) {
         overlay_.Tick(scene_.time.unscaledDeltaTime);
         const Input* input = scene_.GetService<Input>();
@@ -120,9 +137,8 @@ void AdNetwork::OnFrameBegin() {
                       input->GetKeyDown(KeyCode::Menu)))
             Close();
     }
-    const auto expiry = options_.faults.videoExpiry;
-    if (rewarded_.loaded && expiry.count() > 0 &&
-        std::chrono::steady_clock::now() >= rewarded_.loadedAt + expiry) {
+    const double expiry = Seconds(options_.faults.videoExpiry);
+    if (rewarded_.loaded && expiry > 0.0 && now >= rewarded_.loadedAt + expiry) {
         rewarded_.loaded = false;
         rewarded_.creative.reset();
         Notify([](RewardedVideoListener& l) { l.onRewardedVideoExpired(); });
@@ -144,12 +160,17 @@ void AdNetwork::Load(int type) {
     Slot& slot = *SlotOf(type);
     if (slot.loading || slot.loaded) return;
     slot.loading = true;
-    AdLoad load{.type = type, .fill = key_valid_ && options_.mode == AdNetworkMode::Online};
-    load.delay =
-        options_.mode == AdNetworkMode::Offline ? options_.offlineTimeout : options_.loadDelay;
-    load.delay += options_.faults.slowLoad;
-    load.creative = next_creative_++;
-    loader_->Request(load);
+    const AdLoad load{.type = type,
+                      .fill = key_valid_ && options_.mode == AdNetworkMode::Online,
+                      .creative = next_creative_++};
+    const auto delay =
+        (options_.mode == AdNetworkMode::Offline ? options_.offlineTimeout : options_.loadDelay) +
+        options_.faults.slowLoad;
+    pending_.push_back({load, scene_.time.unscaledTime + Seconds(delay)});
+}
+
+void AdNetwork::WaitForLoads() {
+    loader_->WaitIdle();
 }
 
 // On the main thread, from the queue.
@@ -163,7 +184,7 @@ void AdNetwork::Loaded(AdLoadResult result) {
     }
     slot.loaded = true;
     slot.creative = std::move(result.picture);
-    slot.loadedAt = std::chrono::steady_clock::now();
+    slot.loadedAt = scene_.time.unscaledTime;
     if (rewarded) Notify([](RewardedVideoListener& l) { l.onRewardedVideoLoaded(false); });
 }
 

@@ -7,14 +7,17 @@
 //   [SECTION] The SDK's operations
 //   [SECTION] The shown advert
 //
-// Adverts load on a worker thread (AdLoader) after the network's delay; every notification
-// reaches the listener on the main thread, through the scene's main-thread queue, at the start
-// of a later frame, never from inside a call. Auto-cache is on for every type until turned off:
-// such a type is loaded at initialisation and again after each show.
+// A load waits out the network's delay on the game's own unscaled clock (the frames' real
+// time in a window, their fixed time headless), so it takes as many frames on a busy machine
+// as on an idle one; its advert is then drawn on a worker thread (AdLoader). Every
+// notification reaches the listener on the main thread, through the scene's main-thread
+// queue, at the start of a later frame, never from inside a call. Auto-cache is on for every
+// type until turned off: such a type is loaded at initialisation and again after each show.
 //
-// The application key comes from the caller (the game reads it from configuration). A key that
-// is missing or not 48 lower-case hex digits is reported once with an `ADS:` line, never
-// printed, and the network then never fills.
+// The house adverts need no application key: with none the network fills as it is. A key
+// from the caller (the game reads it from configuration) is used when it is 48 lower-case hex
+// digits; any other key is reported once with an `ADS:` line, never printed, and the network
+// then never fills.
 //
 // A shown advert is an AdOverlay over the whole screen. A rewarded video watched to its end
 // reports onRewardedVideoFinished when the player closes it, just before
@@ -30,6 +33,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/ads/AdLoader.h"
 
 #include "platform/ads/AdOverlay.h"
 #include "platform/engine/Service.h"
@@ -38,8 +44,6 @@
 namespace tt {
 
 class Scene;
-class AdLoader;
-struct AdLoadResult;
 
 // [SECTION] Ad types and the rewarded-video listener
 
@@ -107,6 +111,7 @@ class AdNetwork : public Service {
     bool Show(int adTypes);            // an interstitial of the mask first; false: none shown
 
     bool initialized() const { return initialized_; }
+    bool keyed() const { return keyed_; }             // started with a valid application key
     bool hasConsent() const { return has_consent_; }  // as the last Initialize said
     AdNetworkMode mode() const { return options_.mode; }
 
@@ -120,8 +125,14 @@ class AdNetwork : public Service {
     const AdOverlay& overlay() const { return overlay_; }
     // The close button: nothing until the advert may be closed.
     void Close();
+    // The words on a finished video's close button, in the player's language.
+    void SetCloseLabel(std::string label) { overlay_.SetCloseLabel(std::move(label)); }
 
-    void OnFrameBegin() override;  // after the input service: time, expiry and the back key
+    void OnFrameBegin() override;  // after the input service: time, loads, expiry, the back key
+
+    // Blocks until every load whose delay is over has been handed back to the main-thread
+    // queue: the next frame delivers it (tests and tools; the game never waits).
+    void WaitForLoads();
 
   private:
     struct Slot {
@@ -129,7 +140,11 @@ class AdNetwork : public Service {
         bool loaded = false;
         bool autoCache = true;
         std::optional<Picture> creative;
-        std::chrono::steady_clock::time_point loadedAt;
+        double loadedAt = 0.0;  // the scene's unscaled time
+    };
+    struct Pending {
+        AdLoad load;
+        double due = 0.0;  // the scene's unscaled time
     };
     Slot* SlotOf(int type);
     const Slot* SlotOf(int type) const;
@@ -141,10 +156,12 @@ class AdNetwork : public Service {
     AdNetworkOptions options_;
     bool initialized_ = false;
     bool key_valid_ = false;
+    bool keyed_ = false;
     bool key_reported_ = false;
     bool has_consent_ = false;
     int next_creative_ = 0;
     Slot interstitial_, rewarded_;
+    std::vector<Pending> pending_;  // loads waiting out their delay
     RewardedVideoListener* listener_ = nullptr;
     Hook shown_hook_, hidden_hook_;
     AdOverlay overlay_;

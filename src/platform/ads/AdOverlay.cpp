@@ -19,6 +19,8 @@ namespace {
 // Layout in canvas reference units.
 constexpr float MARGIN = 12;
 constexpr float CLOSE_SIZE = 34;
+constexpr float CLOSE_LABEL_WIDTH = 250;  // a finished video's close button, with its words
+constexpr float CLOSE_LABEL_INSET = 14;
 constexpr float BADGE_WIDTH = 34, BADGE_HEIGHT = 20;
 constexpr float COUNTDOWN_SIZE = 34;
 constexpr float PROGRESS_HEIGHT = 5;
@@ -48,6 +50,16 @@ void Corner(GameObject& object, Vec2 anchor, Vec2 offset, Vec2 size) {
     r.pivot = anchor;
     r.anchoredPosition = offset;
     r.sizeDelta = size;
+}
+
+// A one-line text filling object, in the overlay's style.
+Text& Label(GameObject& object, float fontSize, Vec4 color, TextAnchor alignment) {
+    auto& text = object.AddComponent<Text>();
+    text.fontSize = fontSize;
+    text.color = color;
+    text.alignment = alignment;
+    text.wrap = false;
+    return text;
 }
 
 std::shared_ptr<Sprite> Cross() {
@@ -87,11 +99,7 @@ void AdOverlay::Build() {
     badgePlate.cornerRadius = 4;
     GameObject& badgeLabel = Child(scene_, badge, "ads_badge_text");
     Rect(badgeLabel).Stretch();
-    auto& badgeText = badgeLabel.AddComponent<Text>("AD");
-    badgeText.fontSize = 12;
-    badgeText.color = BADGE_TEXT;
-    badgeText.alignment = TextAnchor::MiddleCenter;
-    badgeText.wrap = false;
+    Label(badgeLabel, 12, BADGE_TEXT, TextAnchor::MiddleCenter).SetText("AD");
 
     GameObject& box = Child(scene_, root, "ads_countdown");
     Corner(box, {0, 1}, {MARGIN + BADGE_WIDTH + 8, -MARGIN + (COUNTDOWN_SIZE - BADGE_HEIGHT) / 2},
@@ -102,12 +110,7 @@ void AdOverlay::Build() {
     boxPlate.raycastTarget = false;
     GameObject& digits = Child(scene_, box, "ads_countdown_text");
     Rect(digits).Stretch();
-    auto& text = digits.AddComponent<Text>();
-    text.fontSize = 16;
-    text.color = MARK;
-    text.alignment = TextAnchor::MiddleCenter;
-    text.wrap = false;
-    countdown_ = &text;
+    countdown_ = &Label(digits, 16, MARK, TextAnchor::MiddleCenter);
     countdown_box_ = &box;
 
     GameObject& bar = Child(scene_, root, "ads_progress");
@@ -130,11 +133,22 @@ void AdOverlay::Build() {
         if (auto close = close_; close && closable()) close();
     });
     GameObject& cross = Child(scene_, close, "ads_close_cross");
-    Rect(cross).Stretch();
+    Corner(cross, {1, 0.5f}, {0, 0}, {CLOSE_SIZE, CLOSE_SIZE});
     auto& crossImage = cross.AddComponent<Image>();
     crossImage.sprite = Cross();
     crossImage.raycastTarget = false;
+    GameObject& words = Child(scene_, close, "ads_close_text");
+    RectTransform& wordsRect = Rect(words);
+    wordsRect.Stretch();
+    wordsRect.sizeDelta = {-(CLOSE_LABEL_INSET + CLOSE_SIZE), 0};
+    wordsRect.anchoredPosition = {(CLOSE_LABEL_INSET - CLOSE_SIZE) / 2, 0};
+    close_text_ = &Label(words, 13, MARK, TextAnchor::MiddleLeft);
     close_button_ = &close;
+}
+
+void AdOverlay::SetCloseLabel(std::string label) {
+    close_label_ = std::move(label);
+    if (shown_) Refresh();
 }
 
 void AdOverlay::Open(bool rewarded, Picture creative, std::function<void()> close,
@@ -177,12 +191,17 @@ float AdOverlay::secondsLeft() const {
 
 void AdOverlay::Refresh() {
     close_button_->SetActive(closable());
-    countdown_box_->SetActive(rewarded_);
+    // A finished video: the round cross grows into a button that says what it does.
+    const bool over = finished();
+    Rect(*close_button_).sizeDelta = {over ? CLOSE_LABEL_WIDTH : CLOSE_SIZE, CLOSE_SIZE};
+    close_text_->gameObject().SetActive(over);
+    close_text_->SetText(close_label_);
+    countdown_box_->SetActive(rewarded_ && !over);
     progress_->gameObject().SetActive(rewarded_);
     if (!rewarded_) return;
     const float length = std::max(timing_.videoSeconds, 1e-3f);
     const float done = std::clamp(elapsed_ / length, 0.0f, 1.0f);
-    countdown_->SetText(finished() ? "\u2713" : std::to_string(int(std::ceil(secondsLeft()))));
+    countdown_->SetText(std::to_string(int(std::ceil(secondsLeft()))));
     progress_->anchorMax = {done, 0};
     // The picture grows a little as the video runs, from its margins outwards.
     const float inset = CREATIVE_MARGIN * (1.0f - done);

@@ -103,11 +103,25 @@ bool Audio::OpenDevice(bool report) {
     std::unique_lock lock(device_mutex_);
     const char* name = options_.deviceName.empty() ? nullptr : options_.deviceName.c_str();
     ALCdevice* device = nullptr;
-    {
+    std::vector<ALCint> attributes;
+    if (options_.loopbackRate > 0) {
+        if (auto open = Proc<LPALCLOOPBACKOPENDEVICESOFT>(nullptr, "alcLoopbackOpenDeviceSOFT"))
+            device = open(nullptr);
+        attributes = {ALC_FORMAT_CHANNELS_SOFT,
+                      ALC_STEREO_SOFT,
+                      ALC_FORMAT_TYPE_SOFT,
+                      ALC_FLOAT_SOFT,
+                      ALC_FREQUENCY,
+                      options_.loopbackRate,
+                      0};
+        name = "loopback";
+    } else {
         QuietStderr quiet;
         device = alcOpenDevice(name);
     }
-    ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+    ALCcontext* context =
+        device ? alcCreateContext(device, attributes.empty() ? nullptr : attributes.data())
+               : nullptr;
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         if (device) alcCloseDevice(device);
@@ -175,6 +189,17 @@ void Audio::CloseDevice() {
     alcDestroyContext(static_cast<ALCcontext*>(context_));
     alcCloseDevice(Dev(device_));
     device_ = context_ = nullptr;
+}
+
+std::vector<float> Audio::Render(int frames) {
+    std::vector<float> out;
+    if (!device_ || options_.loopbackRate <= 0 || frames <= 0) return out;
+    auto render = Proc<LPALCRENDERSAMPLESSOFT>(Dev(device_), "alcRenderSamplesSOFT");
+    if (!render) return out;
+    out.resize(std::size_t(frames) * 2);
+    std::lock_guard lock(device_mutex_);
+    render(Dev(device_), out.data(), frames);
+    return out;
 }
 
 bool Audio::Reopen() {

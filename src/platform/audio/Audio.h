@@ -35,6 +35,9 @@ struct AudioOptions {
     bool device = true;           // false: the null device; nothing is synthesised or heard
     std::string deviceName = {};  // empty: the system's default output
     int maxVoices = 0;            // sources mixed at once; 0: as many as the device allows
+    // Above 0: no output device, but a loopback one of this many stereo frames a second that
+    // mixes only when Render asks, so a test hears exactly the frames it ran.
+    int loopbackRate = 0;
 };
 
 // [SECTION] Service
@@ -78,6 +81,9 @@ class Audio : public Service {
 
     // Closes and opens the device again, every sound keeping its place. False: no device.
     bool Reopen();
+
+    // A loopback device's next `frames` stereo frames, interleaved, -1..1; nothing without one.
+    std::vector<float> Render(int frames);
 
     void OnFrameBegin() override;  // fills the clips the worker finished
     void OnFrameEnd() override;    // voices to the device, clocks, finished one-shots

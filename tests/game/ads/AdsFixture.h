@@ -1,12 +1,12 @@
 // AdsFixture: the game's real scene (WorldFixture's small templates) with the house-advert
-// network at test speed, the UI system for taps, and application services whose configuration
-// holds an advert key and the three links, and which record the pages opened.
+// network at test speed on the game's own clock, the UI system for taps, and application
+// services whose configuration holds an advert key and the three links, and which record the
+// pages opened.
 #pragma once
 
 #include <chrono>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/world/WorldFixture.h"
@@ -64,27 +64,28 @@ class AdsFixture : public WorldFixture {
     Input& input() { return *input_; }
     float timeScale() const { return scene.time.timeScale; }
 
-    // Frames until done() holds, for at most two seconds of real time; then two frames more
-    // for what was posted meanwhile.
+    // Frames until done() holds, for at most `frames` of them, then two frames more for what
+    // was posted meanwhile. The network's delays run on the game's clock and each frame waits
+    // for the worker's hand-over, so a busy machine changes nothing.
     template <class F>
-    bool RunUntil(F done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    bool RunUntil(F done, int frames = 500) {
+        for (int i = 0; !done(); ++i) {
+            if (i == frames) return false;
+            Step();
         }
-        Frame();
-        Frame();
+        Step();
+        Step();
         return true;
     }
-    // Frames for a stretch of real time, as a player waiting.
-    void Wait(std::chrono::milliseconds real) {
-        const auto end = std::chrono::steady_clock::now() + real;
-        while (std::chrono::steady_clock::now() < end) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    // Frames for a stretch of the game's clock, as a player waiting.
+    void Wait(std::chrono::milliseconds span) {
+        const double end = scene.time.unscaledTime + std::chrono::duration<double>(span).count();
+        while (scene.time.unscaledTime + 1e-9 < end) Step();
+    }
+    // One frame, and the worker's hand-over of the loads that fell due in it.
+    void Step() {
+        Frame();
+        network().WaitForLoads();
     }
     bool VideoLoaded() {
         return RunUntil([&] { return network().IsLoaded(AdType::REWARDED_VIDEO); });

@@ -3,18 +3,16 @@
 // countdown bar grows. With TT_SCREENSHOTS set to a folder the frames are written there.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "content/screens/MenuScreens.h"
 #include "content/screens/ScreenShots.h"
+#include "game/ads/ManagerAds.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tt {
 namespace {
 
-using namespace std::chrono_literals;
+using namespace std::chrono_literals;  // the network's load delay
 
 class AdvertScreensDrawing : public ::testing::TestWithParam<Shot> {};
 
@@ -43,12 +41,13 @@ TEST_P(AdvertScreensDrawing, MenuFeedbackAndAdvertsDraw) {
     s.menu.canvas_main->SetActive(true);
 
     ads.Initialize("0123456789abcdef0123456789abcdef0123456789abcdef", 131, true);
-    for (int i = 0; i < 500 && !(ads.IsLoaded(3) && ads.IsLoaded(128)); ++i) {
-        s.scene.Frame(0.0f);
-        std::this_thread::sleep_for(1ms);
+    for (int i = 0; i < 3; ++i) {  // the delay on the game's clock, the drawing on the worker
+        s.scene.Frame(0.02f);
+        ads.WaitForLoads();
     }
     ASSERT_TRUE(ads.IsLoaded(3) && ads.IsLoaded(128));
 
+    ads.SetCloseLabel(std::string(ManagerAds::TEXT_ADS_CLOSE[shot.language]));
     ASSERT_TRUE(ads.Show(AdType::REWARDED_VIDEO));
     s.scene.Frame(1.0f);
     const Pixels early = DrawAndRead(s.renderer);
@@ -60,6 +59,15 @@ TEST_P(AdvertScreensDrawing, MenuFeedbackAndAdvertsDraw) {
     const UiRect bar = s.PixelRect("ads_progress");
     EXPECT_TRUE(Changed(later, early, shot.size, {bar.x + bar.width * 0.75f, bar.center().y}))
         << "the countdown bar has grown";
+    // Run to its end: the countdown gives way to a close button that says so in words.
+    for (int i = 0; i < 24; ++i) s.scene.Frame(0.5f);
+    ASSERT_TRUE(ads.overlay().finished());
+    const Pixels over = DrawAndRead(s.renderer);
+    Save(over, shot.size, shot, "advert-video-over");
+    const UiRect words = s.PixelRect("ads_close_text");
+    EXPECT_GT(words.width, 4 * s.PixelRect("ads_close_cross").width) << "room for the words";
+    EXPECT_TRUE(Changed(over, later, shot.size, {words.x + words.width * 0.3f, words.center().y}))
+        << "the words are drawn";
     ads.Close();
 
     ASSERT_TRUE(ads.Show(AdType::INTERSTITIAL));

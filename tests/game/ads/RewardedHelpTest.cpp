@@ -217,6 +217,42 @@ TEST_F(RewardedHelpTest, ShowDrawsTheChanceThenTheTypeAndTriesNoOther) {
     EXPECT_FALSE(network().showing());
 }
 
+// Nothing configured, as on a fresh machine: the house video buys the help all the same, and
+// the car is set down where the rules put it: upright beside the right edge of the road, at
+// the route position it had reached (10 m ahead of where it lay).
+class UnconfiguredHelpTest : public RewardedHelpTest {
+  protected:
+    void SetUp() override {
+        config_.clear();
+        RewardedHelpTest::SetUp();
+    }
+};
+
+TEST_F(UnconfiguredHelpTest, TheHouseVideoRescuesTheCarWithoutAKey) {
+    menu().canvas_main->SetActive(false);
+    StartLevel(1, 0, Constants::Auto::LADA_4X4);  // four lanes; a car that starts at 0.8 m
+    ASSERT_TRUE(VideoLoaded()) << "the house network fills without a key";
+    EXPECT_FALSE(network().keyed());
+    DriveTo(120.0f);
+    car().SetPosition(car().position() + Vec3(-3.0f, 0.0f, 0.0f));  // lying across the road
+    Overturn();
+    ASSERT_EQ(menu().state(), M::HELP);
+    const float route = level().position();
+    ASSERT_NEAR(route, 120.0f, 1.0f);
+    Tap("button_help_yes");
+    ASSERT_TRUE(network().showing());
+    Watch(10.5f);
+    Tap("ads_close");
+    Frame();  // the finished notification: the help runs at the start of this frame
+    EXPECT_EQ(menu().state(), M::GAME);
+    const float lanes = float(Constants::Level::LANES[1]);
+    EXPECT_FLOAT_EQ(car().position().x,
+                    Constants::Level::WIDTH_SIDE + Constants::Level::WIDTH_LANE * lanes * 0.5f);
+    EXPECT_NEAR(car().position().y, 0.8f, 0.05f) << "the start height of car kinds 1 to 5";
+    EXPECT_NEAR(car().position().z, route, 0.05f);
+    EXPECT_NEAR(Roll(car()), 0.0f, 1e-3f);
+}
+
 // The faults of a real network each end on the help screen with its explanation, and No
 // drives on.
 class NetworkFaultTest : public RewardedHelpTest,
@@ -228,7 +264,6 @@ class NetworkFaultTest : public RewardedHelpTest,
         if (fault == "nofill") options_.mode = AdNetworkMode::NoFill;
         if (fault == "slow") options_.faults.slowLoad = std::chrono::seconds(30);
         if (fault == "expired") options_.faults.videoExpiry = std::chrono::milliseconds(10);
-        if (fault == "no key") config_.erase("TENTOWNS_ADS_APPLICATION_KEY");
         ::testing::internal::CaptureStderr();
         RewardedHelpTest::SetUp();
         ::testing::internal::GetCapturedStderr();
@@ -281,7 +316,7 @@ TEST_P(NetworkFaultTest, EndsInAUsableGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, NetworkFaultTest,
-                         ::testing::Values("offline", "nofill", "slow", "expired", "no key"),
+                         ::testing::Values("offline", "nofill", "slow", "expired"),
                          [](const auto& info) {
                              std::string name = info.param;
                              for (char& c : name)

@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
 namespace tt {
@@ -67,18 +68,22 @@ struct Network {
         ads.SetRewardedVideoCallbacks(&heard);
         ads.SetPresentationHooks([this] { ++shown; }, [this] { ++hidden; });
     }
-    // Frames of dt seconds until done() holds, for at most two seconds of real time.
+    // Frames of dt seconds of the game's clock until done() holds, for at most `frames` of
+    // them; after each the worker has handed over what fell due, so nothing hangs on the
+    // machine's speed.
     template <class F>
-    bool RunUntil(F done, float dt = 0.02f) {
-        const auto deadline = std::chrono::steady_clock::now() + 2s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            scene.Frame(dt);
-            std::this_thread::sleep_for(1ms);
+    bool RunUntil(F done, float dt = 0.02f, int frames = 1000) {
+        for (int i = 0; !done(); ++i) {
+            if (i == frames) return false;
+            Frame(dt);
         }
-        scene.Frame(dt);  // the notifications posted meanwhile
-        scene.Frame(dt);
+        Frame(dt);  // the notifications posted meanwhile
+        Frame(dt);
         return true;
+    }
+    void Frame(float dt) {
+        scene.Frame(dt);
+        ads.WaitForLoads();
     }
     void Start(std::string_view key = KEY) {
         ads.Initialize(key, INTERSTITIAL | REWARDED, true);
@@ -89,8 +94,8 @@ struct Network {
         return RunUntil([&] { return ads.IsLoaded(type); });
     }
     void Seconds(float s) {
-        for (int i = 0; i < int(s / 0.5f); ++i) scene.Frame(0.5f);
-        scene.Frame(0.0f);
+        for (int i = 0; i < int(s / 0.5f); ++i) Frame(0.5f);
+        Frame(0.0f);
     }
     void Tap(const char* name) {
         GameObject* object = scene.Find(name);
@@ -109,10 +114,16 @@ struct Network {
 };
 
 TEST(AdNetwork, LoadsOnItsThreadAndNotifiesOnTheMainThreadOnly) {
-    Network n;
+    AdNetworkOptions options = Quick();
+    options.loadDelay = 1800ms;
+    Network n(options);
     EXPECT_FALSE(n.ads.IsLoaded(REWARDED));
     n.Start();
+    // The delay runs on the game's clock: 90 frames of 0.02 s, however long they take.
+    for (int i = 0; i < 89; ++i) n.Frame(0.02f);
     EXPECT_FALSE(n.ads.IsLoaded(REWARDED)) << "a load takes the network's time";
+    for (int i = 0; i < 3; ++i) n.Frame(0.02f);  // due, drawn, delivered
+    EXPECT_TRUE(n.ads.IsLoaded(REWARDED)) << "and no more";
     ASSERT_TRUE(n.Loaded(REWARDED));
     ASSERT_TRUE(n.Loaded(INTERSTITIAL)) << "auto-cache is on for interstitials";
     EXPECT_EQ(n.heard.heard, std::vector<std::string>{"loaded"}) << "one video asked, one loaded";
@@ -132,7 +143,7 @@ TEST(AdNetwork, FaultsEndInNoAdvertAndABadKeyIsReportedOnceWithoutItself) {
     } cases[] = {
         {"offline", AdNetworkMode::Offline, KEY, false},
         {"no fill", AdNetworkMode::NoFill, KEY, false},
-        {"no key", AdNetworkMode::Online, "", true},
+        {"offline, no key", AdNetworkMode::Offline, "", false},
         {"upper-case key", AdNetworkMode::Online,
          "0123456789ABCDEF0123456789abcdef0123456789abcdef", true},
         {"short key", AdNetworkMode::Online, KEY.substr(2), true},
@@ -151,27 +162,49 @@ TEST(AdNetwork, FaultsEndInNoAdvertAndABadKeyIsReportedOnceWithoutItself) {
         EXPECT_FALSE(n.ads.showing());
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.reported ? 1 : 0) << err;
         EXPECT_EQ(err.starts_with("ADS: "), c.reported) << err;
+        if (c.reported) {
+            EXPECT_NE(err.find("TENTOWNS_ADS_APPLICATION_KEY"), std::string::npos)
+                << "names the variable that sets it: " << err;
+        }
         if (!c.key.empty()) {
             EXPECT_EQ(err.find(c.key), std::string::npos) << "the key is secret";
         }
     }
 }
 
+// The adverts that ship with the game need no key; a valid key is used as given.
+TEST(AdNetwork, TheHouseAdvertsFillWithoutAKey) {
+    for (const std::string& key : {std::string(), KEY}) {
+        SCOPED_TRACE(key.empty() ? "no key" : "a key");
+        Network n;
+        testing::internal::CaptureStderr();
+        n.Start(key);
+        ASSERT_TRUE(n.Loaded(REWARDED));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing to report";
+        EXPECT_EQ(n.ads.keyed(), !key.empty());
+        EXPECT_TRUE(n.ads.Show(REWARDED));
+    }
+}
+
 TEST(AdNetwork, SlowLoadAndExpiredVideo) {
     AdNetworkOptions slow = Quick();
-    slow.faults.slowLoad = 300ms;
+    slow.faults.slowLoad = 30s;
     Network late(slow);
     late.Start();
-    late.Seconds(2.0f);  // two seconds of game frames pass in far less real time
+    late.Seconds(29.5f);
     EXPECT_FALSE(late.ads.IsLoaded(REWARDED));
     EXPECT_TRUE(late.heard.heard.empty());
-    ASSERT_TRUE(late.Loaded(REWARDED)) << "it comes, late";
+    late.Seconds(1.0f);
+    EXPECT_TRUE(late.ads.IsLoaded(REWARDED)) << "it comes, late";
 
     AdNetworkOptions expiring = Quick();
-    expiring.faults.videoExpiry = 20ms;
+    expiring.faults.videoExpiry = 10s;
     Network stale(expiring);
     stale.Start();
-    ASSERT_TRUE(stale.RunUntil([&] { return stale.heard.heard.size() >= 2; }));
+    ASSERT_TRUE(stale.Loaded(REWARDED));
+    stale.Seconds(9.0f);
+    EXPECT_TRUE(stale.ads.IsLoaded(REWARDED)) << "still fresh";
+    stale.Seconds(1.5f);
     EXPECT_EQ(stale.heard.heard, (std::vector<std::string>{"loaded", "expired"}));
     EXPECT_FALSE(stale.ads.IsLoaded(REWARDED)) << "and no other is asked for";
     EXPECT_FALSE(stale.ads.Show(REWARDED));
@@ -190,19 +223,26 @@ TEST(AdNetwork, AVideoClosedEarlyGivesNoRewardAndOneWatchedToItsEndDoes) {
     n.Tap("ads_close");
     EXPECT_FALSE(n.ads.showing());
     EXPECT_EQ(n.hidden, 1);
-    n.scene.Frame(0.02f);
+    n.Frame(0.02f);
     EXPECT_EQ(n.heard.heard, (std::vector<std::string>{"loaded", "shown", "closed early"}));
 
     n.ads.Cache(REWARDED);
     ASSERT_TRUE(n.Loaded(REWARDED));
     n.heard.heard.clear();
     ASSERT_TRUE(n.ads.Show(REWARDED));
+    EXPECT_FALSE(n.scene.Find("ads_close_text")->activeInHierarchy()) << "the cross alone";
+    EXPECT_TRUE(n.scene.Find("ads_countdown")->activeInHierarchy());
+    n.ads.SetCloseLabel("Close me");
     n.Seconds(10.5f);
     EXPECT_TRUE(n.ads.overlay().finished());
     EXPECT_TRUE(n.ads.showing()) << "the player closes it";
     EXPECT_TRUE(n.heard.heard == std::vector<std::string>{"shown"});
+    // Over: no countdown, and the close button says in words that the video may go.
+    EXPECT_FALSE(n.scene.Find("ads_countdown")->activeInHierarchy());
+    ASSERT_TRUE(n.scene.Find("ads_close_text")->activeInHierarchy());
+    EXPECT_EQ(n.scene.Find("ads_close_text")->GetComponent<Text>()->text(), "Close me");
     n.Tap("ads_close");
-    n.scene.Frame(0.02f);
+    n.Frame(0.02f);
     EXPECT_EQ(n.heard.heard,
               (std::vector<std::string>{"shown", "finished 1 help", "closed finished"}));
 }
@@ -228,18 +268,18 @@ TEST(AdNetwork, AnInterstitialHoldsThePointerAndTheBackKeyUntilItMayBeClosed) {
     EXPECT_FALSE(n.scene.Find("ads_close")->activeSelf());
     n.ads.Close();
     n.input.InjectKey(KeyCode::Escape, true);
-    n.scene.Frame(0.5f);
+    n.Frame(0.5f);
     n.input.InjectKey(KeyCode::Escape, false);
     EXPECT_TRUE(n.ads.showing()) << "no way out for three seconds";
 
     n.Seconds(3.0f);
     EXPECT_TRUE(n.scene.Find("ads_close")->activeSelf());
     n.input.InjectKey(KeyCode::Escape, true);
-    n.scene.Frame(0.02f);
+    n.Frame(0.02f);
     EXPECT_FALSE(n.ads.showing());
     EXPECT_TRUE(n.ads.capturesInput()) << "the key that closed it acts on nothing else";
     n.input.InjectKey(KeyCode::Escape, false);
-    n.scene.Frame(0.02f);
+    n.Frame(0.02f);
     EXPECT_FALSE(n.ads.capturesInput());
     n.Tap("game_button");
     EXPECT_EQ(pressed, 1);
@@ -249,17 +289,18 @@ TEST(AdNetwork, AnInterstitialHoldsThePointerAndTheBackKeyUntilItMayBeClosed) {
     EXPECT_TRUE(n.Loaded(INTERSTITIAL)) << "auto-cache brings the next one";
 }
 
-// The scene goes while loads are still waiting on the worker: it stops and joins at once.
+// The scene goes while loads are in flight, some still waiting out their delay and some on the
+// worker: it stops and joins (a hang fails the run by its timeout) and nothing is heard late.
 TEST(AdNetwork, GoesWithLoadsInFlight) {
-    AdNetworkOptions slow = Quick();
-    slow.faults.slowLoad = 10s;
-    const auto start = std::chrono::steady_clock::now();
+    Recorder after;
     {
-        Network n(slow);
+        Network n;
         n.Start();
-        n.scene.Frame(0.02f);
+        n.ads.SetRewardedVideoCallbacks(&after);
+        n.scene.Frame(0.02f);  // the video's load goes to the worker; the interstitial's too
+        n.ads.Initialize(KEY, INTERSTITIAL | REWARDED, true);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_TRUE(after.heard.empty());
 }
 
 }  // namespace
