@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/screens/DialogWindow.h"
 #include "content/screens/ScreenWidgets.h"
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
@@ -147,9 +148,9 @@ void BuildAchievementsScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu
     }
 
     Text* close = nullptr;
-    MenuButton(scene, window, "button_achievements_close", "text_button_achievements_close",
-               "Close", centre, CLOSE_POSITION, CLOSE_SIZE, menu,
-               &ManagerMenu::OnClickAchievementsClose, &close);
+    SetDefaultButton(MenuButton(scene, window, "button_achievements_close",
+                                "text_button_achievements_close", "Close", centre, CLOSE_POSITION,
+                                CLOSE_SIZE, menu, &ManagerMenu::OnClickAchievementsClose, &close));
     menu.text_button_achievements_close = close;
 }
 

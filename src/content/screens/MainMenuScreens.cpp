@@ -203,6 +203,7 @@ void BuildMain(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
         Button& b = DialogMenuButton(scene, canvas, menu, {name, text, click, field}, centre,
                                      position, MAIN_BUTTON_SIZE);
         (menu.*field)->fontSize = MAIN_TEXT;
+        SetDefaultButton(b);  // only one of the big buttons shows where Return goes
         return b.gameObject();
     };
     menu.button_main_start = &big("button_main_start", TEXT_START[ENG], &M::OnClickMainStart,

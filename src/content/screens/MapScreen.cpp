@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/screens/DialogWindow.h"
 #include "content/screens/GamePictures.h"
 #include "content/screens/ScreenWidgets.h"
 #include "game/data/Constants.h"
@@ -425,6 +426,7 @@ void BuildMapScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
         MenuButton(scene, canvas, "button_map_drive", "text_button_map_drive", "Go!", centre,
                    DRIVE_POSITION, DRIVE_SIZE, menu, &ManagerMenu::OnClickMapDrive, &drive);
     go.gameObject().GetComponent<Image>()->color = DRIVE;
+    SetDefaultButton(go);
     drive->fontSize = DRIVE_TEXT;
     menu.text_button_map_drive = drive;
 }

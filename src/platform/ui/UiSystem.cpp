@@ -154,8 +154,10 @@ const std::vector<UiSystem::Entry>& UiSystem::Layout() {
 
 UiElement* UiSystem::HitTest(float x, float y) {
     Layout();
+    const float s = scale();
     for (auto it = layout_.rbegin(); it != layout_.rend(); ++it)
-        if (it->element->BlocksPointer() && it->rect.Contains(x, y)) return it->element;
+        if (it->element->BlocksPointer() && it->element->HitRect(it->rect, s).Contains(x, y))
+            return it->element;
     return nullptr;
 }
 
