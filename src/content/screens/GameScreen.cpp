@@ -62,7 +62,7 @@ constexpr Vec2 GEAR_BUTTON_SIZE{60, 48};
 // screen shape from 4:3 to 21:9: the neutral hint in the band between the display and the
 // mirror, the wrong-way sign below the mirror in the column that the controls leave free.
 constexpr Vec2 HINT_POSITION{0, -42};
-constexpr Vec2 HINT_SIZE{300, 28};
+constexpr Vec2 HINT_SIZE{360, 28};
 constexpr float HINT_TEXT_SIZE = 16;
 constexpr Vec2 WRONG_WAY_POSITION{0, -140};
 constexpr Vec2 WRONG_WAY_SIZE{140, 72};

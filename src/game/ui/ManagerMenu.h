@@ -183,11 +183,23 @@ class ManagerMenu : public Component {
     void FollowScreenSize();  // per frame: re-applies the mirror when the screen size changed
 
     // [SECTION] Driving hints
-    // Over the driving screen: on a desktop, how to leave neutral while the throttle is held
-    // in N; and the wrong-way sign while the car is driven back along the route.
+    // Over the driving screen: how to leave neutral, from a level's start until the first
+    // gear change and whenever the throttle is held in N; once a level, how to reverse when the
+    // car stands with the throttle held in a forward gear (against a wall); and the wrong-way
+    // sign while the car is driven back along the route.
     Ref<GameObject> object_hint_neutral, object_wrong_way;
     Ref<Text> text_hint_neutral, text_wrong_way;
-    void SetHintNeutral(bool show, bool pad);  // pad: name the pad's button, else the key
+    enum class HintDevice { KEYS, PAD, PHONE };  // whose control the hint names
+    struct GearHintFacts {
+        int gear = 1;           // 0 R, 1 N, 2 first ...
+        float speed = 0.0f;     // m/s along the car, signed
+        bool throttle = false;  // the throttle is held
+        HintDevice device = HintDevice::KEYS;
+        bool shifter = false;    // an H-pattern shifter: its keys are the gears, no hints
+        float deltaTime = 0.0f;  // scaled seconds since the last report
+    };
+    void SetGearHints(const GearHintFacts& facts);  // by the car at each input read
+    void SetHintNeutral(bool show, bool pad);       // pad: name the pad's button, else the key
     void SetWrongWay(bool show);
 
     // [SECTION] Achievements
@@ -400,6 +412,15 @@ class ManagerMenu : public Component {
     static constexpr float MIRROR_Y_ = 75.0f;
     static constexpr float MIRROR_WIDTH_ = 174.0f;
     static constexpr float MIRROR_HEIGHT_ = 54.0f;
+
+    // Driving hints of this level: a gear changed since the start; the reverse hint not yet
+    // given (0), shown (1) or given (2); seconds stood still and shown.
+    bool _hint_gear_changed = false;
+    int _hint_reverse = 0;
+    float _hint_stuck_time = 0.0f, _hint_reverse_time = 0.0f;
+    static constexpr float HINT_STUCK_SPEED_ = 0.5f;   // m/s: below it the car stands
+    static constexpr float HINT_STUCK_TIME_ = 1.5f;    // seconds standing with the throttle held
+    static constexpr float HINT_REVERSE_TIME_ = 8.0f;  // seconds the reverse hint stays at most
 
     // Layout handles cached on the first frame
     Ref<RectTransform> _rect_transform_canvas_game, _rect_transform_display_auto,

@@ -63,6 +63,15 @@ inline constexpr Pair TEXT_HINT_NEUTRAL_KEY = {"N: press E for first gear",
                                                "N: нажмите E для первой передачи"};
 inline constexpr Pair TEXT_HINT_NEUTRAL_PAD = {"N: press RB for first gear",
                                                "N: нажмите RB для первой передачи"};
+inline constexpr Pair TEXT_HINT_NEUTRAL_PHONE = {"N: tap the up arrow for first gear",
+                                                 "N: стрелка вверх — первая передача"};
+// Said once a level, when the car stands with the throttle held in a forward gear.
+inline constexpr Pair TEXT_HINT_REVERSE_KEY = {"To reverse: press Q down to R",
+                                               "Задний ход: нажимайте Q до R"};
+inline constexpr Pair TEXT_HINT_REVERSE_PAD = {"To reverse: press LB down to R",
+                                               "Задний ход: нажимайте LB до R"};
+inline constexpr Pair TEXT_HINT_REVERSE_PHONE = {"To reverse: tap the down arrow to R",
+                                                 "Задний ход: стрелка вниз до R"};
 inline constexpr Pair TEXT_WRONG_WAY = {"Wrong way", "Не туда"};
 
 // Route map, achievements list and time screen.
