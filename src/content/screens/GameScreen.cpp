@@ -41,6 +41,8 @@ constexpr Vec2 CLOCK_POSITION{-46, -20};
 constexpr Vec2 CLOCK_SIZE{56, 28};
 constexpr Vec2 GEAR_POSITION{-8, -3};
 constexpr Vec2 GEAR_SIZE{32, 32};
+constexpr Vec2 SPEED_POSITION{-8, -42};  // the speed readout under the gear
+constexpr Vec2 SPEED_SIZE{86, 26};
 constexpr float TEXT_SIZE = 16;
 constexpr float GEAR_TEXT_SIZE = 22;
 
@@ -202,6 +204,13 @@ void BuildDisplay(Scene& scene, GameObject& content, ManagerMenu& menu) {
     GameObject& gear = scene.CreateObject("text_display_gear", &plate.transform());
     gear.AddComponent<RectTransform>().Stretch();
     menu.text_display_gear = &Label(gear, GEAR_TEXT_SIZE, TextAnchor::MiddleCenter);
+
+    GameObject& speed = Widget(scene, content, "image_display_speed", TOP_RIGHT, SPEED_POSITION,
+                               SPEED_SIZE, {1, 1});
+    Plate(speed);
+    GameObject& speedText = scene.CreateObject("text_display_speed", &speed.transform());
+    speedText.AddComponent<RectTransform>().Stretch();
+    menu.text_display_speed = &Label(speedText, TEXT_SIZE, TextAnchor::MiddleCenter);
 }
 
 // [SECTION] Driving hints, hidden until the menu shows them; they let pointers through.

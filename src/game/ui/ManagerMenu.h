@@ -73,6 +73,7 @@ class ManagerMenu : public Component {
     // [SECTION] Driving screen widgets
     Ref<GameObject> canvas_game_position;
     Ref<Text> text_display_distance, text_display_time, text_display_gear;
+    Ref<Text> text_display_speed;  // the road speed in whole km/h, beside the dials' needles
     Ref<Image> image_display_auto, image_display_light, image_display_mirror, image_mirror;
     std::vector<std::shared_ptr<Sprite>> sprites_display_auto;    // by car kind
     std::vector<std::shared_ptr<Sprite>> sprites_display_light;   // 0 off, 1 on
@@ -199,6 +200,7 @@ class ManagerMenu : public Component {
         float deltaTime = 0.0f;  // scaled seconds since the last report
     };
     void SetGearHints(const GearHintFacts& facts);  // by the car at each input read
+    void SetDisplaySpeed(float speed);              // the same, the road speed in m/s
     void SetHintNeutral(bool show, bool pad);       // pad: name the pad's button, else the key
     void SetWrongWay(bool show);
 
@@ -415,6 +417,7 @@ class ManagerMenu : public Component {
 
     // Driving hints of this level: a gear changed since the start; the reverse hint not yet
     // given (0), shown (1) or given (2); seconds stood still and shown.
+    int _display_speed = -1, _display_speed_language = -1;  // what the readout shows
     bool _hint_gear_changed = false;
     int _hint_reverse = 0;
     float _hint_stuck_time = 0.0f, _hint_reverse_time = 0.0f;

@@ -162,6 +162,16 @@ void ManagerMenu::SetHintNeutral(bool show, bool pad) {
     ShowHint(object_hint_neutral, text_hint_neutral, show, words[Language(manager_prefs.Get())]);
 }
 
+void ManagerMenu::SetDisplaySpeed(float speed) {
+    const int kmh = static_cast<int>(std::abs(speed) * 3.6f + 0.5f);
+    const int language = Language(manager_prefs.Get());
+    if (!text_display_speed || (kmh == _display_speed && language == _display_speed_language))
+        return;
+    _display_speed = kmh;
+    _display_speed_language = language;
+    text_display_speed->SetText(std::to_string(kmh) + std::string(Texts::TEXT_KMH[language]));
+}
+
 void ManagerMenu::SetGearHints(const GearHintFacts& f) {
     if (f.shifter) {
         SetHintNeutral(false, false);

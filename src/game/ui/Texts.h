@@ -9,7 +9,8 @@ namespace tt::Texts {
 
 using Pair = std::array<std::string_view, 2>;
 
-inline constexpr Pair TEXT_KM = {" km", " км"};  // distance unit of the driving screen
+inline constexpr Pair TEXT_KM = {" km", " км"};       // distance unit of the driving screen
+inline constexpr Pair TEXT_KMH = {" km/h", " км/ч"};  // the speed readout's unit
 inline constexpr Pair TEXT_YES = {"Yes", "Да"};
 inline constexpr Pair TEXT_NO = {"No", "Нет"};
 inline constexpr Pair TEXT_OK = {"Ok", "Ок"};

@@ -89,6 +89,7 @@ void AxisCarController::GetInput(float& throttleInput, float& brakeInput, float&
     // the controls of the device in hand.
     if (menu) {
         menu->SetGear(gear);
+        menu->SetDisplaySpeed(drivetrain ? drivetrain->forwardSpeed() : 0.0f);
         using Device = ManagerMenu::HintDevice;
         const bool padOnly = input && input->controllerCount() > 0 && throttleInput == 0.0f;
         menu->SetGearHints({.gear = gear,
