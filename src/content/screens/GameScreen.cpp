@@ -28,7 +28,9 @@ constexpr Vec2 ICON_SIZE{40, 32};   // pause, light and mirror buttons
 constexpr float ICON_TOP = -3;
 constexpr float ICON_LEFT = 10;
 constexpr float ICON_STEP = 46;
-constexpr float HELP_GAP = 8;  // the help button hangs below the pause button
+// The help button hangs under the display at the top-right corner, beside the speed readout:
+// clear of the gear buttons, which climb the left edge in button steering.
+constexpr float HELP_GAP = 8;
 
 constexpr float BAR_Y = -22;     // the marker's line; ManagerMenu keeps the marker on it
 constexpr float BAR_HALF = 133;  // the marker's track runs from -133 to 133
@@ -64,7 +66,7 @@ constexpr Vec2 GEAR_BUTTON_SIZE{60, 48};
 // screen shape from 4:3 to 21:9: the neutral hint in the band between the display and the
 // mirror, the wrong-way sign below the mirror in the column that the controls leave free.
 constexpr Vec2 HINT_POSITION{0, -42};
-constexpr Vec2 HINT_SIZE{360, 28};
+constexpr Vec2 HINT_SIZE{340, 28};
 constexpr float HINT_TEXT_SIZE = 16;
 constexpr Vec2 WRONG_WAY_POSITION{0, -140};
 constexpr Vec2 WRONG_WAY_SIZE{140, 72};
@@ -163,8 +165,9 @@ void BuildDisplay(Scene& scene, GameObject& content, ManagerMenu& menu) {
         &ClickIcon(scene, content, "image_display_mirror", 2, menu.sprites_display_mirror[0], menu,
                    &ManagerMenu::OnClickGameMirror);
 
-    GameObject& help = Widget(scene, content, "button_game_help", TOP_LEFT,
-                              {ICON_LEFT, ICON_TOP - ICON_SIZE.y - HELP_GAP}, ICON_SIZE, {0, 1});
+    GameObject& help =
+        Widget(scene, content, "button_game_help", TOP_RIGHT,
+               {SPEED_POSITION.x - SPEED_SIZE.x - HELP_GAP, SPEED_POSITION.y}, ICON_SIZE, {1, 1});
     ShowPicture(help, HelpButtonPicture());
     menu.button_game_help = &help.AddComponent<Button>();
     Ref<ManagerMenu> m(menu);

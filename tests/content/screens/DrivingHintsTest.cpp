@@ -43,7 +43,8 @@ TEST(DrivingHints, LieClearOfTheMirrorTheControlsAndEachOther) {
         EXPECT_FALSE(Overlap(sign, mirror)) << at;
         for (const Ref<Button>* b :
              {&m.button_game_throttle, &m.button_game_brake, &m.button_game_left,
-              &m.button_game_right, &m.button_game_gear_up, &m.button_game_gear_down}) {
+              &m.button_game_right, &m.button_game_gear_up, &m.button_game_gear_down,
+              &m.button_game_help}) {
             EXPECT_FALSE(Overlap(hint, d.PixelRect(*b))) << at << " " << (*b)->gameObject().name();
             EXPECT_FALSE(Overlap(sign, d.PixelRect(*b))) << at << " " << (*b)->gameObject().name();
         }
