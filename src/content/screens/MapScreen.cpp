@@ -11,6 +11,7 @@
 #include "content/screens/ScreenWidgets.h"
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
+#include "game/ui/Texts.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -49,6 +50,7 @@ constexpr float TITLE_TEXT = 22;
 constexpr float LEVEL_TEXT = 16;
 constexpr float TOWN_TEXT = 10;
 constexpr float CAR_NAME_TEXT = 15;
+constexpr float CAPTION_TEXT = 11;  // "Driver A" over the car's name
 constexpr float DRIVE_TEXT = 22;
 
 // [SECTION] The route on the ground: towns at their real places, degrees east and north.
@@ -367,6 +369,9 @@ void BuildMapScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     struct Driver {
         const char* button;
         const char* name;
+        const char* caption;
+        Ref<Text>* caption_text;
+        std::string_view caption_words;
         const char* image;
         float y;
         Ref<Button>* field;
@@ -374,21 +379,30 @@ void BuildMapScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
         Ref<Image>* picture;
         MenuHandler click;
     };
-    for (const Driver& d : {Driver{"button_auto_a", "text_button_auto_a", "image_auto_a", ROW_A_Y,
-                                   &menu.button_auto_a, &menu.text_button_auto_a,
-                                   &menu.image_auto_a, &ManagerMenu::OnClickMapAutoA},
-                            Driver{"button_auto_b", "text_button_auto_b", "image_auto_b", ROW_B_Y,
-                                   &menu.button_auto_b, &menu.text_button_auto_b,
-                                   &menu.image_auto_b, &ManagerMenu::OnClickMapAutoB}}) {
+    for (const Driver& d :
+         {Driver{"button_auto_a", "text_button_auto_a", "text_caption_auto_a",
+                 &menu.text_caption_auto_a, Texts::TEXT_DRIVER_A[0], "image_auto_a", ROW_A_Y,
+                 &menu.button_auto_a, &menu.text_button_auto_a, &menu.image_auto_a,
+                 &ManagerMenu::OnClickMapAutoA},
+          Driver{"button_auto_b", "text_button_auto_b", "text_caption_auto_b",
+                 &menu.text_caption_auto_b, Texts::TEXT_DRIVER_B[0], "image_auto_b", ROW_B_Y,
+                 &menu.button_auto_b, &menu.text_button_auto_b, &menu.image_auto_b,
+                 &ManagerMenu::OnClickMapAutoB}}) {
         Button& button = CarButton(scene, canvas, d.button, d.image, {COLUMN_X, d.y}, DRIVER_SIZE,
                                    menu, d.click, *d.picture);
         *d.field = &button;
         RectTransform* picture = (*d.picture)->gameObject().GetComponent<RectTransform>();
         picture->anchoredPosition = {-DRIVER_SIZE.x / 2 + 42, 0};
         picture->sizeDelta = {76, 40};
-        Text& name = Label(Widget(scene, button.gameObject(), d.name, centre, {40, 0}, {104, 40}),
+        Text& name = Label(Widget(scene, button.gameObject(), d.name, centre, {40, -7}, {104, 30}),
                            CAR_NAME_TEXT, TEXT, TextAnchor::MiddleCenter);
         *d.text = &name;
+        Text& caption =
+            Label(Widget(scene, button.gameObject(), d.caption, centre, {40, 16}, {104, 16}),
+                  CAPTION_TEXT, QUIET, TextAnchor::MiddleCenter);
+        caption.wrap = false;
+        caption.SetText(std::string(d.caption_words));
+        *d.caption_text = &caption;
     }
     struct Car {
         int slot;  // 1..6

@@ -268,6 +268,8 @@ class ManagerMenu : public Component {
     Ref<Button> button_auto_a, button_auto_b, button_auto_1, button_auto_2, button_auto_3,
         button_auto_4, button_auto_5, button_auto_6;
     Ref<Text> text_button_auto_a, text_button_auto_b, text_button_secret_a, text_button_secret_b;
+    // The captions on the two driver buttons: they are drivers, each with their own progress.
+    Ref<Text> text_caption_auto_a, text_caption_auto_b;
     Ref<Image> image_auto_a, image_auto_b, image_auto_1, image_auto_2, image_auto_3, image_auto_4,
         image_auto_5, image_auto_6;
     Sprites sprites_button_auto;  // button background: 0 normal, 1 selected

@@ -77,6 +77,8 @@ inline constexpr Pair TEXT_WRONG_WAY = {"Wrong way", "Не туда"};
 
 // Route map, achievements list and time screen.
 inline constexpr Pair TEXT_DRIVE = {"Go!", "Поехали!"};
+inline constexpr Pair TEXT_DRIVER_A = {"Driver A", "Водитель A"};  // captions of the driver buttons
+inline constexpr Pair TEXT_DRIVER_B = {"Driver B", "Водитель B"};
 inline constexpr Pair TEXT_ACHIEVEMENTS = {"Achievements", "Достижения"};
 inline constexpr Pair TEXT_TIME = {"Time", "Время"};
 inline constexpr Pair TEXT_LEVEL = {"Level ", "Уровень "};  // the map's level line begins so

@@ -54,6 +54,27 @@ TEST(MapScreens, TheirWidgetsFitTheScreen) {
 // A driver's pin stands on its town with its head 12 to 32 units above the point and 26 wide,
 // on the point or 22 units to either side when both drivers share the town. No town's name
 // may lie under its own town's pins, in either language.
+// The two driver buttons say they are drivers, in the player's language, inside the button
+// and clear of the car's name.
+TEST(MapScreens, TheDriverButtonsAreCaptionedAsDrivers) {
+    MenuScreens s;
+    ManagerMenu& m = s.menu;
+    for (int language : {Constants::Language::ENG, Constants::Language::RUS}) {
+        s.prefs.language = language;
+        m.SetLanguage();
+        const bool ru = language == Constants::Language::RUS;
+        EXPECT_EQ(m.text_caption_auto_a->text(), ru ? "Водитель A" : "Driver A");
+        EXPECT_EQ(m.text_caption_auto_b->text(), ru ? "Водитель B" : "Driver B");
+    }
+    for (const char* side : {"a", "b"}) {
+        const std::string n = side;
+        const UiRect button = s.PixelRect("button_auto_" + n);
+        const UiRect caption = s.PixelRect("text_caption_auto_" + n);
+        EXPECT_TRUE(Inside(caption, button)) << n;
+        EXPECT_FALSE(Overlap(caption, s.PixelRect("text_button_auto_" + n))) << n;
+    }
+}
+
 TEST(MapScreens, TownNamesStayClearOfTheDriversPins) {
     MenuScreens s;
     ManagerMenu& m = s.menu;
