@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/screens/DialogWindow.h"
@@ -51,6 +52,9 @@ constexpr float LEVEL_TEXT = 16;
 constexpr float TOWN_TEXT = 10;
 constexpr float CAR_NAME_TEXT = 15;
 constexpr float CAPTION_TEXT = 11;  // "Driver A" over the car's name
+// A driver's row unfolds where the finger just tapped: its cars take no press for as long as
+// a double tap lasts, so that the second tap picks no car.
+constexpr double DOUBLE_TAP_TIME = 0.4;  // seconds
 constexpr float DRIVE_TEXT = 22;
 
 // [SECTION] The route on the ground: towns at their real places, degrees east and north.
@@ -433,6 +437,18 @@ void BuildMapScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
             unknown.SetText("?");
             (c.slot == 3 ? menu.text_button_secret_a : menu.text_button_secret_b) = &unknown;
         }
+    }
+
+    for (const auto& [driver, row] :
+         {std::pair{menu.button_auto_a,
+                    std::array{menu.button_auto_1, menu.button_auto_2, menu.button_auto_3}},
+          std::pair{menu.button_auto_b,
+                    std::array{menu.button_auto_4, menu.button_auto_5, menu.button_auto_6}}}) {
+        Scene* at = &scene;
+        driver->onClick.AddListener([at, row] {
+            for (const Ref<Button>& car : row)
+                if (car) car->pressableFrom = at->time.unscaledTime + DOUBLE_TAP_TIME;
+        });
     }
 
     Text* drive = nullptr;

@@ -226,7 +226,7 @@ void UiSystem::PointerDown(std::int64_t id, float x, float y) {
             break;
         }
     Selectable* w = WidgetAt(x, y);
-    if (!w || !w->interactable) return;
+    if (!w || !w->interactable || scene_.time.unscaledTime < w->pressableFrom) return;
     const UiRect r = RectOf(w);
     presses_.push_back({id, Ref<Selectable>(w), r});
     ++w->press_count_;

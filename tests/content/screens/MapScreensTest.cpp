@@ -75,6 +75,34 @@ TEST(MapScreens, TheDriverButtonsAreCaptionedAsDrivers) {
     }
 }
 
+// A double tap on a driver's button opens the row and picks no car: the car under the finger
+// takes presses only once a double tap is over.
+TEST(MapScreens, ADoubleTapOnADriverPicksNoCar) {
+    for (const char* driver : {"button_auto_a", "button_auto_b"}) {
+        MenuScreens s;
+        ManagerMenu& m = s.menu;
+        m.InitMenu();
+        m.OnClickMainStart();
+        const int before = s.prefs.auto_a;
+        const UiRect r = s.PixelRect(driver);
+        s.Tap(driver);
+        const std::string middle =
+            driver == std::string("button_auto_a") ? "button_auto_2" : "button_auto_5";
+        ASSERT_TRUE(s.Named(middle).activeInHierarchy()) << driver;
+        ASSERT_TRUE(s.PixelRect(middle).x < r.center().x &&
+                    s.PixelRect(middle).xMax() > r.center().x)
+            << "the middle car unfolds under the finger";
+        s.scene.time.unscaledTime += 0.2;  // the second tap of a double tap
+        s.ui.PointerDown(1, r.center().x, r.center().y);
+        s.ui.PointerUp(1, r.center().x, r.center().y);
+        EXPECT_TRUE(s.Named(middle).activeInHierarchy()) << driver << ": the row stays open";
+        EXPECT_EQ(s.prefs.auto_a, before) << driver;
+        s.scene.time.unscaledTime += 0.3;  // a deliberate tap, later
+        s.Tap(middle);
+        EXPECT_FALSE(s.Named(middle).activeInHierarchy()) << driver << ": a car picked";
+    }
+}
+
 TEST(MapScreens, TownNamesStayClearOfTheDriversPins) {
     MenuScreens s;
     ManagerMenu& m = s.menu;
