@@ -145,15 +145,19 @@ Image& ClickIcon(Scene& scene, GameObject& parent, const char* name, int slot,
 
 // [SECTION] The display along the top
 
-void BuildDisplay(Scene& scene, GameObject& content, ManagerMenu& menu) {
-    GameObject& strip = Widget(scene, content, "image_display_strip", {0, 1}, {0, 0}, {0, 0}, TOP);
+// The strip behind the display hangs on the canvas itself: it stays flush with the screen's
+// top and sides while SetMirror shifts the display's content a few units.
+void BuildStrip(Scene& scene, GameObject& canvas) {
+    GameObject& strip = Widget(scene, canvas, "image_display_strip", {0, 1}, {0, 0}, {0, 0}, TOP);
     auto& stripRect = *strip.GetComponent<RectTransform>();
     stripRect.anchorMax = {1, 1};
     stripRect.sizeDelta = {0, STRIP_HEIGHT};
     auto& stripImage = strip.AddComponent<Image>();
     stripImage.color = STRIP_COLOR;
     stripImage.raycastTarget = false;
+}
 
+void BuildDisplay(Scene& scene, GameObject& content, ManagerMenu& menu) {
     ClickIcon(scene, content, "button_game_menu", 0, GamePictures::Pause(), menu,
               &ManagerMenu::OnClickGameMenu);
     menu.sprites_display_light = {GamePictures::Light(false), GamePictures::Light(true)};
@@ -250,6 +254,7 @@ void BuildGameScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     menu.canvas_game = &canvas;
 
     // The display's content, which SetMirror shifts while the mirror is shown.
+    BuildStrip(scene, canvas);
     GameObject& content = scene.CreateObject("canvas_game_position", &canvas.transform());
     content.AddComponent<RectTransform>().Stretch();
     menu.canvas_game_position = &content;
