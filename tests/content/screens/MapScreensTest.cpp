@@ -103,6 +103,18 @@ TEST(MapScreens, ADoubleTapOnADriverPicksNoCar) {
     }
 }
 
+// The achievements window's Close button has room under the last rows of both columns.
+TEST(MapScreens, TheAchievementsCloseButtonStandsClearOfTheRows) {
+    for (Size size : {Size{1280, 720}, Size{2400, 1080}, Size{1024, 768}}) {
+        MenuScreens s(size);
+        const UiRect close = s.PixelRect("button_achievements_close");
+        for (const char* row : {"image_achievement_panel_5", "image_achievement_panel_11"})
+            EXPECT_GE(close.y - s.PixelRect(row).yMax(), 6.0f * s.ui.scale())
+                << size.width << " " << row;
+        EXPECT_TRUE(Inside(close, s.PixelRect("image_achievements_window"))) << size.width;
+    }
+}
+
 TEST(MapScreens, TownNamesStayClearOfTheDriversPins) {
     MenuScreens s;
     ManagerMenu& m = s.menu;
