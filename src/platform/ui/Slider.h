@@ -22,6 +22,7 @@ class Slider : public Selectable {
     Vec4 trackColor{0.2f, 0.2f, 0.2f, 0.8f};
     Vec4 fillColor{0.95f, 0.75f, 0.2f, 1.0f};
     Vec4 handleColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Vec4 focusColor{0.95f, 0.75f, 0.2f, 1.0f};  // the ring while focused
     float trackThickness = 8.0f;
     float handleRadius = 12.0f;
     // A pointer this far inside an end (in handle radii), or beyond it, gives the end's value:

@@ -128,7 +128,7 @@ void Slider::Draw(UiPainter& p, const UiRect& r) {
         l.AddRectFilled({r.x, cy - half}, {hx, cy + half}, PackColor(fillColor * tint), half);
     l.AddCircleFilled({hx, cy}, handleRadius * s, PackColor(handleColor * tint));
     if (focused)
-        l.AddCircle({hx, cy}, (handleRadius + 4) * s, PackColor(fillColor * tint), 0, 2.5f * s);
+        l.AddCircle({hx, cy}, (handleRadius + 4) * s, PackColor(focusColor * tint), 0, 2.5f * s);
 }
 
 // [SECTION] Toggle
