@@ -157,6 +157,7 @@ def choose_driver(game, driver):
     other = "button_auto_b" if driver == 1 else "button_auto_a"
     if other in shown:
         game.must("tap", widget=other)
+        game.must("wait", seconds=0.5)  # the row's cars take no press during a double tap
     game.must("tap", widget="button_auto_5" if driver == 1 else "button_auto_2")
     prefs = game.must("state")["prefs"]
     if prefs["auto"] != driver:

@@ -99,22 +99,100 @@ float OriginHeight(int kind) {
     return GameLevel::POSITION_START_Y_[kind];
 }
 
-constexpr float EYE_PITCH = 7.0f;  // degrees the driver looks down the road
+// The driver's view, as angles from the eyes' level: the road and what lies beside it fill
+// the band between the windscreen's header above and the dashboard's top below, about half
+// the frame; the dials stand whole between the dashboard's top and the steering wheel's rim.
+constexpr float EYE_PITCH = 1.5f;       // degrees the driver looks down the road
+constexpr float HEADER_ANGLE = 25.0f;   // the header's lower edge, above the eyes' level
+constexpr float DASH_ANGLE = 12.0f;     // the dashboard's top, below it
+constexpr float BONNET_ANGLE = 10.5f;   // the bonnet's front edge, just over the dashboard
+constexpr float DASH_DISTANCE = 0.70f;  // from the eyes to the dials' face
+constexpr float HOOD_DEPTH = 0.2f;      // the hood over the dials, from their face forward
+constexpr float DIAL_SIZE = 0.11f, DIAL_SPACING = 0.122f;  // diameter; centre to centre
+constexpr float DEG = 3.14159265f / 180.0f;
 
-const Color HEADLINER = Rgb8(150, 144, 132), TRIM = Rgb8(34, 34, 36), DASH = Rgb8(44, 44, 48),
-            SEAT = Rgb8(62, 58, 54), LAMP = Rgb8(255, 246, 214), NEEDLE = Rgb8(255, 120, 20);
+const Color HEADLINER = Rgb8(150, 144, 132), TRIM = Rgb8(34, 34, 36), SEAT = Rgb8(62, 58, 54),
+            LAMP = Rgb8(255, 246, 214), NEEDLE = Rgb8(255, 120, 20);
+
+// Each car's cabin: dashboard, door card and its cloth insert; the pillars take the door's.
+const std::array<cars::CabinColors, 6> CABINS = {{
+    {Rgb8(44, 38, 34), Rgb8(96, 62, 48), Rgb8(128, 88, 66)},       // 2107: brown vinyl
+    {Rgb8(36, 36, 40), Rgb8(70, 70, 76), Rgb8(98, 98, 106)},       // Priora: grey
+    {Rgb8(42, 42, 46), Rgb8(90, 88, 84), Rgb8(116, 112, 106)},     // Samara: light grey
+    {Rgb8(36, 36, 38), Rgb8(66, 72, 60), Rgb8(92, 98, 84)},        // 4x4: olive
+    {Rgb8(62, 64, 68), Rgb8(118, 120, 124), Rgb8(140, 142, 146)},  // Gazelle: work grey
+    {Rgb8(26, 26, 28), Rgb8(60, 44, 34), Rgb8(92, 66, 48)},        // G-class: tan leather
+}};
 
 // [SECTION] Meshes of one kind
 
 struct KindParts {
-    std::shared_ptr<Mesh> body, dashboard, interior, wheel, lamps, dial_rpm, dial_speed, needle,
-        digit, steering;
+    std::shared_ptr<Mesh> body, dashboard, dashboard_face, interior, door_cards, wheel, lamps,
+        dial_rpm, dial_speed, needle, digit, steering;
     std::shared_ptr<Material> body_material, trim_material, dashboard_material, interior_material,
         arrow_material, digit_material, lamp_material;
     std::vector<std::shared_ptr<Texture>> digits;
-    Vec3 eye, dial_rpm_at, dial_speed_at, digit_at, steering_at, lamp_light_at, mirror_at;
+    Vec3 eye, dial_rpm_at, dial_speed_at, digit_at, steering_at, lamp_light_at, mirror_at,
+        dashboard_face_at;
     CarSetup setup;
     CompoundCollider::Part lower, cabin;
+};
+
+// The body's measures in the car's frame, and where the driver sits.
+struct Frame {
+    float g;                // the road
+    float L, W, H, zf, zr;  // length, width, height; nose and tail
+    float screen, back;     // windscreen and rear window, along the car
+    float cabin, cz;        // the cabin's length and middle
+    float driver_x;
+    Vec3 eye;
+    float header_z, roof_under;  // where the headliner ends in front; its underside
+    float dash_near, dash_far;   // the dials' face and the dashboard's far edge
+    float hood_top, dash_top;    // the hood's top over the dials; the dashboard's top
+};
+
+Frame FrameOf(const Model& m, int kind) {
+    Frame f;
+    f.g = -OriginHeight(kind);
+    f.L = m.length, f.W = m.width, f.H = m.height;
+    f.zf = f.L * 0.5f, f.zr = -f.L * 0.5f;
+    f.screen = f.zf - m.bonnet, f.back = f.zr + m.boot;
+    f.cabin = f.screen - f.back, f.cz = (f.screen + f.back) * 0.5f;
+    f.driver_x = -(f.W * 0.5f - 0.5f);
+    f.eye = {f.driver_x, f.g + m.eye_height, m.eye_z};
+    f.roof_under = f.g + f.H - 0.12f;
+    f.header_z = m.eye_z + std::max(f.roof_under - f.eye.y, 0.05f) / std::tan(HEADER_ANGLE * DEG);
+    // The far edges of the hood and of the dashboard draw the line under the road's band.
+    const float slope = std::tan(DASH_ANGLE * DEG);
+    f.dash_near = m.eye_z + DASH_DISTANCE;
+    f.dash_far = std::max(f.screen - 0.05f, f.dash_near + HOOD_DEPTH + 0.05f);
+    f.hood_top = f.eye.y - (DASH_DISTANCE + HOOD_DEPTH) * slope;
+    f.dash_top = f.eye.y - (f.dash_far - m.eye_z) * slope;
+    return f;
+}
+
+// A list of textured quads, each seen from both sides.
+struct Quads {
+    std::vector<Vertex> v;
+    std::vector<std::uint32_t> i;
+    // From corner o along right and up; texture coordinates uv_min (at o) to uv_max.
+    Quads& Add(Vec3 o, Vec3 right, Vec3 up, Vec2 uv_min, Vec2 uv_max) {
+        const Vec3 n = glm::normalize(glm::cross(right, up));
+        for (const Vec3 normal : {n, -n}) {
+            const auto base = static_cast<std::uint32_t>(v.size());
+            v.push_back({o, normal, uv_min, WHITE});
+            v.push_back({o + right, normal, {uv_max.x, uv_min.y}, WHITE});
+            v.push_back({o + right + up, normal, uv_max, WHITE});
+            v.push_back({o + up, normal, {uv_min.x, uv_max.y}, WHITE});
+            const bool front = normal == n;
+            const std::array<std::uint32_t, 6> t =
+                front ? std::array<std::uint32_t, 6>{0, 1, 2, 0, 2, 3}
+                      : std::array<std::uint32_t, 6>{0, 2, 1, 0, 3, 2};
+            for (std::uint32_t k : t) i.push_back(base + k);
+        }
+        return *this;
+    }
+    std::shared_ptr<Mesh> Build() { return std::make_shared<Mesh>(std::move(v), std::move(i)); }
 };
 
 // A quad facing the driver (-z), texture coordinates spanning uv_min..uv_max.
@@ -129,133 +207,153 @@ std::shared_ptr<Mesh> FacingQuad(float w, float h, Vec2 uv_min, Vec2 uv_max) {
     return std::make_shared<Mesh>(std::move(v), std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2});
 }
 
-KindParts BuildKind(int kind) {
-    const Model& m = Models()[kind];
-    const UnitAuto::Arrow& arrow = UnitAuto::ARROW_[kind];
-    const float g = -OriginHeight(kind);  // the road in the car's frame
-    const float L = m.length, W = m.width, H = m.height;
-    const float zf = L * 0.5f, zr = -L * 0.5f;
-    const float screen = zf - m.bonnet, back = zr + m.boot;  // windscreen and rear window
-    KindParts k;
+// A bar from a to b (about the car's x axis only), of the given cross-section.
+void Bar(cars::PartMesh& mesh, Vec3 a, Vec3 b, float width, float depth, const Color& color,
+         Vec2 cell) {
+    const Vec3 d = b - a;
+    const float tilt = std::atan2(d.z, d.y) / DEG;
+    mesh.Box({width, glm::length(d), depth}, (a + b) * 0.5f, color, cell, {tilt, 0.0f, 0.0f});
+}
 
-    // Body, seen from inside: bonnet, boot, sills and floor, pillars and roof; no glass, so
-    // nothing hides the road.
+// The body seen from inside: the painted bonnet and boot out beyond the glass, and inside the
+// trimmed sills, pillars and headliner; no glass, so nothing hides the road.
+std::shared_ptr<Mesh> BodyMesh(const Model& m, const Frame& f, const cars::CabinColors& cabin) {
     cars::PartMesh body;
-    const float lower = m.belt - m.clearance, ly = g + m.clearance + lower * 0.5f;
+    const float g = f.g, W = f.W;
+    // The bonnet's top drops so that its front edge shows just over the dashboard.
+    const float nose_top =
+        std::min(g + m.belt, f.eye.y - (f.zf - m.eye_z) * std::tan(BONNET_ANGLE * DEG));
+    const float lower = nose_top - g - m.clearance, ly = g + m.clearance + lower * 0.5f;
     if (m.bonnet > 0.05f)
-        body.Box({W, lower, m.bonnet}, {0, ly, zf - m.bonnet * 0.5f}, WHITE, UV_BODY);
-    if (m.boot > 0.05f) body.Box({W, lower, m.boot}, {0, ly, zr + m.boot * 0.5f}, WHITE, UV_BODY);
-    const float cabin = screen - back, cz = (screen + back) * 0.5f;
-    for (float side : {-1.0f, 1.0f})
-        body.Box({0.12f, lower, cabin}, {side * (W * 0.5f - 0.06f), ly, cz}, WHITE, UV_BODY);
-    body.Box({W - 0.24f, 0.06f, cabin}, {0, g + m.clearance + 0.03f, cz}, TRIM, UV_TRIM);
-    const float roof_y = g + H - 0.04f, glass_h = H - m.belt - 0.08f;
-    body.Box({W - 0.16f, 0.08f, cabin - 0.2f}, {0, roof_y, cz - 0.05f}, WHITE, UV_BODY);
+        body.Box({W, lower, m.bonnet}, {0, ly, f.zf - m.bonnet * 0.5f}, WHITE, UV_BODY);
+    const float belt = m.belt - m.clearance, by = g + m.clearance + belt * 0.5f;
+    if (m.boot > 0.05f) body.Box({W, belt, m.boot}, {0, by, f.zr + m.boot * 0.5f}, WHITE, UV_BODY);
+    for (float side : {-1.0f, 1.0f})  // sills and doors, trimmed inside
+        body.Box({0.12f, belt, f.cabin}, {side * (W * 0.5f - 0.06f), by, f.cz}, cabin.door,
+                 UV_TRIM);
+    body.Box({W - 0.24f, 0.06f, f.cabin}, {0, g + m.clearance + 0.03f, f.cz}, TRIM, UV_TRIM);
+    // Roof and headliner end at the header, the top of the windscreen.
+    const float roof_back = f.back + 0.1f, roof_len = f.header_z - roof_back;
+    const float roof_z = (f.header_z + roof_back) * 0.5f;
+    body.Box({W - 0.16f, 0.08f, roof_len}, {0, g + f.H - 0.04f, roof_z}, WHITE, UV_BODY);
+    body.Box({W - 0.2f, 0.04f, roof_len}, {0, f.roof_under + 0.02f, roof_z}, HEADLINER, UV_TRIM);
+    body.Box({W - 0.2f, 0.06f, 0.08f}, {0, f.roof_under + 0.03f, f.header_z + 0.04f}, cabin.door,
+             UV_TRIM);  // the header rail
+    const Color pillar = cabin.insert;
+    const float px = W * 0.5f - 0.1f, glass_h = f.roof_under - (g + m.belt);
     for (float side : {-1.0f, 1.0f}) {
-        // A pillars lean back over the windscreen; B and C pillars stand upright.
-        body.Box({0.07f, glass_h + 0.1f, 0.08f},
-                 {side * (W * 0.5f - 0.1f), g + m.belt + glass_h * 0.5f, screen - 0.12f}, WHITE,
-                 UV_BODY, {-22.0f, 0.0f, 0.0f});
-        body.Box({0.08f, glass_h, 0.12f},
-                 {side * (W * 0.5f - 0.1f), g + m.belt + glass_h * 0.5f, cz - 0.25f}, WHITE,
-                 UV_BODY);
-        body.Box({0.08f, glass_h, 0.18f},
-                 {side * (W * 0.5f - 0.1f), g + m.belt + glass_h * 0.5f, back + 0.1f}, WHITE,
-                 UV_BODY);
+        // The A pillars lean from the scuttle up to the header; B and C pillars stand upright.
+        Bar(body, {side * px, g + m.belt - 0.05f, f.screen - 0.05f},
+            {side * px, f.roof_under + 0.04f, f.header_z}, 0.07f, 0.08f, pillar, UV_TRIM);
+        body.Box({0.08f, glass_h, 0.12f}, {side * px, g + m.belt + glass_h * 0.5f, f.cz - 0.25f},
+                 pillar, UV_TRIM);
+        body.Box({0.08f, glass_h, 0.18f}, {side * px, g + m.belt + glass_h * 0.5f, f.back + 0.1f},
+                 pillar, UV_TRIM);
     }
-    // The headliner belongs to the body, so that the dashboard light does not make it glow.
-    body.Box({W - 0.3f, 0.04f, cabin - 0.3f}, {0, roof_y - 0.06f, cz - 0.05f}, HEADLINER, UV_TRIM);
-    body.Box({W + 0.04f, 0.16f, 0.12f}, {0, g + m.clearance + 0.1f, zf - 0.06f}, TRIM, UV_TRIM);
-    body.Box({W + 0.04f, 0.16f, 0.12f}, {0, g + m.clearance + 0.1f, zr + 0.06f}, TRIM, UV_TRIM);
-    k.body = body.Build();
+    body.Box({W + 0.04f, 0.16f, 0.12f}, {0, g + m.clearance + 0.1f, f.zf - 0.06f}, TRIM, UV_TRIM);
+    body.Box({W + 0.04f, 0.16f, 0.12f}, {0, g + m.clearance + 0.1f, f.zr + 0.06f}, TRIM, UV_TRIM);
+    return body.Build();
+}
 
-    // Dashboard across the car below the windscreen, with the dials in front of the driver;
-    // all placed from the driver's eyes so that the road stays in view over them.
-    const float driver_x = -(W * 0.5f - 0.5f);
-    k.eye = {driver_x, g + m.eye_height, m.eye_z};
-    const float eye_y = k.eye.y;
-    const float dash_near = m.eye_z + 0.72f;  // the face the dials sit in
-    const float dash_far = std::max(screen - 0.05f, dash_near + 0.2f);
-    const float dash_top = eye_y - 0.27f;
-    const float dash_depth = dash_far - dash_near;
-    k.dashboard = cars::PartMesh()
-                      .Box({W - 0.26f, 0.32f, dash_depth},
-                           {0, dash_top - 0.16f, (dash_near + dash_far) * 0.5f}, WHITE, UV_TRIM)
-                      .Box({0.5f, 0.03f, 0.14f}, {driver_x, dash_top + 0.015f, dash_near + 0.02f},
-                           WHITE, UV_TRIM)  // the lip over the dials
-                      .Build();
-    const float dial_y = eye_y - 0.36f, dial_z = dash_near - 0.004f;
-    k.dial_rpm_at = {driver_x - 0.095f, dial_y, dial_z};
-    k.dial_speed_at = {driver_x + 0.095f, dial_y, dial_z};
-    k.digit_at = {driver_x, dial_y - 0.05f, dial_z - 0.004f};
-    k.dial_rpm = FacingQuad(0.15f, 0.15f, cars::UV_DIAL_RPM_MIN, cars::UV_DIAL_RPM_MAX);
-    k.dial_speed = FacingQuad(0.15f, 0.15f, cars::UV_DIAL_SPEED_MIN, cars::UV_DIAL_SPEED_MAX);
+// The door cards on the inside of the sills, from the floor to the belt line.
+std::shared_ptr<Mesh> DoorCards(const Model& m, const Frame& f) {
+    const float x = f.W * 0.5f - 0.125f, y0 = f.g + m.clearance + 0.06f, h = m.belt - m.clearance;
+    const float z0 = f.eye.z - 0.45f, len = std::min(f.dash_near, f.screen) - z0;
+    Quads q;
+    for (float side : {-1.0f, 1.0f})
+        q.Add({side * x, y0, z0}, {0, 0, len}, {0, h, 0}, cars::UV_DOOR_MIN, cars::UV_DOOR_MAX);
+    return q.Build();
+}
+
+// The dashboard across the car under the windscreen, its top edge kept below the road's band,
+// with its grained face towards the driver and a hood over the dials.
+void Dashboard(const Frame& f, const Color& dash, KindParts& k) {
+    const float W = f.W, depth = f.dash_far - f.dash_near, height = 0.34f;
+    const float hood_w = DIAL_SPACING + DIAL_SIZE + 0.06f, hood_h = f.hood_top - f.dash_top;
+    cars::PartMesh mesh;
+    mesh.Box({W - 0.26f, height, depth},
+             {0, f.dash_top - height * 0.5f, (f.dash_near + f.dash_far) * 0.5f}, dash,
+             cars::UV_CABIN_PLAIN);
+    if (hood_h > 0.0f)  // the hood over the dials, risen from the dashboard
+        mesh.Box({hood_w, hood_h, HOOD_DEPTH},
+                 {f.driver_x, f.dash_top + hood_h * 0.5f, f.dash_near + HOOD_DEPTH * 0.5f}, dash,
+                 cars::UV_CABIN_PLAIN);
+    k.dashboard = mesh.Build();
+    k.dashboard_face = FacingQuad(W - 0.26f, height, cars::UV_DASH_MIN, cars::UV_DASH_MAX);
+    k.dashboard_face_at = {0, f.dash_top - height * 0.5f, f.dash_near - 0.002f};
+}
+
+// The two dials side by side just under the dashboard's top, the digital gear display of the
+// car that has one between their lower halves, and the needles.
+void Dials(int kind, const Frame& f, KindParts& k) {
+    const UnitAuto::Arrow& arrow = UnitAuto::ARROW_[kind];
+    // In front of the face by more than a tilted dial leans back.
+    const float dial_y = f.hood_top - 0.014f - DIAL_SIZE * 0.5f, dial_z = f.dash_near - 0.03f;
+    k.dial_rpm_at = {f.driver_x - DIAL_SPACING * 0.5f, dial_y, dial_z};
+    k.dial_speed_at = {f.driver_x + DIAL_SPACING * 0.5f, dial_y, dial_z};
+    k.digit_at = {f.driver_x, dial_y - DIAL_SIZE * 0.36f, dial_z - 0.004f};
+    k.dial_rpm = FacingQuad(DIAL_SIZE, DIAL_SIZE, cars::UV_DIAL_RPM_MIN, cars::UV_DIAL_RPM_MAX);
+    k.dial_speed =
+        FacingQuad(DIAL_SIZE, DIAL_SIZE, cars::UV_DIAL_SPEED_MIN, cars::UV_DIAL_SPEED_MAX);
     // The needle points to the driver's left at angle 0 and turns about the dial's centre.
+    const float reach = DIAL_SIZE * 0.42f;
     k.needle = cars::PartMesh()
-                   .Box({0.06f, 0.005f, 0.003f}, {-0.028f, 0, -0.004f}, NEEDLE, cars::UV_NEEDLE)
+                   .Box({reach, 0.0035f, 0.003f}, {-reach * 0.5f + 0.004f, 0, -0.004f}, NEEDLE,
+                        cars::UV_NEEDLE)
                    .Build();
-    k.digit = FacingQuad(0.03f, 0.045f, {0, 0}, {1, 1});
-    // Steering wheel: a rim of short bars, its top leaning away from the driver, and a hub.
-    k.steering_at = {driver_x, eye_y - 0.5f, m.eye_z + 0.5f};
+    k.digit = FacingQuad(0.022f, 0.033f, {0, 0}, {1, 1});
+    k.arrow_material = cars::MakeMaterial(
+        "Diffuse", WHITE,
+        cars::MakeDialSheet(
+            cars::RpmScale(arrow.angle_z, arrow.rpm_angle_max, arrow.rpm_value_max),
+            cars::SpeedScale(arrow.angle_z, arrow.speed_angle_max, arrow.speed_value_max)));
+}
+
+// A rim of short bars, its top leaning away from the driver and below the dials, and a hub.
+void SteeringWheel(const Frame& f, KindParts& k) {
+    k.steering_at = {f.driver_x, f.eye.y - 0.5f, f.eye.z + 0.5f};
     cars::PartMesh wheel;
     constexpr int RIM = 18;
     constexpr float RIM_R = 0.18f, LEAN = 22.0f;
+    const Vec2 cell = cars::UV_CABIN_PLAIN;
     const Mat4 lean = Place(Vec3(0.0f), Vec3(LEAN, 0.0f, 0.0f));
     for (int i = 0; i < RIM; ++i) {
-        const float a = 360.0f * i / RIM, r = a * 3.14159265f / 180.0f;
+        const float a = 360.0f * i / RIM, r = a * DEG;
         const Vec3 at = Vec3(lean * Vec4(RIM_R * std::cos(r), RIM_R * std::sin(r), 0.0f, 1.0f));
-        wheel.Box({0.028f, RIM_R * 6.2832f / RIM * 1.08f, 0.028f}, at, TRIM, UV_TRIM,
-                  {LEAN, 0.0f, a});
+        wheel.Box({0.028f, RIM_R * 6.2832f / RIM * 1.08f, 0.028f}, at, TRIM, cell, {LEAN, 0.0f, a});
     }
-    wheel.Box({RIM_R * 2.0f, 0.035f, 0.02f}, Vec3(0.0f), TRIM, UV_TRIM, {LEAN, 0.0f, 0.0f});
+    wheel.Box({RIM_R * 2.0f, 0.035f, 0.02f}, Vec3(0.0f), TRIM, cell, {LEAN, 0.0f, 0.0f});
     wheel.Cylinder(0.05f, 0.06f, 10, Place(Vec3(0.0f), Vec3(LEAN - 90.0f, 0.0f, 0.0f)),
-                   Rgb8(60, 60, 64), UV_TRIM);
+                   Rgb8(60, 60, 64), cell);
     k.steering = wheel.Build();
-    k.interior = cars::PartMesh()
-                     .Box({0.5f, 0.5f, 0.5f}, {driver_x, g + m.clearance + 0.4f, m.eye_z - 0.05f},
-                          SEAT, UV_TRIM)
-                     .Box({0.5f, 0.5f, 0.5f}, {-driver_x, g + m.clearance + 0.4f, m.eye_z - 0.05f},
-                          SEAT, UV_TRIM)
-                     .Box({0.5f, 0.7f, 0.12f},
-                          {driver_x, g + m.eye_height - 0.45f, m.eye_z - 0.38f}, SEAT, UV_TRIM)
-                     .Box({0.5f, 0.7f, 0.12f},
-                          {-driver_x, g + m.eye_height - 0.45f, m.eye_z - 0.38f}, SEAT, UV_TRIM)
-                     .Build();
+}
 
-    // Head lamps and their light, switched with the light toggle.
-    const float lamp_y = g + m.belt - 0.15f, lamp_x = W * 0.5f - 0.25f;
+std::shared_ptr<Mesh> Seats(const Model& m, const Frame& f) {
+    const float x = f.driver_x, low = f.g + m.clearance + 0.4f;
+    const float back_y = f.g + m.eye_height - 0.45f;
+    const Vec2 cell = cars::UV_CABIN_PLAIN;
+    return cars::PartMesh()
+        .Box({0.5f, 0.5f, 0.5f}, {x, low, m.eye_z - 0.05f}, SEAT, cell)
+        .Box({0.5f, 0.5f, 0.5f}, {-x, low, m.eye_z - 0.05f}, SEAT, cell)
+        .Box({0.5f, 0.7f, 0.12f}, {x, back_y, m.eye_z - 0.38f}, SEAT, cell)
+        .Box({0.5f, 0.7f, 0.12f}, {-x, back_y, m.eye_z - 0.38f}, SEAT, cell)
+        .Build();
+}
+
+// Head lamps and their light, switched with the light toggle; the mirror camera's place.
+void Lamps(const Model& m, const Frame& f, KindParts& k) {
+    const float lamp_y = f.g + m.belt - 0.15f, lamp_x = f.W * 0.5f - 0.25f;
     k.lamps = cars::PartMesh()
-                  .Box({0.28f, 0.13f, 0.02f}, {-lamp_x, lamp_y, zf + 0.005f}, LAMP, UV_TRIM)
-                  .Box({0.28f, 0.13f, 0.02f}, {lamp_x, lamp_y, zf + 0.005f}, LAMP, UV_TRIM)
+                  .Box({0.28f, 0.13f, 0.02f}, {-lamp_x, lamp_y, f.zf + 0.005f}, LAMP, UV_TRIM)
+                  .Box({0.28f, 0.13f, 0.02f}, {lamp_x, lamp_y, f.zf + 0.005f}, LAMP, UV_TRIM)
                   .Build();
-    k.lamp_light_at = {0, g + 1.0f, zf + 12.0f};  // out on the road, off the cabin
-    k.mirror_at = {0, g + H + 0.05f, back - 0.1f};
+    k.lamp_light_at = {0, f.g + 1.0f, f.zf + 12.0f};  // out on the road, off the cabin
+    k.mirror_at = {0, f.g + f.H + 0.05f, f.back - 0.1f};
+}
 
-    k.wheel = cars::MakeWheelMesh(m.wheel_radius, 0.19f);
-
-    // Colliders: a low box for the body and a narrower one for the cabin.
-    k.lower = {Vec3(0, g + m.clearance + 0.08f + (m.belt - m.clearance - 0.08f) * 0.5f, 0),
-               IDENTITY_ROTATION, Vec3(W, m.belt - m.clearance - 0.08f, L), 0.0f};
-    k.cabin = {Vec3(0, g + m.belt + (H - m.belt) * 0.5f, cz), IDENTITY_ROTATION,
-               Vec3(W - 0.2f, H - m.belt, cabin), 0.0f};
-
-    // Materials: the three the light toggle switches, and the rest.
-    k.body_material = cars::MakeMaterial("Diffuse", WHITE, cars::MakeSheet(m.paint));
-    k.trim_material = cars::MakeMaterial("Diffuse");
-    k.dashboard_material = cars::MakeMaterial("Diffuse", DASH);
-    k.interior_material = cars::MakeMaterial("Diffuse");
-    k.arrow_material =
-        cars::MakeMaterial("Diffuse", WHITE,
-                           cars::MakeDialSheet({arrow.angle_z, arrow.rpm_angle_max, 8},
-                                               {arrow.angle_z, arrow.speed_angle_max, 10}));
-    k.lamp_material = cars::MakeMaterial("Self-Illumin/Diffuse");
-    if (kind == Constants::Auto::LADA_PRIORA) {
-        k.digits = cars::MakeGearDigits();
-        k.digit_material = cars::MakeMaterial("Self-Illumin/Diffuse", WHITE, k.digits[1]);
-    }
-
-    // The car package.
-    CarSetup& s = k.setup;
+// The car package tuned for the model.
+CarSetup Package(const Model& m, float g) {
+    CarSetup s;
     s.mass = m.mass;
     s.centerOfMass = {0, g + m.com_height, 0.05f};
     s.dragArea = m.drag_area;
@@ -281,6 +379,43 @@ KindParts BuildKind(int kind) {
     s.steerLock = m.steer_lock;
     s.steerLockHigh = m.steer_lock_high;
     s.startGear = Gear::NEUTRAL;  // the driver puts it in first
+    return s;
+}
+
+KindParts BuildKind(int kind) {
+    const Model& m = Models()[kind];
+    const Frame f = FrameOf(m, kind);
+    const cars::CabinColors& cabin = CABINS[kind];
+    KindParts k;
+    k.eye = f.eye;
+    k.body = BodyMesh(m, f, cabin);
+    k.door_cards = DoorCards(m, f);
+    Dashboard(f, cabin.dash, k);
+    Dials(kind, f, k);
+    SteeringWheel(f, k);
+    k.interior = Seats(m, f);
+    Lamps(m, f, k);
+    k.wheel = cars::MakeWheelMesh(m.wheel_radius, 0.19f);
+
+    // Colliders: a low box for the body and a narrower one for the cabin.
+    const float g = f.g;
+    k.lower = {Vec3(0, g + m.clearance + 0.08f + (m.belt - m.clearance - 0.08f) * 0.5f, 0),
+               IDENTITY_ROTATION, Vec3(f.W, m.belt - m.clearance - 0.08f, f.L), 0.0f};
+    k.cabin = {Vec3(0, g + m.belt + (f.H - m.belt) * 0.5f, f.cz), IDENTITY_ROTATION,
+               Vec3(f.W - 0.2f, f.H - m.belt, f.cabin), 0.0f};
+
+    // Materials: the three the light toggle switches, and the rest.
+    const auto cabin_sheet = cars::MakeCabinSheet(cabin);
+    k.body_material = cars::MakeMaterial("Diffuse", WHITE, cars::MakeSheet(m.paint));
+    k.trim_material = cars::MakeMaterial("Diffuse");
+    k.dashboard_material = cars::MakeMaterial("Diffuse", WHITE, cabin_sheet);
+    k.interior_material = cars::MakeMaterial("Diffuse", WHITE, cabin_sheet);
+    k.lamp_material = cars::MakeMaterial("Self-Illumin/Diffuse");
+    if (kind == Constants::Auto::LADA_PRIORA) {
+        k.digits = cars::MakeGearDigits();
+        k.digit_material = cars::MakeMaterial("Self-Illumin/Diffuse", WHITE, k.digits[1]);
+    }
+    k.setup = Package(m, g);
     return k;
 }
 
@@ -295,7 +430,10 @@ void BuildPlayerCar(GameObject& root, int kind, const KindParts& k, const CarCli
     cars::AddPart(root, "body", k.body, k.body_material);
     GameObject& cockpit = cars::AddEmpty(root, "cockpit");
     cars::AddPart(cockpit, "dashboard", k.dashboard, k.dashboard_material);
+    cars::AddPart(cockpit, "dashboard-face", k.dashboard_face, k.dashboard_material,
+                  k.dashboard_face_at);
     cars::AddPart(cockpit, "interior", k.interior, k.interior_material);
+    cars::AddPart(cockpit, "door-cards", k.door_cards, k.interior_material);
     cars::AddPart(cockpit, "steering-wheel", k.steering, k.interior_material, k.steering_at);
     const float tilt = UnitAuto::ARROW_[kind].angle_x;
     GameObject& dial_rpm = cars::AddEmpty(cockpit, "dial-rpm", k.dial_rpm_at);

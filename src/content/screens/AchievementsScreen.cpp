@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/screens/DialogWindow.h"
 #include "content/screens/ScreenWidgets.h"
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
@@ -23,21 +24,21 @@ constexpr Vec2 COUNT_SIZE{90, 28};
 constexpr int ROWS = 6;  // per column
 constexpr float COLUMN_X = 152;
 constexpr float ROW_TOP = 88;
-constexpr float ROW_STEP = 35;
-constexpr Vec2 ROW_SIZE{300, 32};
+constexpr float ROW_STEP = 33;
+constexpr Vec2 ROW_SIZE{300, 30};  // rows clear of the Close button by 10 units
 constexpr Vec2 CLOSE_POSITION{0, -118};
 constexpr Vec2 CLOSE_SIZE{130, 32};
 // Inside a row, from its centre.
 constexpr Vec2 ICON_POSITION{-134, 0};
 constexpr Vec2 ICON_SIZE{26, 26};
 constexpr Vec2 NUMBER_POSITION{-110, 0};
-constexpr Vec2 NUMBER_SIZE{22, 30};
+constexpr Vec2 NUMBER_SIZE{22, 28};
 constexpr Vec2 TITLE_ROW_POSITION{-50, 0};
-constexpr Vec2 TITLE_ROW_SIZE{96, 30};
+constexpr Vec2 TITLE_ROW_SIZE{96, 28};
 constexpr Vec2 DESCRIPTION_POSITION{56, 0};
-constexpr Vec2 DESCRIPTION_SIZE{112, 30};
+constexpr Vec2 DESCRIPTION_SIZE{112, 28};
 constexpr Vec2 PERCENT_POSITION{130, 0};
-constexpr Vec2 PERCENT_SIZE{36, 30};
+constexpr Vec2 PERCENT_SIZE{36, 28};
 constexpr float TITLE_TEXT = 22;
 constexpr float COUNT_TEXT = 18;
 constexpr float ROW_TEXT = 12;
@@ -147,9 +148,9 @@ void BuildAchievementsScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu
     }
 
     Text* close = nullptr;
-    MenuButton(scene, window, "button_achievements_close", "text_button_achievements_close",
-               "Close", centre, CLOSE_POSITION, CLOSE_SIZE, menu,
-               &ManagerMenu::OnClickAchievementsClose, &close);
+    SetDefaultButton(MenuButton(scene, window, "button_achievements_close",
+                                "text_button_achievements_close", "Close", centre, CLOSE_POSITION,
+                                CLOSE_SIZE, menu, &ManagerMenu::OnClickAchievementsClose, &close));
     menu.text_button_achievements_close = close;
 }
 

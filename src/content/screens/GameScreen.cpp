@@ -28,7 +28,9 @@ constexpr Vec2 ICON_SIZE{40, 32};   // pause, light and mirror buttons
 constexpr float ICON_TOP = -3;
 constexpr float ICON_LEFT = 10;
 constexpr float ICON_STEP = 46;
-constexpr float HELP_GAP = 8;  // the help button hangs below the pause button
+// The help button hangs under the display at the top-right corner, beside the speed readout:
+// clear of the gear buttons, which climb the left edge in button steering.
+constexpr float HELP_GAP = 8;
 
 constexpr float BAR_Y = -22;     // the marker's line; ManagerMenu keeps the marker on it
 constexpr float BAR_HALF = 133;  // the marker's track runs from -133 to 133
@@ -41,6 +43,8 @@ constexpr Vec2 CLOCK_POSITION{-46, -20};
 constexpr Vec2 CLOCK_SIZE{56, 28};
 constexpr Vec2 GEAR_POSITION{-8, -3};
 constexpr Vec2 GEAR_SIZE{32, 32};
+constexpr Vec2 SPEED_POSITION{-8, -42};  // the speed readout under the gear
+constexpr Vec2 SPEED_SIZE{86, 26};
 constexpr float TEXT_SIZE = 16;
 constexpr float GEAR_TEXT_SIZE = 22;
 
@@ -62,7 +66,7 @@ constexpr Vec2 GEAR_BUTTON_SIZE{60, 48};
 // screen shape from 4:3 to 21:9: the neutral hint in the band between the display and the
 // mirror, the wrong-way sign below the mirror in the column that the controls leave free.
 constexpr Vec2 HINT_POSITION{0, -42};
-constexpr Vec2 HINT_SIZE{300, 28};
+constexpr Vec2 HINT_SIZE{340, 28};
 constexpr float HINT_TEXT_SIZE = 16;
 constexpr Vec2 WRONG_WAY_POSITION{0, -140};
 constexpr Vec2 WRONG_WAY_SIZE{140, 72};
@@ -141,15 +145,19 @@ Image& ClickIcon(Scene& scene, GameObject& parent, const char* name, int slot,
 
 // [SECTION] The display along the top
 
-void BuildDisplay(Scene& scene, GameObject& content, ManagerMenu& menu) {
-    GameObject& strip = Widget(scene, content, "image_display_strip", {0, 1}, {0, 0}, {0, 0}, TOP);
+// The strip behind the display hangs on the canvas itself: it stays flush with the screen's
+// top and sides while SetMirror shifts the display's content a few units.
+void BuildStrip(Scene& scene, GameObject& canvas) {
+    GameObject& strip = Widget(scene, canvas, "image_display_strip", {0, 1}, {0, 0}, {0, 0}, TOP);
     auto& stripRect = *strip.GetComponent<RectTransform>();
     stripRect.anchorMax = {1, 1};
     stripRect.sizeDelta = {0, STRIP_HEIGHT};
     auto& stripImage = strip.AddComponent<Image>();
     stripImage.color = STRIP_COLOR;
     stripImage.raycastTarget = false;
+}
 
+void BuildDisplay(Scene& scene, GameObject& content, ManagerMenu& menu) {
     ClickIcon(scene, content, "button_game_menu", 0, GamePictures::Pause(), menu,
               &ManagerMenu::OnClickGameMenu);
     menu.sprites_display_light = {GamePictures::Light(false), GamePictures::Light(true)};
@@ -161,8 +169,9 @@ void BuildDisplay(Scene& scene, GameObject& content, ManagerMenu& menu) {
         &ClickIcon(scene, content, "image_display_mirror", 2, menu.sprites_display_mirror[0], menu,
                    &ManagerMenu::OnClickGameMirror);
 
-    GameObject& help = Widget(scene, content, "button_game_help", TOP_LEFT,
-                              {ICON_LEFT, ICON_TOP - ICON_SIZE.y - HELP_GAP}, ICON_SIZE, {0, 1});
+    GameObject& help =
+        Widget(scene, content, "button_game_help", TOP_RIGHT,
+               {SPEED_POSITION.x - SPEED_SIZE.x - HELP_GAP, SPEED_POSITION.y}, ICON_SIZE, {1, 1});
     ShowPicture(help, HelpButtonPicture());
     menu.button_game_help = &help.AddComponent<Button>();
     Ref<ManagerMenu> m(menu);
@@ -202,6 +211,13 @@ void BuildDisplay(Scene& scene, GameObject& content, ManagerMenu& menu) {
     GameObject& gear = scene.CreateObject("text_display_gear", &plate.transform());
     gear.AddComponent<RectTransform>().Stretch();
     menu.text_display_gear = &Label(gear, GEAR_TEXT_SIZE, TextAnchor::MiddleCenter);
+
+    GameObject& speed = Widget(scene, content, "image_display_speed", TOP_RIGHT, SPEED_POSITION,
+                               SPEED_SIZE, {1, 1});
+    Plate(speed);
+    GameObject& speedText = scene.CreateObject("text_display_speed", &speed.transform());
+    speedText.AddComponent<RectTransform>().Stretch();
+    menu.text_display_speed = &Label(speedText, TEXT_SIZE, TextAnchor::MiddleCenter);
 }
 
 // [SECTION] Driving hints, hidden until the menu shows them; they let pointers through.
@@ -238,6 +254,7 @@ void BuildGameScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     menu.canvas_game = &canvas;
 
     // The display's content, which SetMirror shifts while the mirror is shown.
+    BuildStrip(scene, canvas);
     GameObject& content = scene.CreateObject("canvas_game_position", &canvas.transform());
     content.AddComponent<RectTransform>().Stretch();
     menu.canvas_game_position = &content;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/screens/DialogWindow.h"
 #include "content/screens/ScreenWidgets.h"
 #include "game/ui/ManagerMenu.h"
 #include "platform/engine/Scene.h"
@@ -95,8 +96,10 @@ void BuildHelpScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
 
     Text* yes = nullptr;
     Text* no = nullptr;
-    MenuButton(scene, window, "button_help_yes", "text_button_help_yes", "Yes", centre,
-               YES_POSITION, BUTTON_SIZE, menu, &ManagerMenu::OnClickHelpYes, &yes);
+    // Return takes the help: a player stuck on the road asked for it by the keyboard.
+    SetDefaultButton(MenuButton(scene, window, "button_help_yes", "text_button_help_yes", "Yes",
+                                centre, YES_POSITION, BUTTON_SIZE, menu,
+                                &ManagerMenu::OnClickHelpYes, &yes));
     MenuButton(scene, window, "button_help_no", "text_button_help_no", "No", centre, NO_POSITION,
                BUTTON_SIZE, menu, &ManagerMenu::OnClickHelpNo, &no);
     menu.text_button_help_yes = yes;

@@ -1,5 +1,11 @@
 #include "content/screens/MainMenuScreens.h"
 
+#include <vector>
+
+#include <initializer_list>
+
+#include <algorithm>
+
 #include <memory>
 
 #include "content/screens/DialogWindow.h"
@@ -71,25 +77,83 @@ const Vec4 TOGGLE_MARK = Rgb(0x1F6B45);
 const Vec4 CONSENT_PANEL = Rgb(0x000000, 0.4f);
 
 // A road running to the horizon at dusk, the sea on the right: the route's coast road.
+Vec4 Mix(Vec4 a, Vec4 b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+
+// Thin horizontal bands from y0 to y1 blending through the colours: a smooth gradient.
+void Gradient(Picture& p, float y0, float y1, std::initializer_list<Vec4> colors) {
+    constexpr int BANDS = 160;
+    const std::vector<Vec4> c(colors);
+    const float step = (y1 - y0) / BANDS;
+    for (int i = 0; i < BANDS; ++i) {
+        const float t = (float(i) + 0.5f) / BANDS * float(c.size() - 1);
+        const int k = std::min(int(t), int(c.size()) - 2);
+        // Each band reaches into the next so that no seam shows.
+        p.FillRect({0, y0 + step * float(i)}, {p.width(), y0 + step * float(i + 1) + 0.3f},
+                   Mix(c[std::size_t(k)], c[std::size_t(k) + 1], t - float(k)));
+    }
+}
+
+// The coast road at dusk: a sky fading from night to the sunset's glow, the sun low over the
+// sea with its path on the water, far headlands in haze, the road curving down to the coast
+// between its verges, street lights and a town's first lights across the bay. The horizon
+// lies under the middle band where the main buttons and the consent panel sit, so that each
+// of them stands on the smooth sky.
 std::shared_ptr<Sprite> DuskRoad() {
-    constexpr float W = 160, H = 90, HORIZON_Y = 50, VANISH_X = 80;
+    constexpr float W = 160, H = 90, HORIZON_Y = 60, VANISH_X = 70;
     Picture p(W, H);
-    p.FillRect({0, 0}, {W, 18}, SKY_TOP);
-    p.FillRect({0, 18}, {W, 34}, SKY_MID);
-    p.FillRect({0, 34}, {W, 46}, SKY_LOW);
-    p.FillRect({0, 46}, {W, HORIZON_Y}, HORIZON);
-    p.FillCircle({118, 47}, 7, SUN);
-    p.FillRect({96, 48}, {W, 60}, SEA);
-    p.FillPolygon({{0, HORIZON_Y}, {0, 40}, {18, 36}, {40, 42}, {62, 38}, {86, HORIZON_Y}}, HILLS);
-    p.FillPolygon({{0, HORIZON_Y}, {96, HORIZON_Y}, {W, 60}, {W, H}, {0, H}}, GROUND);
-    p.FillPolygon({{VANISH_X - 1, HORIZON_Y}, {VANISH_X + 1, HORIZON_Y}, {128, H}, {32, H}}, ROAD);
-    p.Line({VANISH_X - 1, HORIZON_Y}, {32, H}, 1.2f, VERGE);
-    p.Line({VANISH_X + 1, HORIZON_Y}, {128, H}, 1.2f, VERGE);
+    Gradient(p, 0, HORIZON_Y, {SKY_TOP, SKY_MID, SKY_LOW, HORIZON});
+    const Vec2 sun{112, HORIZON_Y - 2.5f};
+    for (int i = 16; i >= 1; --i)  // the glow
+        p.FillCircle(sun, 3.0f + 1.2f * float(i), Rgb(0xFFC27A, 0.025f));
+    p.FillCircle(sun, 3.6f, SUN);
+    Gradient(p, HORIZON_Y, H, {Mix(SEA, HORIZON, 0.35f), SEA, Mix(SEA, SKY_TOP, 0.5f)});
+    for (int i = 0; i < 9; ++i) {  // the sun's path on the water
+        const float y = HORIZON_Y + 1.2f + float(i) * 1.6f, half = 1.5f + float(i) * 0.9f;
+        p.Line({sun.x - half, y}, {sun.x + half, y}, 0.5f, Rgb(0xFFD48A, 0.55f - 0.05f * float(i)));
+    }
+    // Headlands across the bay, hazy; the town's lights on the nearer one.
+    p.FillPolygon({{88, HORIZON_Y}, {96, 57.5f}, {104, 58.5f}, {112, HORIZON_Y}},
+                  Mix(HILLS, HORIZON, 0.55f));
+    p.FillPolygon({{126, HORIZON_Y}, {138, 56}, {150, 55}, {160, 56.5f}, {160, HORIZON_Y}},
+                  Mix(HILLS, HORIZON, 0.45f));
+    for (float x : {140.0f, 143.5f, 146.0f, 150.5f, 154.0f})
+        p.FillCircle({x, HORIZON_Y - 1.2f}, 0.35f, Rgb(0xFFE2A0));
+    // The land on the left: far hills in haze, then the near slope the road comes down.
+    p.FillPolygon(
+        {{0, HORIZON_Y}, {0, 49}, {14, 46}, {30, 50}, {48, 47}, {66, 53}, {86, HORIZON_Y}},
+        Mix(HILLS, SKY_LOW, 0.35f));
+    p.FillPolygon({{0, HORIZON_Y}, {0, 54}, {22, 52}, {44, 56}, {74, HORIZON_Y}}, HILLS);
+    p.FillPolygon({{0, H}, {0, HORIZON_Y}, {84, HORIZON_Y}, {118, 72}, {150, H}}, GROUND);
+    // The shore where the land meets the sea.
+    p.StrokePolyline({{84, HORIZON_Y}, {118, 72}, {150, H}}, 0.8f, Mix(VERGE, SEA, 0.5f));
+    // The road, curving a little to the right as it nears.
+    const auto edge = [&](float t, float side) {
+        const float x = VANISH_X + side * 50.0f * t + 16.0f * t * t;
+        return Vec2(x + side * 0.8f * (1.0f - t), HORIZON_Y + (H - HORIZON_Y) * t);
+    };
+    std::vector<Vec2> road, left, right;
+    for (int i = 0; i <= 16; ++i) left.push_back(edge(float(i) / 16, -1));
+    for (int i = 16; i >= 0; --i) right.push_back(edge(float(i) / 16, 1));
+    road = left;
+    road.insert(road.end(), right.begin(), right.end());
+    p.FillPolygon(road, ROAD);
+    p.StrokePolyline(left, 0.9f, VERGE);
+    right.assign(road.begin() + 17, road.end());
+    p.StrokePolyline(right, 0.9f, VERGE);
     // Centre dashes, longer as they come nearer.
-    for (float t : {0.08f, 0.2f, 0.38f, 0.62f}) {
-        const float y0 = HORIZON_Y + (H - HORIZON_Y) * t;
-        const float y1 = y0 + (H - HORIZON_Y) * t * 0.45f;
-        p.Line({VANISH_X, y0}, {VANISH_X, y1}, 0.6f + 2.0f * t, DASH);
+    for (float t0 : {0.06f, 0.14f, 0.25f, 0.39f, 0.57f, 0.8f}) {
+        const float t1 = t0 + 0.05f + 0.1f * t0;
+        p.Line((edge(t0, -1) + edge(t0, 1)) * 0.5f, (edge(t1, -1) + edge(t1, 1)) * 0.5f,
+               0.3f + 1.6f * t0, DASH);
+    }
+    // Street lights along the right verge, lit.
+    for (float t : {0.12f, 0.22f, 0.36f, 0.55f}) {
+        const Vec2 foot = edge(t, 1) + Vec2(2.0f + 4.0f * t, 0);
+        const float tall = 2.5f + 22.0f * t;
+        p.Line(foot, foot - Vec2(0, tall), 0.2f + 0.5f * t, Rgb(0x1A1F24));
+        p.FillCircle(foot - Vec2(1.2f * t, tall), 0.4f + 1.2f * t, Rgb(0xFFE2A0));
     }
     return Sprite::FromPicture(std::move(p));
 }
@@ -203,6 +267,7 @@ void BuildMain(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
         Button& b = DialogMenuButton(scene, canvas, menu, {name, text, click, field}, centre,
                                      position, MAIN_BUTTON_SIZE);
         (menu.*field)->fontSize = MAIN_TEXT;
+        SetDefaultButton(b);  // only one of the big buttons shows where Return goes
         return b.gameObject();
     };
     menu.button_main_start = &big("button_main_start", TEXT_START[ENG], &M::OnClickMainStart,

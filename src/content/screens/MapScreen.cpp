@@ -4,12 +4,15 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "content/screens/DialogWindow.h"
 #include "content/screens/GamePictures.h"
 #include "content/screens/ScreenWidgets.h"
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
+#include "game/ui/Texts.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -48,6 +51,10 @@ constexpr float TITLE_TEXT = 22;
 constexpr float LEVEL_TEXT = 16;
 constexpr float TOWN_TEXT = 10;
 constexpr float CAR_NAME_TEXT = 15;
+constexpr float CAPTION_TEXT = 11;  // "Driver A" over the car's name
+// A driver's row unfolds where the finger just tapped: its cars take no press for as long as
+// a double tap lasts, so that the second tap picks no car.
+constexpr double DOUBLE_TAP_TIME = 0.4;  // seconds
 constexpr float DRIVE_TEXT = 22;
 
 // [SECTION] The route on the ground: towns at their real places, degrees east and north.
@@ -366,6 +373,9 @@ void BuildMapScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     struct Driver {
         const char* button;
         const char* name;
+        const char* caption;
+        Ref<Text>* caption_text;
+        std::string_view caption_words;
         const char* image;
         float y;
         Ref<Button>* field;
@@ -373,21 +383,30 @@ void BuildMapScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
         Ref<Image>* picture;
         MenuHandler click;
     };
-    for (const Driver& d : {Driver{"button_auto_a", "text_button_auto_a", "image_auto_a", ROW_A_Y,
-                                   &menu.button_auto_a, &menu.text_button_auto_a,
-                                   &menu.image_auto_a, &ManagerMenu::OnClickMapAutoA},
-                            Driver{"button_auto_b", "text_button_auto_b", "image_auto_b", ROW_B_Y,
-                                   &menu.button_auto_b, &menu.text_button_auto_b,
-                                   &menu.image_auto_b, &ManagerMenu::OnClickMapAutoB}}) {
+    for (const Driver& d :
+         {Driver{"button_auto_a", "text_button_auto_a", "text_caption_auto_a",
+                 &menu.text_caption_auto_a, Texts::TEXT_DRIVER_A[0], "image_auto_a", ROW_A_Y,
+                 &menu.button_auto_a, &menu.text_button_auto_a, &menu.image_auto_a,
+                 &ManagerMenu::OnClickMapAutoA},
+          Driver{"button_auto_b", "text_button_auto_b", "text_caption_auto_b",
+                 &menu.text_caption_auto_b, Texts::TEXT_DRIVER_B[0], "image_auto_b", ROW_B_Y,
+                 &menu.button_auto_b, &menu.text_button_auto_b, &menu.image_auto_b,
+                 &ManagerMenu::OnClickMapAutoB}}) {
         Button& button = CarButton(scene, canvas, d.button, d.image, {COLUMN_X, d.y}, DRIVER_SIZE,
                                    menu, d.click, *d.picture);
         *d.field = &button;
         RectTransform* picture = (*d.picture)->gameObject().GetComponent<RectTransform>();
         picture->anchoredPosition = {-DRIVER_SIZE.x / 2 + 42, 0};
         picture->sizeDelta = {76, 40};
-        Text& name = Label(Widget(scene, button.gameObject(), d.name, centre, {40, 0}, {104, 40}),
+        Text& name = Label(Widget(scene, button.gameObject(), d.name, centre, {40, -7}, {104, 30}),
                            CAR_NAME_TEXT, TEXT, TextAnchor::MiddleCenter);
         *d.text = &name;
+        Text& caption =
+            Label(Widget(scene, button.gameObject(), d.caption, centre, {40, 16}, {104, 16}),
+                  CAPTION_TEXT, QUIET, TextAnchor::MiddleCenter);
+        caption.wrap = false;
+        caption.SetText(std::string(d.caption_words));
+        *d.caption_text = &caption;
     }
     struct Car {
         int slot;  // 1..6
@@ -420,11 +439,24 @@ void BuildMapScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
         }
     }
 
+    for (const auto& [driver, row] :
+         {std::pair{menu.button_auto_a,
+                    std::array{menu.button_auto_1, menu.button_auto_2, menu.button_auto_3}},
+          std::pair{menu.button_auto_b,
+                    std::array{menu.button_auto_4, menu.button_auto_5, menu.button_auto_6}}}) {
+        Scene* at = &scene;
+        driver->onClick.AddListener([at, row] {
+            for (const Ref<Button>& car : row)
+                if (car) car->pressableFrom = at->time.unscaledTime + DOUBLE_TAP_TIME;
+        });
+    }
+
     Text* drive = nullptr;
     Button& go =
         MenuButton(scene, canvas, "button_map_drive", "text_button_map_drive", "Go!", centre,
                    DRIVE_POSITION, DRIVE_SIZE, menu, &ManagerMenu::OnClickMapDrive, &drive);
     go.gameObject().GetComponent<Image>()->color = DRIVE;
+    SetDefaultButton(go);
     drive->fontSize = DRIVE_TEXT;
     menu.text_button_map_drive = drive;
 }

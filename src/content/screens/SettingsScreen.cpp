@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/screens/DialogWindow.h"
+#include "content/screens/SliderKeys.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/ui/Texts.h"
 #include "platform/engine/Scene.h"
@@ -149,6 +150,36 @@ void BuildVolumeRow(Scene& scene, GameObject& window, ManagerMenu& menu, const V
     menu.*row.sliderField = &slider;
 }
 
+// The selected mode's button takes no taps (it is not interactable); it is drawn lit, in a
+// gold rim with a tick, rather than dimmed, so it reads as "on".
+class ModeMark : public Component {
+  public:
+    Ref<Button> button;
+    Ref<Image> plate, rim;
+
+    void Update() override {
+        if (!button) return;
+        const bool selected = !button->interactable;
+        if (plate) plate->color = selected ? SELECTED_PLATE : ScreenStyle::BUTTON;
+        if (rim && rim->gameObject().activeSelf() != selected)
+            rim->gameObject().SetActive(selected);
+    }
+
+    static inline const Vec4 SELECTED_PLATE = Rgb(0x3F86DA);
+};
+
+std::shared_ptr<Sprite> SelectedRim() {
+    Picture p(MODE_SIZE.x, MODE_SIZE.y);
+    p.StrokeRoundedRect({1.5f, 1.5f}, MODE_SIZE - Vec2(1.5f), ScreenStyle::BUTTON_RADIUS, 3.0f,
+                        LIT);
+    // A tick in a disc at the top-right corner.
+    const Vec2 c{MODE_SIZE.x - 10, 10};
+    p.FillCircle(c, 7.5f, LIT);
+    p.Line(c + Vec2(-4, 0), c + Vec2(-1, 3), 2.2f, Rgb(0x141A24));
+    p.Line(c + Vec2(-1, 3), c + Vec2(4, -3), 2.2f, Rgb(0x141A24));
+    return Sprite::FromPicture(std::move(p));
+}
+
 struct ModeButton {
     const char* button;
     const char* icon;
@@ -165,6 +196,7 @@ void BuildModeButton(Scene& scene, GameObject& window, ManagerMenu& menu, const 
     plate.color = ScreenStyle::BUTTON;
     plate.cornerRadius = ScreenStyle::BUTTON_RADIUS;
     auto& button = object.AddComponent<Button>();
+    button.disabledColor = button.normalColor;  // selected, not disabled: see ModeMark
     Ref<ManagerMenu> m(menu);
     button.onClick.AddListener([m, click = b.click] {
         if (m) (m.Get()->*click)();
@@ -176,6 +208,14 @@ void BuildModeButton(Scene& scene, GameObject& window, ManagerMenu& menu, const 
     icon.preserveAspect = true;
     icon.raycastTarget = false;
     menu.*b.iconField = &icon;
+    auto& rim = Fill(scene, object, std::string(b.button) + "_selected").AddComponent<Image>();
+    rim.sprite = SelectedRim();
+    rim.raycastTarget = false;
+    rim.gameObject().SetActive(false);
+    auto& mark = object.AddComponent<ModeMark>();
+    mark.button = &button;
+    mark.plate = &plate;
+    mark.rim = &rim;
 }
 
 }  // namespace
@@ -209,6 +249,7 @@ void BuildSettingsScreen(Scene& scene, ManagerMenu& menu) {
                     {"button_settings_input_b", "image_setting_touch", &M::button_settings_input_b,
                      &M::image_setting_touch, &M::OnClickSettingsInputB, &M::sprites_setting_touch},
                     {MODE_X, MODE_Y});
+    SetSliderKeys(window, {menu.slider_settings_music.Get(), menu.slider_settings_sound.Get()});
 }
 
 void BuildPauseMenuSettings(Scene& scene, GameObject& window, ManagerMenu& menu, Vec2 centre) {
@@ -233,6 +274,7 @@ void BuildPauseMenuSettings(Scene& scene, GameObject& window, ManagerMenu& menu,
                     {"button_menu_input_b", "image_menu_touch", &M::button_menu_input_b,
                      &M::image_menu_touch, &M::OnClickMenuInputB, &M::sprites_setting_touch},
                     {centre.x + MENU_MODE_X, modeY});
+    SetSliderKeys(window, {menu.slider_menu_music.Get(), menu.slider_menu_sound.Get()});
 }
 
 }  // namespace tt

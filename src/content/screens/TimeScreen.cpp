@@ -5,6 +5,7 @@
 
 #include "content/screens/DialogWindow.h"
 #include "content/screens/ScreenWidgets.h"
+#include "content/screens/SliderKeys.h"
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
 #include "platform/engine/Scene.h"
@@ -110,7 +111,9 @@ void BuildTimeScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     slider.onPointerUp.AddListener([m] {
         if (m) m->OnPointerUpTime();
     });
+    slider.keyStep = 1.0f / 48;  // half an hour
     menu.slider_time = &slider;
+    SetSliderKeys(window, {&slider});
 
     Text* close = nullptr;
     Text* ok = nullptr;

@@ -73,6 +73,7 @@ class ManagerMenu : public Component {
     // [SECTION] Driving screen widgets
     Ref<GameObject> canvas_game_position;
     Ref<Text> text_display_distance, text_display_time, text_display_gear;
+    Ref<Text> text_display_speed;  // the road speed in whole km/h, beside the dials' needles
     Ref<Image> image_display_auto, image_display_light, image_display_mirror, image_mirror;
     std::vector<std::shared_ptr<Sprite>> sprites_display_auto;    // by car kind
     std::vector<std::shared_ptr<Sprite>> sprites_display_light;   // 0 off, 1 on
@@ -183,11 +184,24 @@ class ManagerMenu : public Component {
     void FollowScreenSize();  // per frame: re-applies the mirror when the screen size changed
 
     // [SECTION] Driving hints
-    // Over the driving screen: on a desktop, how to leave neutral while the throttle is held
-    // in N; and the wrong-way sign while the car is driven back along the route.
+    // Over the driving screen: how to leave neutral, from a level's start until the first
+    // gear change and whenever the throttle is held in N; once a level, how to reverse when the
+    // car stands with the throttle held in a forward gear (against a wall); and the wrong-way
+    // sign while the car is driven back along the route.
     Ref<GameObject> object_hint_neutral, object_wrong_way;
     Ref<Text> text_hint_neutral, text_wrong_way;
-    void SetHintNeutral(bool show, bool pad);  // pad: name the pad's button, else the key
+    enum class HintDevice { KEYS, PAD, PHONE };  // whose control the hint names
+    struct GearHintFacts {
+        int gear = 1;           // 0 R, 1 N, 2 first ...
+        float speed = 0.0f;     // m/s along the car, signed
+        bool throttle = false;  // the throttle is held
+        HintDevice device = HintDevice::KEYS;
+        bool shifter = false;    // an H-pattern shifter: its keys are the gears, no hints
+        float deltaTime = 0.0f;  // scaled seconds since the last report
+    };
+    void SetGearHints(const GearHintFacts& facts);  // by the car at each input read
+    void SetDisplaySpeed(float speed);              // the same, the road speed in m/s
+    void SetHintNeutral(bool show, bool pad);       // pad: name the pad's button, else the key
     void SetWrongWay(bool show);
 
     // [SECTION] Achievements
@@ -254,6 +268,8 @@ class ManagerMenu : public Component {
     Ref<Button> button_auto_a, button_auto_b, button_auto_1, button_auto_2, button_auto_3,
         button_auto_4, button_auto_5, button_auto_6;
     Ref<Text> text_button_auto_a, text_button_auto_b, text_button_secret_a, text_button_secret_b;
+    // The captions on the two driver buttons: they are drivers, each with their own progress.
+    Ref<Text> text_caption_auto_a, text_caption_auto_b;
     Ref<Image> image_auto_a, image_auto_b, image_auto_1, image_auto_2, image_auto_3, image_auto_4,
         image_auto_5, image_auto_6;
     Sprites sprites_button_auto;  // button background: 0 normal, 1 selected
@@ -400,6 +416,16 @@ class ManagerMenu : public Component {
     static constexpr float MIRROR_Y_ = 75.0f;
     static constexpr float MIRROR_WIDTH_ = 174.0f;
     static constexpr float MIRROR_HEIGHT_ = 54.0f;
+
+    // Driving hints of this level: a gear changed since the start; the reverse hint not yet
+    // given (0), shown (1) or given (2); seconds stood still and shown.
+    int _display_speed = -1, _display_speed_language = -1;  // what the readout shows
+    bool _hint_gear_changed = false;
+    int _hint_reverse = 0;
+    float _hint_stuck_time = 0.0f, _hint_reverse_time = 0.0f;
+    static constexpr float HINT_STUCK_SPEED_ = 0.5f;   // m/s: below it the car stands
+    static constexpr float HINT_STUCK_TIME_ = 1.5f;    // seconds standing with the throttle held
+    static constexpr float HINT_REVERSE_TIME_ = 8.0f;  // seconds the reverse hint stays at most
 
     // Layout handles cached on the first frame
     Ref<RectTransform> _rect_transform_canvas_game, _rect_transform_display_auto,

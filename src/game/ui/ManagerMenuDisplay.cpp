@@ -20,6 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/vehicle/CarSetup.h"
 
 namespace tt {
 
@@ -159,6 +160,56 @@ void ShowHint(const Ref<GameObject>& object, const Ref<Text>& text, bool show,
 void ManagerMenu::SetHintNeutral(bool show, bool pad) {
     const auto& words = pad ? Texts::TEXT_HINT_NEUTRAL_PAD : Texts::TEXT_HINT_NEUTRAL_KEY;
     ShowHint(object_hint_neutral, text_hint_neutral, show, words[Language(manager_prefs.Get())]);
+}
+
+void ManagerMenu::SetDisplaySpeed(float speed) {
+    const int kmh = static_cast<int>(std::abs(speed) * 3.6f + 0.5f);
+    const int language = Language(manager_prefs.Get());
+    if (!text_display_speed || (kmh == _display_speed && language == _display_speed_language))
+        return;
+    _display_speed = kmh;
+    _display_speed_language = language;
+    text_display_speed->SetText(std::to_string(kmh) + std::string(Texts::TEXT_KMH[language]));
+}
+
+void ManagerMenu::SetGearHints(const GearHintFacts& f) {
+    if (f.shifter) {
+        SetHintNeutral(false, false);
+        return;
+    }
+    if (f.gear != Gear::NEUTRAL) _hint_gear_changed = true;
+
+    // Standing still with the throttle held in a forward gear: the first time in a level,
+    // say how to reverse, until reverse is in or for a while.
+    const bool pushing =
+        f.gear >= Gear::FIRST && f.throttle && std::abs(f.speed) < HINT_STUCK_SPEED_;
+    _hint_stuck_time = pushing ? _hint_stuck_time + f.deltaTime : 0.0f;
+    if (_hint_reverse == 0 && _hint_stuck_time >= HINT_STUCK_TIME_) {
+        _hint_reverse = 1;
+        _hint_reverse_time = 0.0f;
+    }
+    if (_hint_reverse == 1) {
+        _hint_reverse_time += f.deltaTime;
+        if (f.gear == Gear::REVERSE || _hint_reverse_time >= HINT_REVERSE_TIME_) _hint_reverse = 2;
+    }
+
+    const int language = Language(manager_prefs.Get());
+    const auto pick = [&](const Texts::Pair& keys, const Texts::Pair& pad,
+                          const Texts::Pair& phone) {
+        return (f.device == HintDevice::PHONE ? phone
+                : f.device == HintDevice::PAD ? pad
+                                              : keys)[language];
+    };
+    if (_hint_reverse == 1) {
+        ShowHint(object_hint_neutral, text_hint_neutral, true,
+                 pick(Texts::TEXT_HINT_REVERSE_KEY, Texts::TEXT_HINT_REVERSE_PAD,
+                      Texts::TEXT_HINT_REVERSE_PHONE));
+        return;
+    }
+    const bool neutral = f.gear == Gear::NEUTRAL && (!_hint_gear_changed || f.throttle);
+    ShowHint(object_hint_neutral, text_hint_neutral, neutral,
+             pick(Texts::TEXT_HINT_NEUTRAL_KEY, Texts::TEXT_HINT_NEUTRAL_PAD,
+                  Texts::TEXT_HINT_NEUTRAL_PHONE));
 }
 
 // By the car when it has been driven back along the route for a while, and when it stops.

@@ -40,6 +40,9 @@ void ManagerMenu::SetLevel() {
     _is_throttle = _is_brake = _is_left = _is_right = false;
     _is_light = _is_mirror = false;
     _is_pause = false;  // cancels a pause requested but not yet applied
+    _hint_gear_changed = false;
+    _hint_reverse = 0;
+    _hint_stuck_time = _hint_reverse_time = 0.0f;
     SetHintNeutral(false, false);
     SetWrongWay(false);
 }

@@ -28,6 +28,8 @@ void ManagerMenu::SetLanguage() {
 
     using namespace Texts;
     Put(text_button_start, TEXT_START[index]);
+    Put(text_caption_auto_a, TEXT_DRIVER_A[index]);
+    Put(text_caption_auto_b, TEXT_DRIVER_B[index]);
     Put(text_button_new_game, TEXT_NEW_GAME[index]);
     Put(text_title_new_game, TEXT_NEW_GAME[index]);
     Put(text_button_continue, TEXT_CONTINUE[index]);

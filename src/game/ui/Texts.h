@@ -9,7 +9,8 @@ namespace tt::Texts {
 
 using Pair = std::array<std::string_view, 2>;
 
-inline constexpr Pair TEXT_KM = {" km", " км"};  // distance unit of the driving screen
+inline constexpr Pair TEXT_KM = {" km", " км"};       // distance unit of the driving screen
+inline constexpr Pair TEXT_KMH = {" km/h", " км/ч"};  // the speed readout's unit
 inline constexpr Pair TEXT_YES = {"Yes", "Да"};
 inline constexpr Pair TEXT_NO = {"No", "Нет"};
 inline constexpr Pair TEXT_OK = {"Ok", "Ок"};
@@ -63,10 +64,21 @@ inline constexpr Pair TEXT_HINT_NEUTRAL_KEY = {"N: press E for first gear",
                                                "N: нажмите E для первой передачи"};
 inline constexpr Pair TEXT_HINT_NEUTRAL_PAD = {"N: press RB for first gear",
                                                "N: нажмите RB для первой передачи"};
+inline constexpr Pair TEXT_HINT_NEUTRAL_PHONE = {"N: tap the up arrow for first gear",
+                                                 "N: стрелка вверх — первая передача"};
+// Said once a level, when the car stands with the throttle held in a forward gear.
+inline constexpr Pair TEXT_HINT_REVERSE_KEY = {"To reverse: press Q down to R",
+                                               "Задний ход: нажимайте Q до R"};
+inline constexpr Pair TEXT_HINT_REVERSE_PAD = {"To reverse: press LB down to R",
+                                               "Задний ход: нажимайте LB до R"};
+inline constexpr Pair TEXT_HINT_REVERSE_PHONE = {"To reverse: tap the down arrow to R",
+                                                 "Задний ход: стрелка вниз до R"};
 inline constexpr Pair TEXT_WRONG_WAY = {"Wrong way", "Не туда"};
 
 // Route map, achievements list and time screen.
 inline constexpr Pair TEXT_DRIVE = {"Go!", "Поехали!"};
+inline constexpr Pair TEXT_DRIVER_A = {"Driver A", "Водитель A"};  // captions of the driver buttons
+inline constexpr Pair TEXT_DRIVER_B = {"Driver B", "Водитель B"};
 inline constexpr Pair TEXT_ACHIEVEMENTS = {"Achievements", "Достижения"};
 inline constexpr Pair TEXT_TIME = {"Time", "Время"};
 inline constexpr Pair TEXT_LEVEL = {"Level ", "Уровень "};  // the map's level line begins so

@@ -85,12 +85,21 @@ void AxisCarController::GetInput(float& throttleInput, float& brakeInput, float&
     }
 
     // The display shows the gear in use, before the shift asked for here takes effect. A
-    // desktop player new to the manual gearbox who revs in neutral is told how to leave it.
+    // player new to the manual gearbox is told how to leave neutral and how to reverse, in
+    // the controls of the device in hand.
     if (menu) {
         menu->SetGear(gear);
-        const bool revving = throttleInput > HINT_THROTTLE_ && gear == Gear::NEUTRAL &&
-                             !(drivetrain && drivetrain->usesHShifter());
-        menu->SetHintNeutral(!phone && revving, padThrottle);
+        menu->SetDisplaySpeed(drivetrain ? drivetrain->forwardSpeed() : 0.0f);
+        using Device = ManagerMenu::HintDevice;
+        const bool padOnly = input && input->controllerCount() > 0 && throttleInput == 0.0f;
+        menu->SetGearHints({.gear = gear,
+                            .speed = drivetrain ? drivetrain->forwardSpeed() : 0.0f,
+                            .throttle = throttleInput > HINT_THROTTLE_,
+                            .device = phone                    ? Device::PHONE
+                                      : padThrottle || padOnly ? Device::PAD
+                                                               : Device::KEYS,
+                            .shifter = drivetrain && drivetrain->usesHShifter(),
+                            .deltaTime = scene().time.deltaTime});
     }
 
     if (drivetrain && drivetrain->usesHShifter()) {

@@ -3,7 +3,8 @@
 // Pointer contract, per pointer (the mouse or one finger): a press on an interactable widget
 // is followed by exactly one release to the same widget, wherever the pointer is lifted, or as
 // soon as the widget is hidden or destroyed while held. A click needs the release over the same
-// widget, still interactable. A press on a widget that is not interactable is swallowed.
+// widget, still interactable. A press on a widget that is not interactable, or before its
+// pressableFrom time, is swallowed.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,10 @@ class Selectable : public UiElement {
     Vec4 normalColor{1.0f, 1.0f, 1.0f, 1.0f};
     Vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    // Presses before this unscaled time (the scene's clock) are swallowed: a widget that has
+    // just appeared under a finger ignores the second tap of a double tap.
+    double pressableFrom = 0.0;
 
     bool BlocksPointer() const override { return true; }
     bool isPressed() const { return press_count_ > 0; }

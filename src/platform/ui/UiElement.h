@@ -15,6 +15,9 @@ class UiElement : public Component {
     virtual void Draw(UiPainter& /*painter*/, const UiRect& /*rect*/) {}
     // Whether a pointer inside the rectangle stops here rather than reaching what lies below.
     virtual bool BlocksPointer() const { return false; }
+    // The area that catches pointers, given the laid-out rectangle and the pixels per unit:
+    // the rectangle itself unless the element draws beyond it.
+    virtual UiRect HitRect(const UiRect& rect, float /*scale*/) const { return rect; }
 };
 
 // Graphic: something visible with a colour: images and texts.

@@ -154,8 +154,10 @@ const std::vector<UiSystem::Entry>& UiSystem::Layout() {
 
 UiElement* UiSystem::HitTest(float x, float y) {
     Layout();
+    const float s = scale();
     for (auto it = layout_.rbegin(); it != layout_.rend(); ++it)
-        if (it->element->BlocksPointer() && it->rect.Contains(x, y)) return it->element;
+        if (it->element->BlocksPointer() && it->element->HitRect(it->rect, s).Contains(x, y))
+            return it->element;
     return nullptr;
 }
 
@@ -224,7 +226,7 @@ void UiSystem::PointerDown(std::int64_t id, float x, float y) {
             break;
         }
     Selectable* w = WidgetAt(x, y);
-    if (!w || !w->interactable) return;
+    if (!w || !w->interactable || scene_.time.unscaledTime < w->pressableFrom) return;
     const UiRect r = RectOf(w);
     presses_.push_back({id, Ref<Selectable>(w), r});
     ++w->press_count_;

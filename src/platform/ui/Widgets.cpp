@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/render/Color.h"
 #include "platform/ui/FontCache.h"
 #include "platform/ui/Image.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiGl.h"
 #include "platform/ui/UiPainter.h"
+#include "platform/ui/UiSystem.h"
 
 namespace tt {
 
@@ -73,13 +75,37 @@ void Slider::SetValue(float v) {
 
 void Slider::SetFromPointer(const PointerEvent& e) {
     if (e.rect.width <= 0) return;
-    const float t = std::clamp((e.position.x - e.rect.x) / e.rect.width, 0.0f, 1.0f);
-    SetValue(minValue + (maxValue - minValue) * t);
+    const float snap = std::min(endSnap * handleRadius * scale_, e.rect.width * 0.25f);
+    float t = (e.position.x - e.rect.x) / e.rect.width;
+    if (e.position.x <= e.rect.x + snap) t = 0.0f;
+    if (e.position.x >= e.rect.xMax() - snap) t = 1.0f;
+    SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
 }
 
 void Slider::OnPointerDown(const PointerEvent& e) {
+    if (const UiSystem* ui = scene().GetService<UiSystem>()) scale_ = ui->scale();
     onPointerDown.Invoke();
     SetFromPointer(e);
+}
+
+void Slider::StepByKey(int direction) {
+    if (!interactable || direction == 0) return;
+    onPointerDown.Invoke();
+    const float step = (maxValue - minValue) * keyStep * (direction < 0 ? -1.0f : 1.0f);
+    SetValue(value_ + step);
+    onPointerUp.Invoke();
+}
+
+UiRect Slider::HitRect(const UiRect& r, float scale) const {
+    const float radius = handleRadius * scale;
+    UiRect hit = r;
+    hit.x -= radius;
+    hit.width += 2 * radius;
+    if (hit.height < 2 * radius) {
+        hit.y = r.y + r.height * 0.5f - radius;
+        hit.height = 2 * radius;
+    }
+    return hit;
 }
 
 void Slider::OnPointerDrag(const PointerEvent& e) {
@@ -101,6 +127,8 @@ void Slider::Draw(UiPainter& p, const UiRect& r) {
     if (hx > r.x)
         l.AddRectFilled({r.x, cy - half}, {hx, cy + half}, PackColor(fillColor * tint), half);
     l.AddCircleFilled({hx, cy}, handleRadius * s, PackColor(handleColor * tint));
+    if (focused)
+        l.AddCircle({hx, cy}, (handleRadius + 4) * s, PackColor(focusColor * tint), 0, 2.5f * s);
 }
 
 // [SECTION] Toggle

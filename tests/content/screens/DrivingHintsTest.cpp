@@ -43,11 +43,68 @@ TEST(DrivingHints, LieClearOfTheMirrorTheControlsAndEachOther) {
         EXPECT_FALSE(Overlap(sign, mirror)) << at;
         for (const Ref<Button>* b :
              {&m.button_game_throttle, &m.button_game_brake, &m.button_game_left,
-              &m.button_game_right, &m.button_game_gear_up, &m.button_game_gear_down}) {
+              &m.button_game_right, &m.button_game_gear_up, &m.button_game_gear_down,
+              &m.button_game_help}) {
             EXPECT_FALSE(Overlap(hint, d.PixelRect(*b))) << at << " " << (*b)->gameObject().name();
             EXPECT_FALSE(Overlap(sign, d.PixelRect(*b))) << at << " " << (*b)->gameObject().name();
         }
     }
+}
+
+// The gear hints as the car reports its state frame by frame: how to leave neutral until the
+// first gear change, and, once a level, how to reverse after standing against something with
+// the throttle held. Each step: the facts of a run of frames and what the hint then says
+// (empty: hidden).
+TEST(GearHints, LeaveNeutralUntilTheFirstChangeAndSayOnceHowToReverse) {
+    using F = ManagerMenu::GearHintFacts;
+    using D = ManagerMenu::HintDevice;
+    constexpr float DT = 0.02f;
+    struct Step {
+        const char* what;
+        F facts;
+        int frames;
+        const char* hint;
+    };
+    const char* const NEUTRAL = "N: press E for first gear";
+    const char* const REVERSE = "To reverse: press Q down to R";
+    const Step steps[] = {
+        {"the start, no input", {.gear = 1, .deltaTime = DT}, 50, NEUTRAL},
+        {"first gear", {.gear = 2, .deltaTime = DT}, 1, ""},
+        {"back in N, no throttle", {.gear = 1, .deltaTime = DT}, 1, ""},
+        {"revving in N", {.gear = 1, .throttle = true, .deltaTime = DT}, 1, NEUTRAL},
+        {"driving off", {.gear = 2, .speed = 5, .throttle = true, .deltaTime = DT}, 100, ""},
+        {"against a wall, not yet",
+         {.gear = 2, .speed = 0.1f, .throttle = true, .deltaTime = DT},
+         70,
+         ""},
+        {"against a wall",
+         {.gear = 2, .speed = 0.1f, .throttle = true, .deltaTime = DT},
+         10,
+         REVERSE},
+        {"throttle up, on the way to R", {.gear = 1, .deltaTime = DT}, 10, REVERSE},
+        {"in reverse", {.gear = 0, .speed = -1, .throttle = true, .deltaTime = DT}, 1, ""},
+        {"against the wall again", {.gear = 2, .throttle = true, .deltaTime = DT}, 200, ""},
+        {"paused: no time passes", {.gear = 2, .throttle = true}, 10, ""},
+        {"a shifter has its own keys", {.gear = 1, .shifter = true, .deltaTime = DT}, 1, ""},
+    };
+    DrivingScreen d;
+    ManagerMenu& m = d.menu;
+    m.SetLevel();
+    for (const Step& step : steps) {
+        for (int i = 0; i < step.frames; ++i) m.SetGearHints(step.facts);
+        const bool shown = m.object_hint_neutral->activeSelf();
+        EXPECT_EQ(shown ? m.text_hint_neutral->text() : "", step.hint) << step.what;
+    }
+
+    // A new level says both again, in the controls of the device in hand.
+    m.SetLevel();
+    m.SetGearHints({.gear = 1, .device = D::PAD, .deltaTime = DT});
+    EXPECT_EQ(m.text_hint_neutral->text(), "N: press RB for first gear");
+    for (int i = 0; i < 80; ++i)
+        m.SetGearHints({.gear = 3, .throttle = true, .device = D::PHONE, .deltaTime = DT});
+    EXPECT_EQ(m.text_hint_neutral->text(), "To reverse: tap the down arrow to R");
+    for (int i = 0; i < 400; ++i) m.SetGearHints({.gear = 3, .deltaTime = DT});
+    EXPECT_FALSE(m.object_hint_neutral->activeSelf()) << "the reverse hint goes in a while";
 }
 
 class DrivingHintsDrawing : public ::testing::TestWithParam<Shot> {};
@@ -73,6 +130,16 @@ TEST_P(DrivingHintsDrawing, AreDrawnOverTheDrivingScreen) {
     m.SetHintNeutral(true, false);
     m.SetWrongWay(true);
     const Pixels with = DrawAndRead(d.renderer);
+    // The longest hint, the reverse one on the phone, fits its plate in either language.
+    m.SetGearHints(
+        {.gear = 2, .throttle = true, .device = ManagerMenu::HintDevice::PHONE, .deltaTime = 2.0f});
+    const Pixels reverse = DrawAndRead(d.renderer);
+    Save(reverse, shot.size, shot, "driving-hint-reverse");
+    const UiRect plate = d.PixelRect(Plate(m.object_hint_neutral));
+    for (float x : {plate.x - 3, plate.x + 2, plate.xMax() - 3, plate.xMax() + 2})
+        EXPECT_FALSE(Changed(reverse, with, shot.size, {x, plate.center().y}))
+            << "the text runs over the plate's edge at x " << x;
+    m.SetHintNeutral(true, false);
     Save(with, shot.size, shot, "driving-hints");
     const bool russian = shot.language == Constants::Language::RUS;
     EXPECT_EQ(m.text_wrong_way->text(), russian ? "Не туда" : "Wrong way");

@@ -114,6 +114,24 @@ struct Finger {
     }
 };
 
+// The mirror shifts the display's content a few units; the strip behind it stays flush with
+// the screen's top and sides.
+TEST(GameScreen, TheDisplaysStripStaysFlushWhenTheMirrorIsOn) {
+    for (Size size : {Size{1280, 720}, Size{2400, 1080}}) {
+        DrivingScreen d(size);
+        d.menu.OnClickGameMirror();
+        GameObject* strip = d.scene.Find("image_display_strip");
+        ASSERT_NE(strip, nullptr);
+        const UiRect r = d.PixelRect(Ref<Image>(strip->GetComponent<Image>()));
+        EXPECT_FLOAT_EQ(r.x, 0.0f) << size.width;
+        EXPECT_FLOAT_EQ(r.y, 0.0f) << size.width;
+        EXPECT_FLOAT_EQ(r.width, float(size.width)) << size.width;
+        EXPECT_NE(d.menu.canvas_game_position->GetComponent<RectTransform>()->anchoredPosition,
+                  Vec2(0.0f))
+            << "the content itself moves, as the mirror asks";
+    }
+}
+
 TEST(GameScreen, TwoFingersHoldTheThrottleWhileSteeringLeftIsPressedAndReleased) {
     DrivingScreen d;
     ManagerMenu& m = d.menu;

@@ -54,6 +54,67 @@ TEST(MapScreens, TheirWidgetsFitTheScreen) {
 // A driver's pin stands on its town with its head 12 to 32 units above the point and 26 wide,
 // on the point or 22 units to either side when both drivers share the town. No town's name
 // may lie under its own town's pins, in either language.
+// The two driver buttons say they are drivers, in the player's language, inside the button
+// and clear of the car's name.
+TEST(MapScreens, TheDriverButtonsAreCaptionedAsDrivers) {
+    MenuScreens s;
+    ManagerMenu& m = s.menu;
+    for (int language : {Constants::Language::ENG, Constants::Language::RUS}) {
+        s.prefs.language = language;
+        m.SetLanguage();
+        const bool ru = language == Constants::Language::RUS;
+        EXPECT_EQ(m.text_caption_auto_a->text(), ru ? "Водитель A" : "Driver A");
+        EXPECT_EQ(m.text_caption_auto_b->text(), ru ? "Водитель B" : "Driver B");
+    }
+    for (const char* side : {"a", "b"}) {
+        const std::string n = side;
+        const UiRect button = s.PixelRect("button_auto_" + n);
+        const UiRect caption = s.PixelRect("text_caption_auto_" + n);
+        EXPECT_TRUE(Inside(caption, button)) << n;
+        EXPECT_FALSE(Overlap(caption, s.PixelRect("text_button_auto_" + n))) << n;
+    }
+}
+
+// A double tap on a driver's button opens the row and picks no car: the car under the finger
+// takes presses only once a double tap is over.
+TEST(MapScreens, ADoubleTapOnADriverPicksNoCar) {
+    for (const char* driver : {"button_auto_a", "button_auto_b"}) {
+        MenuScreens s;
+        ManagerMenu& m = s.menu;
+        m.InitMenu();
+        m.OnClickMainStart();
+        const int before = s.prefs.auto_a;
+        const UiRect r = s.PixelRect(driver);
+        s.Tap(driver);
+        const std::string middle =
+            driver == std::string("button_auto_a") ? "button_auto_2" : "button_auto_5";
+        ASSERT_TRUE(s.Named(middle).activeInHierarchy()) << driver;
+        ASSERT_TRUE(s.PixelRect(middle).x < r.center().x &&
+                    s.PixelRect(middle).xMax() > r.center().x)
+            << "the middle car unfolds under the finger";
+        s.scene.time.unscaledTime += 0.2;  // the second tap of a double tap
+        s.ui.PointerDown(1, r.center().x, r.center().y);
+        s.ui.PointerUp(1, r.center().x, r.center().y);
+        EXPECT_TRUE(s.Named(middle).activeInHierarchy()) << driver << ": the row stays open";
+        EXPECT_EQ(s.prefs.auto_a, before) << driver;
+        s.scene.time.unscaledTime += 0.3;  // a deliberate tap, later
+        s.Tap(middle);
+        EXPECT_FALSE(s.Named(middle).activeInHierarchy()) << driver << ": a car picked";
+    }
+}
+
+// The achievements window's Close button has room under the last rows of both columns.
+TEST(MapScreens, TheAchievementsCloseButtonStandsClearOfTheRows) {
+    for (Size size : {Size{1280, 720}, Size{2400, 1080}, Size{1024, 768}}) {
+        MenuScreens s(size);
+        const UiRect close = s.PixelRect("button_achievements_close");
+        for (const char* row : {"image_achievement_panel_5", "image_achievement_panel_11"})
+            EXPECT_GE(close.y - s.PixelRect(row).yMax(), 6.0f * s.ui.scale())
+                << size.width << " " << row;
+        EXPECT_TRUE(Inside(close, s.PixelRect("image_achievements_window"))) << size.width;
+    }
+}
+
 TEST(MapScreens, TownNamesStayClearOfTheDriversPins) {
     MenuScreens s;
     ManagerMenu& m = s.menu;

@@ -48,6 +48,28 @@ TEST(SettingsScreens, TheSelectedModesButtonTakesNoTap) {
     EXPECT_EQ(m.state(), Constants::Menu::SETTINGS);
 }
 
+// The selected mode reads as on: lit in its rim, never dimmed like a disabled button.
+TEST(SettingsScreens, TheSelectedModeIsMarkedAndTheOtherIsNot) {
+    MenuScreens s;
+    ManagerMenu& m = s.menu;
+    s.scene.Frame(Time::FIXED_DELTA_TIME);  // the first frame's set-up
+    m.OnClickMainSettings();
+    for (int mode : {Constants::Input::ACCELEROMETER, Constants::Input::TOUCH}) {
+        s.prefs.SetInput(mode);
+        m.SetInput();
+        s.scene.Frame(Time::FIXED_DELTA_TIME);
+        const bool a = mode == Constants::Input::ACCELEROMETER;
+        EXPECT_EQ(s.Named("button_settings_input_a_selected").activeSelf(), a) << mode;
+        EXPECT_EQ(s.Named("button_settings_input_b_selected").activeSelf(), !a) << mode;
+        const Image& selected = *s.Named(a ? "button_settings_input_a" : "button_settings_input_b")
+                                     .GetComponent<Image>();
+        const Image& other = *s.Named(a ? "button_settings_input_b" : "button_settings_input_a")
+                                  .GetComponent<Image>();
+        EXPECT_FLOAT_EQ(selected.drawColor().a, 1.0f) << "not dimmed";
+        EXPECT_GT(selected.drawColor().b, other.drawColor().b) << "lighter than the other";
+    }
+}
+
 TEST(SettingsScreens, TheirWidgetsFitTheWindowApart) {
     for (Size size : {Size{1280, 720}, Size{2400, 1080}, Size{640, 480}}) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));

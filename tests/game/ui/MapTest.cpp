@@ -98,6 +98,7 @@ TEST(Map, ACarChoosesItsDriver) {
     EXPECT_EQ(s.Background(m.button_auto_4), m.sprites_button_auto[0].get())
         << "driver A's car is current: nothing selected in B's row";
 
+    s.scene.time.unscaledTime += 1.0;  // past a double tap's second press
     s.Tap("button_auto_5");
     EXPECT_EQ(s.prefs.auto_, 1);
     EXPECT_EQ(s.prefs.auto_a, A::LADA_4X4);
@@ -124,6 +125,7 @@ TEST(Map, ACarChoosesItsDriver) {
     s.Tap("button_auto_a");  // switches rows
     EXPECT_TRUE(s.Shown("button_auto_1"));
     EXPECT_FALSE(s.Shown("button_auto_4"));
+    s.scene.time.unscaledTime += 1.0;
     s.Tap("button_auto_2");
     EXPECT_EQ(s.prefs.auto_, 0);
     EXPECT_EQ(s.prefs.auto_a, A::LADA_SAMARA);
@@ -154,6 +156,7 @@ TEST(Map, AHiddenCarIsLockedUntilFound) {
         MapScreen s;
         ManagerMenu& m = s.menu;
         s.Tap(c.row);
+        s.scene.time.unscaledTime += 1.0;  // past a double tap
         s.Tap(c.button);
         EXPECT_EQ(s.prefs.auto_, 0);
         EXPECT_EQ(s.prefs.auto_a, A::LADA_2107);
@@ -169,6 +172,7 @@ TEST(Map, AHiddenCarIsLockedUntilFound) {
         s.Tap(other);  // the row was left open; through the other row, reopened
         s.Tap(c.row);
         EXPECT_EQ(s.SpriteOf(m.*c.picture), (m.*c.set)[0].get());
+        s.scene.time.unscaledTime += 1.0;
         s.Tap(c.button);
         EXPECT_EQ(s.prefs.auto_, c.driver);
         EXPECT_EQ(s.prefs.auto_a, c.kind);

@@ -38,6 +38,7 @@ TEST_F(MapToDriving, DriverBsCarIsDriven) {
     Frame();
 
     Tap("button_auto_b");
+    scene.time.unscaledTime += 1.0;  // past a double tap's second press
     Tap("button_auto_5");
     EXPECT_EQ(menu().text_level->text(), "Level 3: <color=#FF9900>Leninskoye-Feodosia</color>");
     Tap("button_map_drive");

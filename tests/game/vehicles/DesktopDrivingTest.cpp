@@ -70,11 +70,12 @@ struct Desk {
     }
 };
 
-TEST(NeutralHint, ShownWhileTheThrottleIsHeldInNeutralOnADesktop) {
+TEST(NeutralHint, ShownFromTheStartAndWhileTheThrottleIsHeldInNeutralOnADesktop) {
     Desk d;
     d.Run(0.5f);
     ASSERT_EQ(d.drivetrain().gear(), Gear::NEUTRAL);
-    EXPECT_FALSE(d.hint());
+    EXPECT_TRUE(d.hint()) << "before any input, a newcomer is told how to leave N";
+    EXPECT_EQ(d.menu().text_hint_neutral->text(), "N: press E for first gear");
     d.input->InjectKey(SDLK_UP, true);
     d.Frame();
     EXPECT_TRUE(d.hint());
@@ -98,7 +99,7 @@ TEST(NeutralHint, ShownWhileTheThrottleIsHeldInNeutralOnADesktop) {
     EXPECT_EQ(d.menu().text_hint_neutral->text(), "N: press RB for first gear");
 }
 
-TEST(NeutralHint, SpeaksThePlayersLanguageAndStaysOffThePhone) {
+TEST(NeutralHint, SpeaksThePlayersLanguageAndNamesThePhonesArrow) {
     Desk d(true, Constants::Language::RUS);
     d.input->InjectKey(SDLK_UP, true);
     d.Frame();
@@ -109,7 +110,11 @@ TEST(NeutralHint, SpeaksThePlayersLanguageAndStaysOffThePhone) {
     phone.input->SetMobile(true);
     phone.menu().OnPointerDownGameThrottle();
     phone.Run(0.2f);
-    EXPECT_FALSE(phone.hint());
+    EXPECT_TRUE(phone.hint());
+    EXPECT_EQ(phone.menu().text_hint_neutral->text(), "N: tap the up arrow for first gear");
+    phone.menu().OnPointerUpGameGearUp();
+    phone.Run(0.2f);
+    EXPECT_FALSE(phone.hint()) << "in first gear";
 }
 
 // Without --mobile the mouse drives on the on-screen controls, beside the keys.

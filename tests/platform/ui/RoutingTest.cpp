@@ -225,6 +225,31 @@ TEST_F(Routing, SliderFollowsTheDragAndReportsTheRelease) {
     EXPECT_EQ(changes.size(), 3u);
 }
 
+// The handle is drawn centred on the track's end: all of it catches the pointer, and a
+// finger let go on either drawn end gives that end's value.
+TEST_F(Routing, ASlidersHandleIsCaughtWhereverItIsDrawnAndItsEndsAreReached) {
+    GameObject& go = Place(canvas, "slider", {0, 0}, {200, 20});  // x from -100 to 100 units
+    auto& s = go.AddComponent<Slider>();                          // handle radius 12 units
+    int ups = 0;
+    s.onPointerUp.AddListener([&] { ++ups; });
+    s.SetValueWithoutNotify(1.0f);
+    EXPECT_EQ(ui.WidgetAt(At({110, 0}).x, At({110, 0}).y), &s) << "the handle's right half";
+    EXPECT_EQ(ui.WidgetAt(At({0, 11}).x, At({0, 11}).y), &s) << "above the thin track";
+    EXPECT_EQ(ui.WidgetAt(At({114, 0}).x, At({114, 0}).y), nullptr) << "beyond the handle";
+    Down(1, {110, 0});
+    EXPECT_FLOAT_EQ(s.value(), 1.0f);
+    Move(1, {-97, 0});  // on the drawn left end, a little inside the track
+    Up(1, {-97, 0});
+    EXPECT_FLOAT_EQ(s.value(), 0.0f);
+    Down(2, {97, 0});
+    Up(2, {97, 0});
+    EXPECT_FLOAT_EQ(s.value(), 1.0f);
+    Down(3, {-88, 0});  // a handle's radius in: no longer the end
+    Up(3, {-88, 0});
+    EXPECT_NEAR(s.value(), 0.06f, 1e-5f);
+    EXPECT_EQ(ups, 3);
+}
+
 TEST_F(Routing, ToggleFlipsOnClickAndShowsItsGraphic) {
     GameObject& go = Place(canvas, "toggle", {0, 0}, {40, 40});
     go.AddComponent<Image>();
