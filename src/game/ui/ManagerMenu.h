@@ -3,7 +3,8 @@
 // member functions live in several files of game/ui/, one per concern:
 //   ManagerMenuLifecycle.cpp   SetLevel, PlayGame, PauseGame, ClearLevel, SetUnitAuto, the
 //                              deferred pause of the physics step
-//   ManagerMenuNavigation.cpp  first-frame set-up, InitMenu, SetStart, screen transitions
+//   ManagerMenuNavigation.cpp  the screen table (state, screen, back action, pause), Open and
+//                              Close, first-frame set-up, InitMenu, SetStart, transitions
 //   ManagerMenuOutcomes.cpp    checkpoint, congratulations, defeat; leaving and restarting
 //   ManagerMenuMap.cpp         route map, car choice and the achievement list
 //   ManagerMenuControls.cpp    driving controls: pointer handlers, per-frame input update
@@ -358,11 +359,20 @@ class ManagerMenu : public Component {
     // Navigation
     int _state = 0;
     bool _is_pause = false;
-    static constexpr int COUNT_STATES_ = 18;
-    static const std::array<Handler, COUNT_STATES_> BACK_;  // by state
-    void OpenMap();                                         // Start and Continue
-    // Outcomes: the level torn down and started again in the same place
+    // A state's screen (the screen table in ManagerMenuNavigation.cpp). Open shows it over
+    // what is open and enters its state; a screen that freezes the level pauses the game.
+    // Reopen shows it again after a dialog that replaced it, with no new pause. Close hides
+    // it; with `back`, the menu is back in that state, whose screen stayed open beneath.
+    void Open(int state);
+    void Reopen(int state);
+    void Close(int state);
+    void Close(int state, int back);
+    void OpenMap();  // Start and Continue
+    // Outcomes: a result screen over the driving screen; the level torn down and started
+    // again in the same place; the level left for the map from the screen `from`.
+    void OpenOutcome(int state);
     void RestartLevel();
+    void LeaveForMap(int from);
 
     // Lifecycle: the car of the running level and its sound base volumes
     Ref<UnitAuto> _unitAuto;

@@ -5,7 +5,7 @@
 #include "game/data/Constants.h"
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
-#include "game/ui/MenuShow.h"
+#include "game/ui/MenuWidgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -308,8 +308,7 @@ void ManagerMenu::OnClickMapAuto6() {
 void ManagerMenu::OnClickMapDrive() {
     PlayClick();
     if (slider_time && manager_prefs) slider_time->SetValue(manager_prefs->time);
-    Show(canvas_time, true);
-    _state = Constants::Menu::TIME;
+    Open(Constants::Menu::TIME);
     if (manager_ads) manager_ads->Show(Constants::Ads::PROBABILITY_A);
 }
 
@@ -348,14 +347,12 @@ void ManagerMenu::SetAchievements() {
 
 void ManagerMenu::OnClickMapAchievements() {
     PlayClick();
-    Show(canvas_achievements, true);
-    _state = Constants::Menu::ACHIEVEMENTS;
+    Open(Constants::Menu::ACHIEVEMENTS);
 }
 
 void ManagerMenu::OnClickAchievementsClose() {
     PlayClick();
-    Show(canvas_achievements, false);
-    _state = Constants::Menu::MAP;
+    Close(Constants::Menu::ACHIEVEMENTS, Constants::Menu::MAP);
 }
 
 }  // namespace tt
