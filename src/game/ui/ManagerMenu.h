@@ -434,6 +434,8 @@ class ManagerMenu : public Component {
     std::string_view _string_level = Texts::TEXT_LEVEL[0];
     const Texts::TownTexts* _strings_level = &Texts::TEXT_LEVELS_ENG;
     const Sprites* SpritesAuto(int kind) const;  // nullptr outside 0..5
+    void OpenCars(int driver);                   // driver 0 (A) or 1 (B): its row of cars
+    void ChooseCar(int driver, int slot);        // slot 0..2 of the driver's row
     const Sprites* SpritesMark(int kind) const;
 
     // Achievements list
