@@ -7,15 +7,15 @@
 //                              Close, first-frame set-up, InitMenu, SetStart, transitions
 //   ManagerMenuOutcomes.cpp    checkpoint, congratulations, defeat; leaving and restarting
 //   ManagerMenuMap.cpp         route map, car choice and the achievement list
-//   ManagerMenuControls.cpp    driving controls: pointer handlers, per-frame input update
+//   ManagerMenuControls.cpp    driving controls: pointer handlers, per-frame input update,
+//                              the steering mode buttons and the controls' layout (SetInput)
 //   ManagerMenuDisplay.cpp     distance, progress marker, clock, gear, light and mirror
 //   ManagerMenuAchievements.cpp achievement queue and announcements
-//   ManagerMenuMap.cpp         route map, car chooser, achievements list
 //   ManagerMenuTime.cpp        time-of-day screen
 //   ManagerMenuTexts.cpp       texts of the selected language (pairs in Texts.h)
 //   ManagerMenuLinks.cpp       main-menu links, the rating request, the consent toggle
 //   game/ads/ManagerMenuHelp.cpp the rewarded help and the pause while an advert shows
-//   ManagerMenuAudio.cpp       music, sound and steering settings, the music player, the click
+//   ManagerMenuAudio.cpp       music and sound settings, the music player, the click
 //   ManagerMenuSaveNotice.cpp  the main menu's notice that progress is not being saved
 #pragma once
 
@@ -393,6 +393,7 @@ class ManagerMenu : public Component {
     static constexpr float STEER_INPUT_ = 0.05f;
     static constexpr float STEER_IDLE_ = 0.1f;
     static constexpr float STEER_PRECISION_ = 0.11f;
+    void ChooseSteering(int mode);  // the mode buttons: click, store the mode, SetInput
 
     // Display
     int _distance = 0;
