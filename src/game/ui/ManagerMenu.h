@@ -30,6 +30,7 @@
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/vehicle/CarSound.h"
 
 namespace tt {
 
@@ -38,7 +39,6 @@ class ManagerAds;
 class GameLevel;
 class GameStudio;
 class UnitAuto;
-class CarSound;
 class RectTransform;
 class Text;
 class Image;
@@ -374,13 +374,14 @@ class ManagerMenu : public Component {
     void RestartLevel();
     void LeaveForMap(int from);
 
-    // Lifecycle: the car of the running level and its sound base volumes
+    // Lifecycle: the car of the running level and its sound base volumes, as the car was built
     Ref<UnitAuto> _unitAuto;
     Ref<CarSound> _sound_controller;
     float _engine_throttle_volume = 0, _engine_no_throttle_volume = 0, _start_engine_volume = 0,
           _transmission_volume = 0, _transmission_volume_reverse = 0, _brake_noise_volume = 0,
           _skid_volume = 0, _crash_high_volume = 0, _crash_low_volume = 0, _scrape_noise_volume = 0,
           _abs_trigger_volume = 0, _shift_trigger_volume = 0, _wind_volume = 0;
+    std::array<float*, CarSound::COUNT> BaseVolumes();  // the copies, in the component's order
 
     // Driving controls
     bool _is_throttle = false, _is_brake = false, _is_left = false, _is_right = false;
