@@ -213,8 +213,8 @@ TEST_P(BackKeyTest, LandsOnTheScreenOfItsBackAction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, BackKeyTest, ::testing::ValuesIn(BACK_CASES),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& test) {
+                             std::string name = test.param.name;
                              std::erase(name, ' ');
                              return name;
                          });
