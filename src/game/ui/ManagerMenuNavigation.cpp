@@ -85,11 +85,8 @@ ManagerMenu::Handler ManagerMenu::BackAction(int state) {
 // [SECTION] Opening and closing screens
 
 void ManagerMenu::Open(int state) {
-    const Screen* screen = ScreenOf(state);
-    if (!screen) return;
-    Show(this->*screen->canvas, true);
-    _state = state;
-    if (screen->pauses) PauseGame();
+    Reopen(state);
+    if (const Screen* screen = ScreenOf(state); screen && screen->pauses) PauseGame();
 }
 
 void ManagerMenu::Reopen(int state) {
