@@ -369,9 +369,11 @@ class ManagerMenu : public Component {
     void Close(int state, int back);
     void OpenMap();  // Start and Continue
     // Outcomes: a result screen over the driving screen; the level torn down and started
-    // again in the same place; the level left for the map from the screen `from`.
+    // again in the same place, then driven from the screen `from`; the level left for the map
+    // from the screen `from`.
     void OpenOutcome(int state);
     void RestartLevel();
+    void DriveRestarted(int from);
     void LeaveForMap(int from);
 
     // Lifecycle: the car of the running level and its sound base volumes, as the car was built

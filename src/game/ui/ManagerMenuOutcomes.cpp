@@ -102,25 +102,27 @@ void ManagerMenu::RestartLevel() {
     SetMirror();
 }
 
+// Driving again on the level just built again; an advert may come first.
+void ManagerMenu::DriveRestarted(int from) {
+    Close(from);
+    Open(M::GAME);
+    PlayGame();
+    if (manager_ads) manager_ads->Show(Constants::Ads::PROBABILITY_B);
+}
+
 // The menu music, started by the defeat screen, pauses for the drive.
 void ManagerMenu::OnClickDefeatRestart() {
     PlayClick();
     RestartLevel();
     PauseMusic();
-    Close(M::DEFEAT);
-    Open(M::GAME);
-    PlayGame();
-    if (manager_ads) manager_ads->Show(Constants::Ads::PROBABILITY_B);
+    DriveRestarted(M::DEFEAT);
 }
 
 // The music stays paused, as it was while driving.
 void ManagerMenu::OnClickRestartYes() {
     PlayClick();
     RestartLevel();
-    Close(M::RESTART);
-    Open(M::GAME);
-    PlayGame();
-    if (manager_ads) manager_ads->Show(Constants::Ads::PROBABILITY_B);
+    DriveRestarted(M::RESTART);
 }
 
 }  // namespace tt
