@@ -48,11 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun,
                                            MonkeyCase{2, false, true, false},
                                            MonkeyCase{3, true, false, true},
                                            MonkeyCase{4, true, true, true}),
-                         [](const auto& info) {
-                             return "Seed" + std::to_string(info.param.seed) +
-                                    (info.param.mobile ? "Mobile" : "Desktop") +
-                                    (info.param.primed ? "Primed" : "") +
-                                    (info.param.adverts ? "Adverts" : "");
+                         [](const auto& test) {
+                             return "Seed" + std::to_string(test.param.seed) +
+                                    (test.param.mobile ? "Mobile" : "Desktop") +
+                                    (test.param.primed ? "Primed" : "") +
+                                    (test.param.adverts ? "Adverts" : "");
                          });
 
 // A fault planted in the game, run every frame after the game's own components.
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, MonkeyCatches,
                                                g.refs.manager_menu->OnClickExitYes();
                                        },
                                        "the game quit"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // `make soak`: TT_SOAK_EVENTS events (TT_SOAK_SEED, else a fresh seed), reported with events
 // per second and the seed of any failure.

@@ -3,7 +3,6 @@
 #include "game/ads/ManagerAds.h"
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
-#include "game/ui/MenuShow.h"
 #include "game/world/GameLevel.h"
 #include "game/world/GameStudio.h"
 #include "platform/audio/Audio.h"
@@ -12,8 +11,6 @@
 
 namespace tt {
 
-using menu::Show;
-
 // [SECTION] The help screen
 
 // From the driving screen's help button, and from the car itself when it has lain overturned
@@ -21,11 +18,9 @@ using menu::Show;
 void ManagerMenu::OnClickGameHelp() {
     PlayClick();
     if (game_studio) game_studio->SaveTime();
-    PauseGame();
     SetAudio();
-    Show(canvas_help, true);
-    Show(canvas_game, false);
-    _state = Constants::Menu::HELP;
+    Open(Constants::Menu::HELP);  // pauses
+    Close(Constants::Menu::GAME);
 }
 
 // Yes asks for the rewarded video; the help itself comes when the video has been watched to
@@ -55,9 +50,8 @@ void ManagerMenu::RewardedVideoShownTrue() {
 }
 
 void ManagerMenu::RewardedVideoShownFalse() {
-    Show(canvas_help, false);
-    Show(canvas_game, true);
-    _state = Constants::Menu::GAME;
+    Close(Constants::Menu::HELP);
+    Open(Constants::Menu::GAME);
     PlayGame();
 }
 

@@ -91,6 +91,9 @@ struct Constants {
         // Route-map points (town index) where the hidden cars are found.
         static constexpr int INDEX_SECRET_A = 3;
         static constexpr int INDEX_SECRET_B = 6;
+        // The levels whose finish reaches those points (level i ends at town i + 1).
+        static constexpr int LEVEL_SECRET_A = INDEX_SECRET_A - 1;
+        static constexpr int LEVEL_SECRET_B = INDEX_SECRET_B - 1;
         // Length along the road, metres, of traffic kinds A..J.
         static constexpr auto SIZE = std::to_array<float>(
             {4.145f, 4.006f, 4.265f, 4.885f, 3.72f, 4.025f, 4.44f, 5.5f, 7.0f, 11.4f});
@@ -202,7 +205,7 @@ struct Constants {
     // The route: level i joins town i and town i + 1.
     struct Level {
         static constexpr float WIDTH_LANE = 3.75f;
-        static constexpr float HALF_LANE = 1.875f;
+        static constexpr float HALF_LANE = WIDTH_LANE / 2;
         static constexpr float WIDTH_SIDE = 0.5625f;
         static constexpr auto DISTANCE =
             std::to_array<int>({2000, 6000, 11400, 10600, 16000, 7000, 17000, 10000, 6600});
@@ -210,6 +213,19 @@ struct Constants {
         static constexpr auto LANES = std::to_array<int>({2, 4, 2, 2, 2, 2, 3, 2, 3});
         // Upper bound (excluded) of the cars laid per new tile; the lower bound is half of it.
         static constexpr auto TRAFFIC = std::to_array<int>({2, 3, 2, 2, 2, 2, 2, 3, 4});
+        // The levels that run in sight of the background panorama.
+        static constexpr int BACKGROUND_FIRST = 2;
+        static constexpr int BACKGROUND_LAST = 6;
+        static constexpr bool HasBackground(int level) {
+            return level >= BACKGROUND_FIRST && level <= BACKGROUND_LAST;
+        }
+        // A road array's shape: the car starts on entry INDEX_START, after the lead-in
+        // tiles; the finish lies at the start of the first of the last TILES_BEYOND_FINISH.
+        static constexpr int INDEX_START = 10;
+        static constexpr int TILES_BEYOND_FINISH = 10;
+        // The stop markers' tiles: A on the last lead-in tile, B on the first beyond the finish.
+        static constexpr int INDEX_STOP_A = INDEX_START - 1;
+        static constexpr int IndexStopB(int entries) { return entries - TILES_BEYOND_FINISH + 1; }
 
         // Template index per 100 m tile in driving order: 10 lead-in tiles, the start tile
         // (entry 10), the level, then 10 tiles beyond the finish.

@@ -3,18 +3,19 @@
 // member functions live in several files of game/ui/, one per concern:
 //   ManagerMenuLifecycle.cpp   SetLevel, PlayGame, PauseGame, ClearLevel, SetUnitAuto, the
 //                              deferred pause of the physics step
-//   ManagerMenuNavigation.cpp  first-frame set-up, InitMenu, SetStart, screen transitions
+//   ManagerMenuNavigation.cpp  the screen table (state, screen, back action, pause), Open and
+//                              Close, first-frame set-up, InitMenu, SetStart, transitions
 //   ManagerMenuOutcomes.cpp    checkpoint, congratulations, defeat; leaving and restarting
 //   ManagerMenuMap.cpp         route map, car choice and the achievement list
-//   ManagerMenuControls.cpp    driving controls: pointer handlers, per-frame input update
+//   ManagerMenuControls.cpp    driving controls: pointer handlers, per-frame input update,
+//                              the steering mode buttons and the controls' layout (SetInput)
 //   ManagerMenuDisplay.cpp     distance, progress marker, clock, gear, light and mirror
 //   ManagerMenuAchievements.cpp achievement queue and announcements
-//   ManagerMenuMap.cpp         route map, car chooser, achievements list
 //   ManagerMenuTime.cpp        time-of-day screen
 //   ManagerMenuTexts.cpp       texts of the selected language (pairs in Texts.h)
 //   ManagerMenuLinks.cpp       main-menu links, the rating request, the consent toggle
 //   game/ads/ManagerMenuHelp.cpp the rewarded help and the pause while an advert shows
-//   ManagerMenuAudio.cpp       music, sound and steering settings, the music player, the click
+//   ManagerMenuAudio.cpp       music and sound settings, the music player, the click
 //   ManagerMenuSaveNotice.cpp  the main menu's notice that progress is not being saved
 #pragma once
 
@@ -29,6 +30,7 @@
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/vehicle/CarSound.h"
 
 namespace tt {
 
@@ -37,7 +39,6 @@ class ManagerAds;
 class GameLevel;
 class GameStudio;
 class UnitAuto;
-class CarSound;
 class RectTransform;
 class Text;
 class Image;
@@ -374,19 +375,31 @@ class ManagerMenu : public Component {
     // Navigation
     int _state = 0;
     bool _is_pause = false;
-    static constexpr int COUNT_STATES_ = 18;
-    static const std::array<Handler, COUNT_STATES_> BACK_;  // by state
-    void OpenMap();                                         // Start and Continue
-    // Outcomes: the level torn down and started again in the same place
+    // A state's screen (the screen table in ManagerMenuNavigation.cpp). Open shows it over
+    // what is open and enters its state; a screen that freezes the level pauses the game.
+    // Reopen shows it again after a dialog that replaced it, with no new pause. Close hides
+    // it; with `back`, the menu is back in that state, whose screen stayed open beneath.
+    void Open(int state);
+    void Reopen(int state);
+    void Close(int state);
+    void Close(int state, int back);
+    void OpenMap();  // Start and Continue
+    // Outcomes: a result screen over the driving screen; the level torn down and started
+    // again in the same place, then driven from the screen `from`; the level left for the map
+    // from the screen `from`.
+    void OpenOutcome(int state);
     void RestartLevel();
+    void DriveRestarted(int from);
+    void LeaveForMap(int from);
 
-    // Lifecycle: the car of the running level and its sound base volumes
+    // Lifecycle: the car of the running level and its sound base volumes, as the car was built
     Ref<UnitAuto> _unitAuto;
     Ref<CarSound> _sound_controller;
     float _engine_throttle_volume = 0, _engine_no_throttle_volume = 0, _start_engine_volume = 0,
           _transmission_volume = 0, _transmission_volume_reverse = 0, _brake_noise_volume = 0,
           _skid_volume = 0, _crash_high_volume = 0, _crash_low_volume = 0, _scrape_noise_volume = 0,
           _abs_trigger_volume = 0, _shift_trigger_volume = 0, _wind_volume = 0;
+    std::array<float*, CarSound::COUNT> BaseVolumes();  // the copies, in the component's order
 
     // Driving controls
     bool _is_throttle = false, _is_brake = false, _is_left = false, _is_right = false;
@@ -399,6 +412,7 @@ class ManagerMenu : public Component {
     static constexpr float STEER_INPUT_ = 0.05f;
     static constexpr float STEER_IDLE_ = 0.1f;
     static constexpr float STEER_PRECISION_ = 0.11f;
+    void ChooseSteering(int mode);  // the mode buttons: click, store the mode, SetInput
 
     // Display
     int _distance = 0;
@@ -450,6 +464,8 @@ class ManagerMenu : public Component {
     std::string_view _string_level = Texts::TEXT_LEVEL[0];
     const Texts::TownTexts* _strings_level = &Texts::TEXT_LEVELS_ENG;
     const Sprites* SpritesAuto(int kind) const;  // nullptr outside 0..5
+    void OpenCars(int driver);                   // driver 0 (A) or 1 (B): its row of cars
+    void ChooseCar(int driver, int slot);        // slot 0..2 of the driver's row
     const Sprites* SpritesMark(int kind) const;
 
     // Achievements list

@@ -30,7 +30,6 @@ void ManagerMenu::SetStateAchievement(int index, bool background) {
     if (index < 0 || index >= Constants::Achievements::COUNT) return;
     if (AudioSource* own = OwnSource())
         own->PlayOneShot(sound_achievement, manager_prefs ? manager_prefs->sound : 1.0f);
-    PauseGame();
     if (text_report_achievement_number)
         text_report_achievement_number->SetText(std::to_string(index + 1));
     const Texts::AchievementTexts& texts = *_string_achievements;
@@ -40,20 +39,19 @@ void ManagerMenu::SetStateAchievement(int index, bool background) {
         text_report_achievement_description->SetText(std::string(texts[2 * index + 1]));
     if (image_achievement_background)
         image_achievement_background->gameObject().SetActive(background);
-    if (canvas_achievement) canvas_achievement->SetActive(true);
-    _state = Constants::Menu::ACHIEVEMENT;
+    Open(Constants::Menu::ACHIEVEMENT);  // pauses
 }
 
 // The window's Ok and the back key in state 7. A finished level keeps its outcome screen open
 // and paused beneath; otherwise driving resumes. Then the next queued one, if any, opens.
 void ManagerMenu::OnClickAchievementOk() {
     PlayClick();
-    if (canvas_achievement) canvas_achievement->SetActive(false);
+    using M = Constants::Menu;
     if (game_level && game_level->is_finish) {
         const bool route = canvas_congratulations && canvas_congratulations->activeSelf();
-        _state = route ? Constants::Menu::CONGRATULATIONS : Constants::Menu::CHECKPOINT;
+        Close(M::ACHIEVEMENT, route ? M::CONGRATULATIONS : M::CHECKPOINT);
     } else {
-        _state = Constants::Menu::GAME;
+        Close(M::ACHIEVEMENT, M::GAME);
         PlayGame();
     }
     ShowAchievement();

@@ -10,6 +10,7 @@
 #include "game/data/Constants.h"
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
+#include "game/ui/MenuWidgets.h"
 #include "game/ui/Texts.h"
 #include "game/vehicles/UnitAuto.h"
 #include "platform/engine/Scene.h"
@@ -26,17 +27,11 @@ namespace tt {
 
 namespace {
 
-// The layout handle cached on the first frame; looked up from its object when an operation
-// runs before that frame.
-RectTransform* Cached(Ref<RectTransform>& cache, const GameObject* object) {
-    if (!cache && object) cache = object->GetComponent<RectTransform>();
-    return cache.Get();
-}
+using menu::Cached;
 
-void ShowSprite(const Ref<Image>& image, const std::vector<std::shared_ptr<Sprite>>& sprites,
-                bool on) {
-    const std::size_t index = on ? 1 : 0;
-    if (image && index < sprites.size()) image->SetSprite(sprites[index]);
+// Entry 1 of the pictures while on, 0 while off.
+void ShowSprite(const Ref<Image>& image, const menu::Sprites& sprites, bool on) {
+    menu::ShowEntry(image, sprites, on ? 1 : 0);
 }
 
 // The drawable size the cameras draw into; the UI's screen when there is no renderer.
@@ -71,8 +66,7 @@ void ManagerMenu::SetPosition(float value) {
     const float x = _distance > 0 ? IMAGE_AUTO_X_MIN_ + IMAGE_AUTO_DISTANCE_ * p / float(_distance)
                                   : IMAGE_AUTO_X_MIN_;
     _image_auto_x = x;
-    const GameObject* marker = image_display_auto ? &image_display_auto->gameObject() : nullptr;
-    if (RectTransform* rect = Cached(_rect_transform_display_auto, marker))
+    if (RectTransform* rect = Cached(_rect_transform_display_auto, image_display_auto))
         rect->anchoredPosition = {x, IMAGE_AUTO_Y_};
 }
 
@@ -109,7 +103,7 @@ void ManagerMenu::SetLight() {
 void ManagerMenu::SetMirror() {
     ShowSprite(image_display_mirror, sprites_display_mirror, _is_mirror);
     Camera* camera = _unitAuto ? _unitAuto->camera_mirror.Get() : nullptr;
-    RectTransform* content = Cached(_rect_transform_canvas_game, canvas_game_position.Get());
+    RectTransform* content = Cached(_rect_transform_canvas_game, canvas_game_position);
     float width = 0, height = 0;
     if (_is_mirror && ScreenSize(scene(), width, height)) {
         _screen_width = width;

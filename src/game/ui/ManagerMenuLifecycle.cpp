@@ -25,6 +25,25 @@ std::array<float*, CarSound::COUNT> Volumes(CarSound& sound) {
 
 }  // namespace
 
+// The thirteen copies, in the order of the sound component's volumes.
+std::array<float*, CarSound::COUNT> ManagerMenu::BaseVolumes() {
+    const std::array copies = {&_engine_throttle_volume,
+                               &_engine_no_throttle_volume,
+                               &_start_engine_volume,
+                               &_transmission_volume,
+                               &_transmission_volume_reverse,
+                               &_brake_noise_volume,
+                               &_skid_volume,
+                               &_crash_high_volume,
+                               &_crash_low_volume,
+                               &_scrape_noise_volume,
+                               &_abs_trigger_volume,
+                               &_shift_trigger_volume,
+                               &_wind_volume};
+    static_assert(std::tuple_size_v<decltype(copies)> == CarSound::COUNT, "one copy per volume");
+    return copies;
+}
+
 // Starts a level for the current driver, car and stored starting time. The callers then set
 // the light and mirror, show the driving screen, enter state GAME and call PlayGame.
 void ManagerMenu::SetLevel() {
@@ -50,21 +69,9 @@ void ManagerMenu::SetLevel() {
 void ManagerMenu::PlayGame() {
     if (_sound_controller) {
         const float sound = manager_prefs ? manager_prefs->sound : 1.0f;
-        const std::array<float, 13> base = {_engine_throttle_volume,
-                                            _engine_no_throttle_volume,
-                                            _start_engine_volume,
-                                            _transmission_volume,
-                                            _transmission_volume_reverse,
-                                            _brake_noise_volume,
-                                            _skid_volume,
-                                            _crash_high_volume,
-                                            _crash_low_volume,
-                                            _scrape_noise_volume,
-                                            _abs_trigger_volume,
-                                            _shift_trigger_volume,
-                                            _wind_volume};
+        const auto base = BaseVolumes();
         const auto volumes = Volumes(*_sound_controller);
-        for (std::size_t i = 0; i < volumes.size(); ++i) *volumes[i] = base[i] * sound;
+        for (std::size_t i = 0; i < volumes.size(); ++i) *volumes[i] = *base[i] * sound;
     }
     // A resume also cancels a pause asked for but not yet applied: left pending, it would
     // freeze the world at the next physics step under the driving screen (a resume clicked
@@ -96,20 +103,8 @@ void ManagerMenu::SetUnitAuto(UnitAuto* unit) {
 void ManagerMenu::SetSoundValue() {
     if (!_sound_controller) return;
     const auto volumes = Volumes(*_sound_controller);
-    float* fields[] = {&_engine_throttle_volume,
-                       &_engine_no_throttle_volume,
-                       &_start_engine_volume,
-                       &_transmission_volume,
-                       &_transmission_volume_reverse,
-                       &_brake_noise_volume,
-                       &_skid_volume,
-                       &_crash_high_volume,
-                       &_crash_low_volume,
-                       &_scrape_noise_volume,
-                       &_abs_trigger_volume,
-                       &_shift_trigger_volume,
-                       &_wind_volume};
-    for (std::size_t i = 0; i < volumes.size(); ++i) *fields[i] = *volumes[i];
+    const auto base = BaseVolumes();
+    for (std::size_t i = 0; i < volumes.size(); ++i) *base[i] = *volumes[i];
 }
 
 // Physics step: a pending pause freezes the game now.

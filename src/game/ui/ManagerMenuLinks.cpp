@@ -5,15 +5,12 @@
 #include "game/data/Constants.h"
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
-#include "game/ui/MenuShow.h"
 #include "platform/app/AppServices.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 
 namespace tt {
-
-using menu::Show;
 
 namespace {
 
@@ -22,7 +19,7 @@ bool AsksAfter(int level) {
     return level == 2 || level == 4 || level == 6 || level == 8;
 }
 
-void Open(Scene& scene, std::string_view url) {
+void OpenLink(Scene& scene, std::string_view url) {
     if (url.empty()) return;
     if (auto* app = scene.GetService<AppServices>()) app->OpenURL(url);
 }
@@ -46,17 +43,17 @@ void ManagerMenu::SetMainLinks() {
 
 void ManagerMenu::OnClickMainMore() {
     PlayClick();
-    Open(scene(), Constants::Links::URL_MORE(scene()));
+    OpenLink(scene(), Constants::Links::URL_MORE(scene()));
 }
 
 void ManagerMenu::OnClickMainVk() {
     PlayClick();
-    Open(scene(), Constants::Links::URL_VK(scene()));
+    OpenLink(scene(), Constants::Links::URL_VK(scene()));
 }
 
 void ManagerMenu::OnClickMainRate() {
     PlayClick();
-    Open(scene(), Constants::Links::URL_RATE(scene()));
+    OpenLink(scene(), Constants::Links::URL_RATE(scene()));
     if (manager_prefs) manager_prefs->SetRate(Constants::Rate::OFF);
 }
 
@@ -71,17 +68,15 @@ bool ManagerMenu::IsRatingRequest() const {
 
 void ManagerMenu::OnClickFeedbackNow() {
     PlayClick();
-    Open(scene(), Constants::Links::URL_RATE(scene()));
+    OpenLink(scene(), Constants::Links::URL_RATE(scene()));
     if (manager_prefs) manager_prefs->SetRate(Constants::Rate::OFF);
-    Show(canvas_feedback, false);
-    _state = Constants::Menu::MAP;
+    Close(Constants::Menu::FEEDBACK, Constants::Menu::MAP);
 }
 
 // The rating stays on, so the request comes back at the next qualifying checkpoint.
 void ManagerMenu::OnClickFeedbackLater() {
     PlayClick();
-    Show(canvas_feedback, false);
-    _state = Constants::Menu::MAP;
+    Close(Constants::Menu::FEEDBACK, Constants::Menu::MAP);
 }
 
 // [SECTION] Consent

@@ -5,7 +5,7 @@
 #include "game/data/Constants.h"
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
-#include "game/ui/MenuShow.h"
+#include "game/ui/MenuWidgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -19,27 +19,14 @@ namespace {
 using A = Constants::Auto;
 using Sprites = ManagerMenu::Sprites;
 
+using menu::Put;
+using menu::RectOf;
+using menu::SetText;
 using menu::Show;
-
-// Entry `index` of a set, or nothing when the set or the entry is missing.
-std::shared_ptr<Sprite> Entry(const Sprites* set, int index) {
-    if (!set || index < 0 || index >= int(set->size())) return nullptr;
-    return (*set)[std::size_t(index)];
-}
-
-void Put(const Ref<Image>& image, const Sprites* set, int index) {
-    if (image) image->SetSprite(Entry(set, index));
-}
 
 // A button's background picture is the Image on its own object.
 void PutBackground(const Ref<Button>& button, const Sprites& set, int index) {
-    if (!button) return;
-    if (Image* plate = button->gameObject().GetComponent<Image>())
-        plate->SetSprite(Entry(&set, index));
-}
-
-void PutText(const Ref<Text>& text, std::string s) {
-    if (text) text->SetText(std::move(s));
+    if (button) Put(menu::BackgroundOf(button), &set, index);
 }
 
 std::string_view CarName(int kind) {
@@ -51,6 +38,15 @@ std::string_view CarName(int kind) {
 template <class T>
 Ref<T> At(const std::vector<Ref<T>>& list, int i) {
     return i >= 0 && i < int(list.size()) ? list[std::size_t(i)] : Ref<T>();
+}
+
+// Each driver's row of three car buttons: its two own cars, then its hidden-car slot, which
+// holds secret_a (driver A) or secret_b (driver B).
+constexpr int CARS[2][2] = {{A::LADA_2107, A::LADA_SAMARA}, {A::LADA_PRIORA, A::LADA_4X4}};
+
+// The car belongs to driver A: one of A's own or the hidden car in A's slot.
+bool OfDriverA(const ManagerPrefs& p, int kind) {
+    return kind == CARS[0][0] || kind == CARS[0][1] || kind == p.secret_a;
 }
 
 bool IsHidden(int kind) {
@@ -78,8 +74,8 @@ void ManagerMenu::SetAuto() {
     const ManagerPrefs& p = *manager_prefs;
     const int carA = p.auto_ == 0 ? p.auto_a : p.auto_b;
     const int carB = p.auto_ == 0 ? p.auto_b : p.auto_a;
-    PutText(text_button_auto_a, std::string(CarName(carA)));
-    PutText(text_button_auto_b, std::string(CarName(carB)));
+    SetText(text_button_auto_a, CarName(carA));
+    SetText(text_button_auto_b, CarName(carB));
     if (SpritesAuto(carA)) {
         _sprites_auto_1 = SpritesAuto(carA);
         _sprites_mark_1 = SpritesMark(carA);
@@ -89,8 +85,7 @@ void ManagerMenu::SetAuto() {
         _sprites_mark_2 = SpritesMark(carB);
     }
 
-    const bool currentA =
-        p.auto_a == A::LADA_2107 || p.auto_a == A::LADA_SAMARA || p.auto_a == p.secret_a;
+    const bool currentA = OfDriverA(p, p.auto_a);
     Put(image_auto_a, _sprites_auto_1, currentA ? 1 : 0);
     Put(image_auto_b, _sprites_auto_2, currentA ? 0 : 1);
     PutBackground(button_auto_a, sprites_button_auto, currentA ? 1 : 0);
@@ -103,10 +98,7 @@ void ManagerMenu::SetAuto() {
     Show(image_auto_6, IsHidden(p.secret_b));
     _sprites_secret_b = p.secret_b == A::GAZELLE ? &sprites_auto_e : &sprites_auto_f;
 
-    if (image_display_auto)
-        image_display_auto->SetSprite(p.auto_a >= 0 && p.auto_a < int(sprites_display_auto.size())
-                                          ? sprites_display_auto[std::size_t(p.auto_a)]
-                                          : nullptr);
+    Put(image_display_auto, &sprites_display_auto, p.auto_a);
 }
 
 // The level line, the route so far, the points reached by the current driver, and the marks
@@ -119,21 +111,15 @@ void ManagerMenu::SetMap() {
     const int pA = prefs.level[0], pB = prefs.level[1];
     const int p = prefs.auto_ == 1 ? pB : pA;
 
-    PutText(text_level, std::string(_string_level) + std::to_string(p + 1) + ": <color=#FF9900>" +
+    SetText(text_level, std::string(_string_level) + std::to_string(p + 1) + ": <color=#FF9900>" +
                             std::string(town(p)) + "-" + std::string(town(p + 1)) + "</color>");
-    if (image_road)
-        image_road->SetSprite(p >= 0 && p < int(sprites_road.size()) ? sprites_road[std::size_t(p)]
-                                                                     : nullptr);
+    Put(image_road, &sprites_road, p);
     for (int i = 0; i < int(images_point.size()); ++i)
         Put(images_point[std::size_t(i)], &sprites_point, i <= p ? 1 : 0);
 
-    auto pointPosition = [&](int i) -> const RectTransform* {
-        if (i < 0 || i >= int(images_point.size()) || !images_point[std::size_t(i)]) return nullptr;
-        return images_point[std::size_t(i)]->gameObject().GetComponent<RectTransform>();
-    };
     auto place = [&](const Ref<Image>& mark, int point) {
-        const RectTransform* at = pointPosition(point);
-        RectTransform* rect = mark ? mark->gameObject().GetComponent<RectTransform>() : nullptr;
+        const RectTransform* at = RectOf(At(images_point, point));
+        RectTransform* rect = RectOf(mark);
         if (at && rect) rect->anchoredPosition = at->anchoredPosition;
     };
     place(image_mark_a, pA);
@@ -145,12 +131,9 @@ void ManagerMenu::SetMap() {
     _is_secret_b = prefs.secret_a == A::G_CLASS || prefs.secret_b == A::G_CLASS;
 
     // The current driver owns auto_a; its mark lies on top of the other's.
-    const bool currentA = prefs.auto_a == A::LADA_2107 || prefs.auto_a == A::LADA_SAMARA ||
-                          prefs.auto_a == prefs.secret_a;
-    RectTransform* rectA =
-        image_mark_a ? image_mark_a->gameObject().GetComponent<RectTransform>() : nullptr;
-    RectTransform* rectB =
-        image_mark_b ? image_mark_b->gameObject().GetComponent<RectTransform>() : nullptr;
+    const bool currentA = OfDriverA(prefs, prefs.auto_a);
+    RectTransform* rectA = RectOf(image_mark_a);
+    RectTransform* rectB = RectOf(image_mark_b);
     if (rectA && rectB) {
         if (currentA)
             rectA->SetSiblingIndex(rectB->GetSiblingIndex() + 1);
@@ -183,133 +166,104 @@ void ManagerMenu::SetMap() {
     Show(image_mark_secret_b, !_is_secret_b);
 }
 
-// Opens driver A's row of cars in place of its button, the current car selected.
-void ManagerMenu::OnClickMapAutoA() {
-    PlayClick();
-    Show(button_auto_a, false);
-    Show(button_auto_b, true);
-    for (const Ref<Button>* b : {&button_auto_1, &button_auto_2, &button_auto_3}) Show(*b, true);
-    for (const Ref<Button>* b : {&button_auto_4, &button_auto_5, &button_auto_6}) Show(*b, false);
-    Put(image_auto_1, &sprites_auto_a, 0);
-    Put(image_auto_2, &sprites_auto_c, 0);
-    Put(image_auto_3, _sprites_secret_a, 0);
-    for (const Ref<Button>* b : {&button_auto_1, &button_auto_2, &button_auto_3})
-        PutBackground(*b, sprites_button_auto, 0);
-    if (!manager_prefs) return;
-    const ManagerPrefs& p = *manager_prefs;
-    if (p.auto_a == A::LADA_SAMARA) {
-        Put(image_auto_2, &sprites_auto_c, 1);
-        PutBackground(button_auto_2, sprites_button_auto, 1);
-    } else if (p.auto_a == A::LADA_2107) {
-        Put(image_auto_1, &sprites_auto_a, 1);
-        PutBackground(button_auto_1, sprites_button_auto, 1);
-    } else if (p.auto_a == p.secret_a) {
-        Put(image_auto_3, _sprites_secret_a, 1);
-        PutBackground(button_auto_3, sprites_button_auto, 1);
-    }
-}
+// [SECTION] Car chooser
 
-void ManagerMenu::OnClickMapAutoB() {
-    PlayClick();
-    Show(button_auto_b, false);
-    Show(button_auto_a, true);
-    for (const Ref<Button>* b : {&button_auto_4, &button_auto_5, &button_auto_6}) Show(*b, true);
-    for (const Ref<Button>* b : {&button_auto_1, &button_auto_2, &button_auto_3}) Show(*b, false);
-    Put(image_auto_4, &sprites_auto_b, 0);
-    Put(image_auto_5, &sprites_auto_d, 0);
-    Put(image_auto_6, _sprites_secret_b, 0);
-    for (const Ref<Button>* b : {&button_auto_4, &button_auto_5, &button_auto_6})
-        PutBackground(*b, sprites_button_auto, 0);
-    if (!manager_prefs) return;
-    const ManagerPrefs& p = *manager_prefs;
-    if (p.auto_a == A::LADA_4X4) {
-        Put(image_auto_5, &sprites_auto_d, 1);
-        PutBackground(button_auto_5, sprites_button_auto, 1);
-    } else if (p.auto_a == A::LADA_PRIORA) {
-        Put(image_auto_4, &sprites_auto_b, 1);
-        PutBackground(button_auto_4, sprites_button_auto, 1);
-    } else if (p.auto_a == p.secret_b) {
-        Put(image_auto_6, _sprites_secret_b, 1);
-        PutBackground(button_auto_6, sprites_button_auto, 1);
-    }
-}
-
-// The car buttons close their row, store the car (which makes its driver current) and rebuild
-// the chooser and the map. An empty hidden-car slot does nothing.
 namespace {
 
-void CloseRow(ManagerMenu& m, bool driverA) {
-    Show(driverA ? m.button_auto_a : m.button_auto_b, true);
-    if (driverA)
-        for (const Ref<Button>* b : {&m.button_auto_1, &m.button_auto_2, &m.button_auto_3})
-            Show(*b, false);
-    else
-        for (const Ref<Button>* b : {&m.button_auto_4, &m.button_auto_5, &m.button_auto_6})
-            Show(*b, false);
+struct CarRow {
+    Ref<Button>* driver;  // the driver's button, hidden while its row is open
+    std::array<Ref<Button>*, 3> buttons;
+    std::array<Ref<Image>*, 3> images;
+};
+
+CarRow RowOf(ManagerMenu& m, int driver) {
+    if (driver == 0)
+        return {&m.button_auto_a,
+                {&m.button_auto_1, &m.button_auto_2, &m.button_auto_3},
+                {&m.image_auto_1, &m.image_auto_2, &m.image_auto_3}};
+    return {&m.button_auto_b,
+            {&m.button_auto_4, &m.button_auto_5, &m.button_auto_6},
+            {&m.image_auto_4, &m.image_auto_5, &m.image_auto_6}};
+}
+
+int SecretOf(const ManagerPrefs& p, int driver) {
+    return driver == 0 ? p.secret_a : p.secret_b;
 }
 
 }  // namespace
 
+// Opens a driver's row of cars in place of its button and closes the other's, the current car
+// selected.
+void ManagerMenu::OpenCars(int driver) {
+    const CarRow row = RowOf(*this, driver), other = RowOf(*this, 1 - driver);
+    Show(*row.driver, false);
+    Show(*other.driver, true);
+    for (Ref<Button>* b : row.buttons) Show(*b, true);
+    for (Ref<Button>* b : other.buttons) Show(*b, false);
+    const Sprites* sets[] = {SpritesAuto(CARS[driver][0]), SpritesAuto(CARS[driver][1]),
+                             driver == 0 ? _sprites_secret_a : _sprites_secret_b};
+    for (std::size_t i = 0; i < 3; ++i) Put(*row.images[i], sets[i], 0);
+    for (Ref<Button>* b : row.buttons) PutBackground(*b, sprites_button_auto, 0);
+    if (!manager_prefs) return;
+    const ManagerPrefs& p = *manager_prefs;
+    const int kinds[] = {CARS[driver][0], CARS[driver][1], SecretOf(p, driver)};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (p.auto_a != kinds[i]) continue;
+        Put(*row.images[i], sets[i], 1);
+        PutBackground(*row.buttons[i], sprites_button_auto, 1);
+        break;
+    }
+}
+
+void ManagerMenu::OnClickMapAutoA() {
+    PlayClick();
+    OpenCars(0);
+}
+
+void ManagerMenu::OnClickMapAutoB() {
+    PlayClick();
+    OpenCars(1);
+}
+
+// A car button closes its row, stores the car (which makes its driver current) and rebuilds
+// the chooser and the map. An empty hidden-car slot does nothing.
+void ManagerMenu::ChooseCar(int driver, int slot) {
+    PlayClick();
+    if (!manager_prefs) return;
+    const int kind = slot < 2 ? CARS[driver][slot] : SecretOf(*manager_prefs, driver);
+    if (kind == A::NULL_) return;
+    const CarRow row = RowOf(*this, driver);
+    Show(*row.driver, true);
+    for (Ref<Button>* b : row.buttons) Show(*b, false);
+    manager_prefs->SetAuto(kind, driver);
+    SetAuto();
+    SetMap();
+}
+
 void ManagerMenu::OnClickMapAuto1() {
-    PlayClick();
-    if (!manager_prefs) return;
-    CloseRow(*this, true);
-    manager_prefs->SetAuto(A::LADA_2107, 0);
-    SetAuto();
-    SetMap();
+    ChooseCar(0, 0);
 }
-
 void ManagerMenu::OnClickMapAuto2() {
-    PlayClick();
-    if (!manager_prefs) return;
-    CloseRow(*this, true);
-    manager_prefs->SetAuto(A::LADA_SAMARA, 0);
-    SetAuto();
-    SetMap();
+    ChooseCar(0, 1);
 }
-
 void ManagerMenu::OnClickMapAuto3() {
-    PlayClick();
-    if (!manager_prefs || manager_prefs->secret_a == A::NULL_) return;
-    CloseRow(*this, true);
-    manager_prefs->SetAuto(manager_prefs->secret_a, 0);
-    SetAuto();
-    SetMap();
+    ChooseCar(0, 2);
 }
-
 void ManagerMenu::OnClickMapAuto4() {
-    PlayClick();
-    if (!manager_prefs) return;
-    CloseRow(*this, false);
-    manager_prefs->SetAuto(A::LADA_PRIORA, 1);
-    SetAuto();
-    SetMap();
+    ChooseCar(1, 0);
 }
-
 void ManagerMenu::OnClickMapAuto5() {
-    PlayClick();
-    if (!manager_prefs) return;
-    CloseRow(*this, false);
-    manager_prefs->SetAuto(A::LADA_4X4, 1);
-    SetAuto();
-    SetMap();
+    ChooseCar(1, 1);
 }
-
 void ManagerMenu::OnClickMapAuto6() {
-    PlayClick();
-    if (!manager_prefs || manager_prefs->secret_b == A::NULL_) return;
-    CloseRow(*this, false);
-    manager_prefs->SetAuto(manager_prefs->secret_b, 1);
-    SetAuto();
-    SetMap();
+    ChooseCar(1, 2);
 }
 
 // The time screen opens over the map at the stored time; the slider's change rewrites its text.
 void ManagerMenu::OnClickMapDrive() {
     PlayClick();
     if (slider_time && manager_prefs) slider_time->SetValue(manager_prefs->time);
-    Show(canvas_time, true);
-    _state = Constants::Menu::TIME;
+    Open(Constants::Menu::TIME);
     if (manager_ads) manager_ads->Show(Constants::Ads::PROBABILITY_A);
 }
 
@@ -333,29 +287,27 @@ void ManagerMenu::SetAchievements() {
         Put(At(images_achievement_panel, i), &sprites_achievement_panel, entry);
         Put(At(images_achievement_icon, i), &sprites_achievement_icon, entry);
         const std::string color(earned ? Constants::Color::BLACK : Constants::Color::WHITE);
-        PutText(At(text_achievement_number, i), color + std::to_string(i + 1) + "</color>");
-        PutText(At(text_achievement_percent, i), color + std::to_string(percent) + "%</color>");
-        PutText(At(text_achievement_title, i),
+        SetText(At(text_achievement_number, i), color + std::to_string(i + 1) + "</color>");
+        SetText(At(text_achievement_percent, i), color + std::to_string(percent) + "%</color>");
+        SetText(At(text_achievement_title, i),
                 color + std::string(texts[std::size_t(2 * i)]) + "</color>");
-        PutText(At(text_achievement_description, i),
+        SetText(At(text_achievement_description, i),
                 color + std::string(texts[std::size_t(2 * i + 1)]) + "</color>");
     }
     const std::string count =
         std::to_string(_count_achievements) + "/" + std::to_string(Ach::COUNT);
-    PutText(text_button_map_achievements, count);
-    PutText(text_achievements, count);
+    SetText(text_button_map_achievements, count);
+    SetText(text_achievements, count);
 }
 
 void ManagerMenu::OnClickMapAchievements() {
     PlayClick();
-    Show(canvas_achievements, true);
-    _state = Constants::Menu::ACHIEVEMENTS;
+    Open(Constants::Menu::ACHIEVEMENTS);
 }
 
 void ManagerMenu::OnClickAchievementsClose() {
     PlayClick();
-    Show(canvas_achievements, false);
-    _state = Constants::Menu::MAP;
+    Close(Constants::Menu::ACHIEVEMENTS, Constants::Menu::MAP);
 }
 
 }  // namespace tt

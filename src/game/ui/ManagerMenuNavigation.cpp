@@ -4,7 +4,7 @@
 #include "game/data/Constants.h"
 #include "game/data/ManagerPrefs.h"
 #include "game/ui/ManagerMenu.h"
-#include "game/ui/MenuShow.h"
+#include "game/ui/MenuWidgets.h"
 #include "game/world/GameStudio.h"
 #include "platform/app/AppServices.h"
 #include "platform/engine/Scene.h"
@@ -17,11 +17,52 @@ namespace tt {
 
 namespace {
 
+using M = Constants::Menu;
+using menu::RectOf;
 using menu::Show;
 
-template <class T>
-Ref<RectTransform> RectOf(const Ref<T>& widget) {
-    return widget ? widget->gameObject().template GetComponent<RectTransform>() : nullptr;
+// The screens, one row per menu state in state order: its screen, the back key's action
+// there, and whether opening it freezes the level.
+struct Screen {
+    int state;
+    Ref<GameObject> ManagerMenu::*canvas;
+    ManagerMenu::Handler back;
+    bool pauses;
+};
+
+using C = ManagerMenu;
+constexpr Screen SCREENS[] = {
+    {M::MAIN, &C::canvas_main, &C::OnClickMainExit, false},
+    {M::EXIT, &C::canvas_exit, &C::OnClickExitNo, false},
+    {M::SETTINGS, &C::canvas_settings, &C::OnClickSettingsClose, false},
+    {M::CREDITS, &C::canvas_credits, &C::OnClickCreditsClose, false},
+    {M::NEW_GAME, &C::canvas_new_game, &C::OnClickNewGameNo, false},
+    {M::MAP, &C::canvas_map, &C::OnClickMapClose, false},
+    {M::ACHIEVEMENTS, &C::canvas_achievements, &C::OnClickAchievementsClose, false},
+    {M::ACHIEVEMENT, &C::canvas_achievement, &C::OnClickAchievementOk, true},
+    {M::TIME, &C::canvas_time, &C::OnClickTimeClose, false},
+    {M::FEEDBACK, &C::canvas_feedback, &C::OnClickFeedbackLater, false},
+    {M::GAME, &C::canvas_game, &C::OnClickGameMenu, false},
+    {M::HELP, &C::canvas_help, &C::OnClickHelpNo, true},
+    {M::MENU, &C::canvas_menu, &C::OnClickMenuQuit, true},
+    {M::QUIT, &C::canvas_quit, &C::OnClickQuitNo, false},
+    {M::RESTART, &C::canvas_restart, &C::OnClickRestartNo, false},
+    {M::DEFEAT, &C::canvas_defeat, &C::OnClickDefeatMap, true},
+    {M::CHECKPOINT, &C::canvas_checkpoint, &C::OnClickCheckpointMap, true},
+    {M::CONGRATULATIONS, &C::canvas_congratulations, &C::OnClickCongratulationsOk, true},
+};
+constexpr int COUNT_STATES = int(std::size(SCREENS));
+
+constexpr bool InStateOrder() {
+    for (int i = 0; i < COUNT_STATES; ++i)
+        if (SCREENS[i].state != i) return false;
+    return true;
+}
+static_assert(InStateOrder(), "one screen row per menu state, in state order");
+static_assert(COUNT_STATES == M::CONGRATULATIONS + 1);
+
+const Screen* ScreenOf(int state) {
+    return state >= 0 && state < COUNT_STATES ? &SCREENS[state] : nullptr;
 }
 
 // Home, Escape (also the Android back button) and Menu: any one of them is the back key.
@@ -32,57 +73,49 @@ bool BackKeyDown(const Input& input) {
 
 }  // namespace
 
-// The back action of each screen, by menu state.
-const std::array<ManagerMenu::Handler, ManagerMenu::COUNT_STATES_> ManagerMenu::BACK_ = [] {
-    using M = Constants::Menu;
-    std::array<Handler, COUNT_STATES_> back{};
-    back[M::MAIN] = &ManagerMenu::OnClickMainExit;
-    back[M::EXIT] = &ManagerMenu::OnClickExitNo;
-    back[M::SETTINGS] = &ManagerMenu::OnClickSettingsClose;
-    back[M::CREDITS] = &ManagerMenu::OnClickCreditsClose;
-    back[M::NEW_GAME] = &ManagerMenu::OnClickNewGameNo;
-    back[M::MAP] = &ManagerMenu::OnClickMapClose;
-    back[M::ACHIEVEMENTS] = &ManagerMenu::OnClickAchievementsClose;
-    back[M::ACHIEVEMENT] = &ManagerMenu::OnClickAchievementOk;
-    back[M::TIME] = &ManagerMenu::OnClickTimeClose;
-    back[M::FEEDBACK] = &ManagerMenu::OnClickFeedbackLater;
-    back[M::GAME] = &ManagerMenu::OnClickGameMenu;
-    back[M::HELP] = &ManagerMenu::OnClickHelpNo;
-    back[M::MENU] = &ManagerMenu::OnClickMenuQuit;
-    back[M::QUIT] = &ManagerMenu::OnClickQuitNo;
-    back[M::RESTART] = &ManagerMenu::OnClickRestartNo;
-    back[M::DEFEAT] = &ManagerMenu::OnClickDefeatMap;
-    back[M::CHECKPOINT] = &ManagerMenu::OnClickCheckpointMap;
-    back[M::CONGRATULATIONS] = &ManagerMenu::OnClickCongratulationsOk;
-    return back;
-}();
-
 bool ManagerMenu::isDriving() const {
-    return _state == Constants::Menu::GAME;
+    return _state == M::GAME;
 }
 
 ManagerMenu::Handler ManagerMenu::BackAction(int state) {
-    return state >= 0 && state < COUNT_STATES_ ? BACK_[state] : nullptr;
+    const Screen* screen = ScreenOf(state);
+    return screen ? screen->back : nullptr;
+}
+
+// [SECTION] Opening and closing screens
+
+void ManagerMenu::Open(int state) {
+    Reopen(state);
+    if (const Screen* screen = ScreenOf(state); screen && screen->pauses) PauseGame();
+}
+
+void ManagerMenu::Reopen(int state) {
+    const Screen* screen = ScreenOf(state);
+    if (!screen) return;
+    Show(this->*screen->canvas, true);
+    _state = state;
+}
+
+void ManagerMenu::Close(int state) {
+    if (const Screen* screen = ScreenOf(state)) Show(this->*screen->canvas, false);
+}
+
+void ManagerMenu::Close(int state, int back) {
+    Close(state);
+    _state = back;
 }
 
 // First frame, before the settings manager's (see executionOrder): the layout handles that
 // InitMenu's input set-up moves, and only the main menu shown.
 void ManagerMenu::Start() {
-    _rect_transform_canvas_game =
-        canvas_game_position ? canvas_game_position->GetComponent<RectTransform>() : nullptr;
+    _rect_transform_canvas_game = RectOf(canvas_game_position);
     _rect_transform_display_auto = RectOf(image_display_auto);
     _rect_transform_button_game_brake = RectOf(button_game_brake);
     _rect_transform_button_gear_up = RectOf(button_game_gear_up);
     _rect_transform_button_gear_down = RectOf(button_game_gear_down);
 
-    Show(canvas_main, true);
-    for (const Ref<GameObject>* screen :
-         {&canvas_exit, &canvas_settings, &canvas_credits, &canvas_new_game, &canvas_map,
-          &canvas_achievements, &canvas_achievement, &canvas_time, &canvas_feedback, &canvas_game,
-          &canvas_help, &canvas_menu, &canvas_quit, &canvas_restart, &canvas_defeat,
-          &canvas_checkpoint, &canvas_congratulations})
-        Show(*screen, false);
-    _state = Constants::Menu::MAIN;
+    for (const Screen& screen : SCREENS) Show(this->*screen.canvas, screen.state == M::MAIN);
+    _state = M::MAIN;
 }
 
 // Called by the settings manager's first frame once every stored value is read, and after a
@@ -119,7 +152,7 @@ void ManagerMenu::Update() {
     const Input* input = scene().GetService<Input>();
     if (input && BackKeyDown(*input))
         if (const Handler back = BackAction(_state)) (this->*back)();
-    if (_state == Constants::Menu::GAME) UpdateInput(input ? input->accelerationX() : 0.0f);
+    if (_state == M::GAME) UpdateInput(input ? input->accelerationX() : 0.0f);
     FollowScreenSize();
 }
 
@@ -129,9 +162,8 @@ void ManagerMenu::OpenMap() {
     SetAuto();
     SetMap();
     SetAchievements();
-    Show(canvas_map, true);
-    Show(canvas_main, false);
-    _state = Constants::Menu::MAP;
+    Open(M::MAP);
+    Close(M::MAIN);
 }
 
 void ManagerMenu::OnClickMainStart() {
@@ -146,27 +178,23 @@ void ManagerMenu::OnClickMainContinue() {
 
 void ManagerMenu::OnClickMainNewGame() {
     PlayClick();
-    Show(canvas_new_game, true);
-    _state = Constants::Menu::NEW_GAME;
+    Open(M::NEW_GAME);
 }
 
 void ManagerMenu::OnClickMainSettings() {
     PlayClick();
     SetAudio();
-    Show(canvas_settings, true);
-    _state = Constants::Menu::SETTINGS;
+    Open(M::SETTINGS);
 }
 
 void ManagerMenu::OnClickMainCredits() {
     PlayClick();
-    Show(canvas_credits, true);
-    _state = Constants::Menu::CREDITS;
+    Open(M::CREDITS);
 }
 
 void ManagerMenu::OnClickMainExit() {
     PlayClick();
-    Show(canvas_exit, true);
-    _state = Constants::Menu::EXIT;
+    Open(M::EXIT);
 }
 
 // Every setting was stored when it changed, so nothing is left to save.
@@ -180,20 +208,17 @@ void ManagerMenu::OnClickExitYes() {
 
 void ManagerMenu::OnClickExitNo() {
     PlayClick();
-    Show(canvas_exit, false);
-    _state = Constants::Menu::MAIN;
+    Close(M::EXIT, M::MAIN);
 }
 
 void ManagerMenu::OnClickSettingsClose() {
     PlayClick();
-    Show(canvas_settings, false);
-    _state = Constants::Menu::MAIN;
+    Close(M::SETTINGS, M::MAIN);
 }
 
 void ManagerMenu::OnClickCreditsClose() {
     PlayClick();
-    Show(canvas_credits, false);
-    _state = Constants::Menu::MAIN;
+    Close(M::CREDITS, M::MAIN);
 }
 
 // Settings as well as progress go; InitMenu then shows Start alone and the texts of the
@@ -203,22 +228,19 @@ void ManagerMenu::OnClickNewGameYes() {
     ManagerPrefs::Transaction newGame(manager_prefs.Get());
     if (manager_prefs) manager_prefs->Delete();
     InitMenu();
-    Show(canvas_new_game, false);
-    _state = Constants::Menu::MAIN;
+    Close(M::NEW_GAME, M::MAIN);
 }
 
 void ManagerMenu::OnClickNewGameNo() {
     PlayClick();
-    Show(canvas_new_game, false);
-    _state = Constants::Menu::MAIN;
+    Close(M::NEW_GAME, M::MAIN);
 }
 
 void ManagerMenu::OnClickMapClose() {
     PlayClick();
     SetStart();
-    Show(canvas_main, true);
-    Show(canvas_map, false);
-    _state = Constants::Menu::MAIN;
+    Open(M::MAIN);
+    Close(M::MAP);
 }
 
 // [SECTION] Driving screen and pause menu
@@ -226,51 +248,44 @@ void ManagerMenu::OnClickMapClose() {
 void ManagerMenu::OnClickGameMenu() {
     PlayClick();
     if (game_studio) game_studio->SaveTime();
-    PauseGame();
     SetAudio();
-    Show(canvas_menu, true);
-    Show(canvas_game, false);
-    _state = Constants::Menu::MENU;
+    Open(M::MENU);  // pauses
+    Close(M::GAME);
 }
 
 void ManagerMenu::OnClickMenuResume() {
     PlayClick();
-    Show(canvas_menu, false);
-    Show(canvas_game, true);
-    _state = Constants::Menu::GAME;
+    Close(M::MENU);
+    Open(M::GAME);
     PlayGame();
 }
 
 void ManagerMenu::OnClickMenuRestart() {
     PlayClick();
-    Show(canvas_restart, true);
-    Show(canvas_menu, false);
-    _state = Constants::Menu::RESTART;
+    Open(M::RESTART);
+    Close(M::MENU);
 }
 
 // The menu music plays again over the question.
 void ManagerMenu::OnClickMenuQuit() {
     PlayClick();
     PlayMusic();
-    Show(canvas_quit, true);
-    Show(canvas_menu, false);
-    _state = Constants::Menu::QUIT;
+    Open(M::QUIT);
+    Close(M::MENU);
 }
 
 // Back to the paused level: the music pauses again.
 void ManagerMenu::OnClickQuitNo() {
     PlayClick();
     PauseMusic();
-    Show(canvas_quit, false);
-    Show(canvas_menu, true);
-    _state = Constants::Menu::MENU;
+    Close(M::QUIT);
+    Reopen(M::MENU);
 }
 
 void ManagerMenu::OnClickRestartNo() {
     PlayClick();
-    Show(canvas_restart, false);
-    Show(canvas_menu, true);
-    _state = Constants::Menu::MENU;
+    Close(M::RESTART);
+    Reopen(M::MENU);
 }
 
 // The time screen's Ok, and the command line's level start: the level is built, then driven.
@@ -279,10 +294,9 @@ void ManagerMenu::OnClickTimeOk() {
     SetLevel();
     SetLight();
     SetMirror();
-    Show(canvas_map, false);
-    Show(canvas_time, false);
-    Show(canvas_game, true);
-    _state = Constants::Menu::GAME;
+    Close(M::MAP);
+    Close(M::TIME);
+    Open(M::GAME);
     PlayGame();
     PauseMusic();
 }

@@ -3,46 +3,42 @@
 #include "game/ads/ManagerAds.h"
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
-#include "game/ui/MenuShow.h"
+#include "game/ui/MenuWidgets.h"
 #include "game/world/GameStudio.h"
-#include "platform/ui/Text.h"
 
 namespace tt {
 
+namespace {
+
+using M = Constants::Menu;
 using menu::Show;
+
+}  // namespace
 
 // [SECTION] Outcome screens: the clock is saved so that a restart begins where the player
 // stopped, and the game freezes at the next physics step. The menu music starts from its
 // beginning. The driving screen stays on beneath.
 
-void ManagerMenu::SetStateCheckpoint(bool unlock) {
+void ManagerMenu::OpenOutcome(int state) {
     if (game_studio) game_studio->SaveTime();
-    PauseGame();
     StopMusic();
     PlayMusic();
-    if (text_report_auto) text_report_auto->gameObject().SetActive(unlock);
-    Show(canvas_checkpoint, true);
-    _state = Constants::Menu::CHECKPOINT;
+    Open(state);  // pauses
+}
+
+void ManagerMenu::SetStateCheckpoint(bool unlock) {
+    Show(text_report_auto, unlock);
+    OpenOutcome(M::CHECKPOINT);
 }
 
 void ManagerMenu::SetStateCongratulations() {
-    if (game_studio) game_studio->SaveTime();
-    PauseGame();
-    StopMusic();
-    PlayMusic();
-    Show(canvas_congratulations, true);
-    _state = Constants::Menu::CONGRATULATIONS;
+    OpenOutcome(M::CONGRATULATIONS);
 }
 
 // Nothing in the game loses a level; the screen and its handlers are there for whoever binds
 // it.
 void ManagerMenu::SetStateDefeat() {
-    if (game_studio) game_studio->SaveTime();
-    PauseGame();
-    StopMusic();
-    PlayMusic();
-    Show(canvas_defeat, true);
-    _state = Constants::Menu::DEFEAT;
+    OpenOutcome(M::DEFEAT);
 }
 
 // [SECTION] Leaving a level
@@ -56,51 +52,44 @@ void ManagerMenu::OnClickCheckpointMap() {
     SetAuto();
     SetMap();
     SetAchievements();
-    Show(canvas_checkpoint, false);
-    Show(canvas_map, true);
-    _state = Constants::Menu::MAP;
+    Close(M::CHECKPOINT);
+    Open(M::MAP);
     PlayGame();
-    if (IsRatingRequest()) {
-        Show(canvas_feedback, true);
-        _state = Constants::Menu::FEEDBACK;
-    } else if (manager_ads) {
+    if (IsRatingRequest())
+        Open(M::FEEDBACK);
+    else if (manager_ads)
         manager_ads->Show(Constants::Ads::PROBABILITY_B);
-    }
 }
 
 // The main menu keeps the buttons it last had; no advert after the whole route.
 void ManagerMenu::OnClickCongratulationsOk() {
     PlayClick();
     ClearLevel();
-    Show(canvas_congratulations, false);
-    Show(canvas_main, true);
-    _state = Constants::Menu::MAIN;
+    Close(M::CONGRATULATIONS);
+    Open(M::MAIN);
     PlayGame();
+}
+
+// No car can have changed: the map is rebuilt without the chooser.
+void ManagerMenu::LeaveForMap(int from) {
+    ClearLevel();
+    SetMap();
+    SetAchievements();
+    Close(from);
+    Open(M::MAP);
+    PlayGame();
+    if (manager_ads) manager_ads->Show(Constants::Ads::PROBABILITY_B);
 }
 
 void ManagerMenu::OnClickDefeatMap() {
     PlayClick();
-    ClearLevel();
-    SetMap();
-    SetAchievements();
-    Show(canvas_defeat, false);
-    Show(canvas_map, true);
-    _state = Constants::Menu::MAP;
-    PlayGame();
-    if (manager_ads) manager_ads->Show(Constants::Ads::PROBABILITY_B);
+    LeaveForMap(M::DEFEAT);
 }
 
 // The music keeps playing: the pause menu's quit confirmation started it.
 void ManagerMenu::OnClickQuitYes() {
     PlayClick();
-    ClearLevel();
-    SetMap();
-    SetAchievements();
-    Show(canvas_quit, false);
-    Show(canvas_map, true);
-    _state = Constants::Menu::MAP;
-    PlayGame();
-    if (manager_ads) manager_ads->Show(Constants::Ads::PROBABILITY_B);
+    LeaveForMap(M::QUIT);
 }
 
 // [SECTION] Restarting: only a finish moves the stored level on, so the same level is built
@@ -113,27 +102,27 @@ void ManagerMenu::RestartLevel() {
     SetMirror();
 }
 
+// Driving again on the level just built again; an advert may come first.
+void ManagerMenu::DriveRestarted(int from) {
+    Close(from);
+    Open(M::GAME);
+    PlayGame();
+    if (manager_ads) manager_ads->Show(Constants::Ads::PROBABILITY_B);
+}
+
 // The menu music, started by the defeat screen, pauses for the drive.
 void ManagerMenu::OnClickDefeatRestart() {
     PlayClick();
     RestartLevel();
     PauseMusic();
-    Show(canvas_defeat, false);
-    Show(canvas_game, true);
-    _state = Constants::Menu::GAME;
-    PlayGame();
-    if (manager_ads) manager_ads->Show(Constants::Ads::PROBABILITY_B);
+    DriveRestarted(M::DEFEAT);
 }
 
 // The music stays paused, as it was while driving.
 void ManagerMenu::OnClickRestartYes() {
     PlayClick();
     RestartLevel();
-    Show(canvas_restart, false);
-    Show(canvas_game, true);
-    _state = Constants::Menu::GAME;
-    PlayGame();
-    if (manager_ads) manager_ads->Show(Constants::Ads::PROBABILITY_B);
+    DriveRestarted(M::RESTART);
 }
 
 }  // namespace tt

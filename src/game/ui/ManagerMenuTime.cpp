@@ -58,8 +58,7 @@ void ManagerMenu::OnPointerUpTime() {
 
 void ManagerMenu::OnClickTimeClose() {
     PlayClick();
-    if (canvas_time) canvas_time->SetActive(false);
-    _state = Constants::Menu::MAP;
+    Close(Constants::Menu::TIME, Constants::Menu::MAP);
 }
 
 }  // namespace tt

@@ -202,7 +202,7 @@ void UnitTraffic::SetBrake(float value) {
 void UnitTraffic::Update() {
     if (!_transform) return;
     const float dt = scene().time.deltaTime;
-    const float sign = _direction == Constants::Direction::FORWARD ? 1.0f : -1.0f;
+    const float along = _direction == Constants::Direction::FORWARD ? 1.0f : -1.0f;
     if (_state_unit == State::DATA) {
         float step = _speed_data * dt * FACTOR_LERP_;
         // A stand-by car does not look ahead; once it has run up to the car ahead it follows
@@ -214,7 +214,7 @@ void UnitTraffic::Update() {
             else
                 step = std::min(step, std::max(gap - _queue_gap, 0.0f));
         }
-        _transform->Translate(Vec3(0.0f, 0.0f, sign * step), Space::World);
+        _transform->Translate(Vec3(0.0f, 0.0f, along * step), Space::World);
         return;
     }
     _omega = dt * speed_unit / _radius * 6.0f;
@@ -226,7 +226,7 @@ void UnitTraffic::Update() {
     }
     _speed_steer = speed_unit > SPEED_STEER_MIN_ ? _steer : 0.0f;
     const Vec3 p = _transform->position();
-    _position_target = Vec3(p.x + _speed_steer, p.y, p.z + sign * speed_unit);
+    _position_target = Vec3(p.x + _speed_steer, p.y, p.z + along * speed_unit);
     const float t = std::clamp(dt * FACTOR_LERP_, 0.0f, 1.0f);
     _transform->SetPosition(p + (_position_target - p) * t);
 }

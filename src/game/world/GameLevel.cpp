@@ -63,7 +63,8 @@ void GameLevel::SetLevel() {
 
     // The store is repaired on load; the guards keep a bad value from indexing past a table.
     const int driver = manager_prefs->auto_;
-    level = (driver == 0 || driver == 1) ? manager_prefs->level[driver] : 0;
+    const bool known = driver >= 0 && driver < Constants::Init::COUNT_AUTOS;
+    level = known ? manager_prefs->level[driver] : 0;
     if (level < 0 || level >= Constants::Level::COUNT) level = 0;
     _level_road = _levels_road[level];
     _lanes_count = Constants::Level::LANES[level];
@@ -96,7 +97,7 @@ void GameLevel::SetLevel() {
     }
 
     _is_background = false;
-    if (level >= 2 && level <= 6 && prefab_background) {
+    if (Constants::Level::HasBackground(level) && prefab_background) {
         GameObject& background = scene().Instantiate(prefab_background, _transform);
         _object_background = &background;
         _unit_background = background.GetComponentInChildren<UnitBackground>(true);
@@ -109,12 +110,13 @@ void GameLevel::SetLevel() {
 
     _traffic_pipe.clear();
     for (_index_pipe = 0; _index_pipe < Constants::Auto::COUNT; ++_index_pipe)
-        _traffic_pipe.insert(_traffic_pipe.end(), PIPE_TRAFFIC_[_index_pipe + 10 * level],
+        _traffic_pipe.insert(_traffic_pipe.end(),
+                             PIPE_TRAFFIC_[_index_pipe + Constants::Auto::COUNT * level],
                              _index_pipe);
 
     _index_current = _index_prev = TileIndex(_position);
-    _index_stop_a = 9;
-    _index_stop_b = static_cast<int>(_level_road.size()) - 9;
+    _index_stop_a = Constants::Level::INDEX_STOP_A;
+    _index_stop_b = Constants::Level::IndexStopB(static_cast<int>(_level_road.size()));
     _objects_road.assign(_level_road.size(), Ref<GameObject>());
     limit_forward = LimitForward(_index_current);
     limit_backward = LimitBackward(_index_current);
@@ -263,21 +265,21 @@ void GameLevel::Finish() {
     if (_unit_auto && _unit_auto->is_achievement_engine)
         prefs.SetAchievement(A::INDEX_ENGINE, 1, true);
     const int driver = prefs.auto_;
-    if (driver >= 0 && driver < Constants::Init::COUNT_AUTOS && prefs.finish[driver] == 0)
-        prefs.SetAchievement(A::INDEX_HAULIER, 1, true);
+    const bool known = driver >= 0 && driver < Constants::Init::COUNT_AUTOS;
+    if (known && prefs.finish[driver] == 0) prefs.SetAchievement(A::INDEX_HAULIER, 1, true);
 
     const int finished = level;
     level = finished + 1;
 
-    if (driver == 0 || driver == 1) {
-        if (finished == 2 && prefs.secret_a == Constants::Auto::NULL_ &&
-            prefs.secret_b == Constants::Auto::NULL_) {
+    if (known) {
+        if (finished == Constants::Auto::LEVEL_SECRET_A &&
+            prefs.secret_a == Constants::Auto::NULL_ && prefs.secret_b == Constants::Auto::NULL_) {
             if (driver == 0)
                 prefs.SetSecretA(Constants::Auto::GAZELLE);
             else
                 prefs.SetSecretB(Constants::Auto::GAZELLE);
             _is_unlock = true;
-        } else if (finished == 5) {
+        } else if (finished == Constants::Auto::LEVEL_SECRET_B) {
             if (prefs.secret_a == Constants::Auto::NULL_) {
                 prefs.SetSecretA(Constants::Auto::G_CLASS);
                 _is_unlock = true;

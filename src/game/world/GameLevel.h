@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "game/data/Constants.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Scene.h"
 
@@ -69,10 +70,10 @@ class GameLevel : public Component {
 
     static constexpr float POSITION_START_Z_ = -10.0f;
     static constexpr int COUNT_ROADS_ = 3;
-    static constexpr int OFFSET_ROADS_ = 10;
+    static constexpr int OFFSET_ROADS_ = Constants::Level::INDEX_START;
     static constexpr int DISTANCE_ROAD_ = 100;
     static constexpr std::array<float, 6> POSITION_START_Y_ = {0.6f, 0.8f, 0.8f, 0.8f, 0.8f, 0.8f};
-    static const std::array<int, 90> PIPE_TRAFFIC_;
+    static const std::array<int, Constants::Level::COUNT * Constants::Auto::COUNT> PIPE_TRAFFIC_;
 
   private:
     void AddRoad(int index);

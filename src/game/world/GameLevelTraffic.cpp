@@ -12,7 +12,7 @@
 namespace tt {
 
 // Copies of each traffic kind in a level's pipe: row = level, column = kind.
-const std::array<int, 90> GameLevel::PIPE_TRAFFIC_ = {
+const std::array<int, Constants::Level::COUNT* Constants::Auto::COUNT> GameLevel::PIPE_TRAFFIC_ = {
     10, 10, 10, 4, 4, 4, 2, 10, 0, 0,  //
     10, 10, 10, 6, 4, 3, 2, 10, 4, 4,  //
     10, 10, 10, 6, 4, 3, 2, 10, 2, 2,  //

@@ -20,7 +20,7 @@ void SetPicture(const Ref<GameObject>& part, const std::shared_ptr<Texture>& pic
 void UnitBackground::Setup(int level, Camera* camera) {
     _transform = &transform();
     _target = camera;
-    const int entry = level - 2;
+    const int entry = level - Constants::Level::BACKGROUND_FIRST;
     if (entry >= 0 && entry < static_cast<int>(texture.size())) {
         SetPicture(object_a, texture[entry]);
         SetPicture(object_b, texture[entry]);

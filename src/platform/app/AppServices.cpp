@@ -173,8 +173,8 @@ fs::path DefaultConfigPath(const EnvLookup& env) {
 
 AppConfig LoadConfig(const fs::path& file, const EnvLookup& env) {
     AppConfig config;
-    if (auto text = ReadConfigFile(file)) {
-        std::istringstream in(*text);
+    if (auto contents = ReadConfigFile(file)) {
+        std::istringstream in(*contents);
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
             std::string_view text = Trim(line);

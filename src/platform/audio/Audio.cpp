@@ -152,7 +152,7 @@ bool Audio::OpenDevice(bool report) {
     // Clips asked for while no device could hear them are made now.
     if (!waiting_.empty()) {
         {
-            std::lock_guard lock(mutex_);
+            std::lock_guard requeue(mutex_);
             for (Job& job : waiting_) jobs_.push_back(std::move(job));
         }
         waiting_.clear();

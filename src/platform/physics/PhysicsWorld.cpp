@@ -195,7 +195,7 @@ struct PhysicsWorld::Impl {
     }
     void EnterCollider(Collider& c);
     void Flush();
-    void CollectContacts(std::vector<Event>& events);
+    void CollectContacts(std::vector<Event>& out);
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
@@ -555,7 +555,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
 
 // [SECTION] Contacts and triggers
 
-void PhysicsWorld::Impl::CollectContacts(std::vector<Event>& events) {
+void PhysicsWorld::Impl::CollectContacts(std::vector<Event>& out) {
     PairSet& nowContacts = now_contacts;
     PairSet& nowTriggers = now_triggers;
     nowContacts.clear();
@@ -601,7 +601,7 @@ void PhysicsWorld::Impl::CollectContacts(std::vector<Event>& events) {
             e.trigger = true;
             e.a = side(*a, ia);
             e.b = side(*b, ib);
-            events.push_back(std::move(e));
+            out.push_back(std::move(e));
             continue;
         }
         Vec3 va = a->body ? a->impactVelocity : Vec3(0.0f);
@@ -619,7 +619,7 @@ void PhysicsWorld::Impl::CollectContacts(std::vector<Event>& events) {
         e.b = side(*b, ib);
         e.point = FromBt(pt.getPositionWorldOnB());
         e.normalOnB = FromBt(pt.m_normalWorldOnB);
-        events.push_back(std::move(e));
+        out.push_back(std::move(e));
     }
     contacts.swap(nowContacts);
     triggers.swap(nowTriggers);

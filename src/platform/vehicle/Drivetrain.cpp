@@ -186,23 +186,36 @@ bool Drivetrain::wheelGrounded(int i) const {
 
 // [SECTION] Before the step: steering, brakes, engine force
 
+// One physics step of the car's own forces, in order: the timers, the steering, the clutch
+// and the engine's torque, the wheels' drive and brakes, the air and rolling resistance; then
+// the wheels push.
 void Drivetrain::FixedUpdate() {
     if (!vehicle_) Build();
     if (!vehicle_ || !body_ || !body_->inWorld()) return;
     const float dt = scene().time.fixedDeltaTime;
     if (!controller_) controller_ = gameObject().GetComponent<CarController>();
-    CarInput in = controller_ ? controller_->input() : CarInput{};
-    btRaycastVehicle& car = *vehicle_->car;
-    btRigidBody& chassis = *body_->bulletBody();
+    const CarInput in = controller_ ? controller_->input() : CarInput{};
 
     if (in.startEngine && start_timer_ <= 0.0f && std::abs(forward_speed_) < 0.5f)
         start_timer_ = START_SOUND_TIME;
     start_timer_ = std::max(0.0f, start_timer_ - dt);
     shift_timer_ = std::max(0.0f, shift_timer_ - dt);
 
-    // Steering: the wheel turns at a finite rate, and the lock shrinks with speed. A key eases
-    // in slower and comes back faster than it went out, to a smaller lock at speed.
-    // Let go, the wheel comes back the way it went out, whichever device read 0 last.
+    Steer(in, dt);
+    const float torque = ClutchTorque(in);
+    DriveAndBrake(in, torque, dt);
+    ApplyResistance();
+
+    // The wheels push now rather than as a Bullet action after the step, so that the body's
+    // velocity after the step holds both gravity and the springs (no g·dt bias at rest).
+    vehicle_->car->updateVehicle(dt);
+}
+
+// Steering: the wheel turns at a finite rate, and the lock shrinks with speed. A key eases
+// in slower and comes back faster than it went out, to a smaller lock at speed.
+// Let go, the wheel comes back the way it went out, whichever device read 0 last.
+void Drivetrain::Steer(const CarInput& in, float dt) {
+    btRaycastVehicle& car = *vehicle_->car;
     const float roadSpeed = std::abs(forward_speed_);
     if (in.steer != 0.0f) steer_digital_ = in.steerDigital;
     if (steer_digital_) {
@@ -217,14 +230,16 @@ void Drivetrain::FixedUpdate() {
     }
     for (int i = 0; i < car.getNumWheels(); ++i)
         car.setSteeringValue(setup.wheels[i].steered ? glm::radians(steer_angle_) : 0.0f, i);
+}
 
-    // Clutch: the pedal, the shift and neutral open it.
+// Clutch: the pedal, the shift and neutral open it. Then the engine torque at the clutch.
+// Below the launch speed the clutch slips and passes what the engine makes at the launch rpm,
+// so the car pulls away and never stalls.
+float Drivetrain::ClutchTorque(const CarInput& in) {
     float e = 1.0f - in.clutch;
     if (shifting() || gear_ == Gear::NEUTRAL) e = 0.0f;
     engagement_ = e;
 
-    // Engine torque at the clutch. Below the launch speed the clutch slips and passes what
-    // the engine makes at the launch rpm, so the car pulls away and never stalls.
     throttle_ = rpm_ >= setup.redLineRpm ? 0.0f : in.throttle;
     float ratio = setup.GearRatio(gear_) * setup.finalDrive;
     float drivelineRpm = wheel_speed_ * ratio * RPM_PER_RAD_S;
@@ -242,7 +257,13 @@ void Drivetrain::FixedUpdate() {
         torque *= e;
     }
     drive_torque_ = torque;
+    return torque;
+}
 
+// Each wheel's brake (service with ABS, and the handbrake), grip and engine force.
+void Drivetrain::DriveAndBrake(const CarInput& in, float torque, float dt) {
+    btRaycastVehicle& car = *vehicle_->car;
+    const float ratio = setup.GearRatio(gear_) * setup.finalDrive;
     int driven = 0;
     for (const WheelSetup& w : setup.wheels) driven += w.driven ? 1 : 0;
     float wheelForce =
@@ -273,8 +294,12 @@ void Drivetrain::FixedUpdate() {
         // Bullet's wheel either drives or brakes; a braked wheel gets no engine force.
         car.applyEngineForce(w.driven && impulse <= 0.0f ? wheelForce : 0.0f, i);
     }
+}
 
-    // Air drag and rolling resistance.
+// Air drag, and rolling resistance while a wheel touches the ground.
+void Drivetrain::ApplyResistance() {
+    btRaycastVehicle& car = *vehicle_->car;
+    btRigidBody& chassis = *body_->bulletBody();
     btVector3 vel = chassis.getLinearVelocity();
     float speed = vel.length();
     if (speed > 1e-3f) {
@@ -289,10 +314,6 @@ void Drivetrain::FixedUpdate() {
         }
         chassis.applyCentralForce(force);
     }
-
-    // The wheels push now rather than as a Bullet action after the step, so that the body's
-    // velocity after the step holds both gravity and the springs (no g·dt bias at rest).
-    car.updateVehicle(dt);
 }
 
 // [SECTION] After the step: engine speed, listener, sound, wheel models

@@ -19,6 +19,7 @@
 namespace tt {
 
 class CarController;
+struct CarInput;
 class CarSound;
 class Rigidbody;
 
@@ -74,6 +75,11 @@ class Drivetrain : public Component, public PhysicsStepListener {
     void Build();
     void FindListener();
     void UpdateEngine(float dt);
+    // The steps of FixedUpdate.
+    void Steer(const CarInput& in, float dt);
+    float ClutchTorque(const CarInput& in);  // the engine's torque at the clutch, N·m
+    void DriveAndBrake(const CarInput& in, float torque, float dt);
+    void ApplyResistance();
     void PlaceWheels();
 
     std::unique_ptr<Vehicle> vehicle_;

@@ -369,9 +369,9 @@ INSTANTIATE_TEST_SUITE_P(
                             "achievement_11=1\n"},
                       Event{"new game", PlayedSevenLevels, [](Game&) {},
                             [](Game& g) { g.menu().OnClickNewGameYes(); }, "level_0=0\n"}),
-    [](const ::testing::TestParamInfo<Event>& info) {
+    [](const ::testing::TestParamInfo<Event>& test) {
         std::string name;
-        for (const char* c = info.param.name; *c; ++c)
+        for (const char* c = test.param.name; *c; ++c)
             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
         return name;
     });

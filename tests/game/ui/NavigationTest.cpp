@@ -2,6 +2,7 @@
 // its dialogs, the pause menu, leaving, starting and restarting a level (and what a start
 // releases), and the outcome screens.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/world/WorldFixture.h"
@@ -213,8 +214,8 @@ TEST_P(BackKeyTest, LandsOnTheScreenOfItsBackAction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, BackKeyTest, ::testing::ValuesIn(BACK_CASES),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& test) {
+                             std::string name = test.param.name;
                              std::erase(name, ' ');
                              return name;
                          });
@@ -284,6 +285,28 @@ TEST_F(NavigationTest, BackKeyWhileDrivingPausesThenAsksToLeaveThenReturns) {
     Back(input);
     EXPECT_EQ(menu().state(), M::GAME) << "the help is declined";
     EXPECT_EQ(timeScale(), 1.0f);
+}
+
+// The pause menu pauses as it opens from the road; shown again after its two questions it
+// asks for no second pause, which would stay pending over the frozen game.
+TEST_F(NavigationTest, ThePauseMenuRegainedFromItsQuestionsAsksForNoNewPause) {
+    StartLevel(0);
+    Frame();
+    menu().OnClickGameMenu();
+    EXPECT_TRUE(menu().isPausePending());
+    scene.RunFixedStep();
+    ASSERT_EQ(timeScale(), 0.0f);
+    using Handler = ManagerMenu::Handler;
+    const std::pair<Handler, Handler> questions[] = {
+        {&ManagerMenu::OnClickMenuQuit, &ManagerMenu::OnClickQuitNo},
+        {&ManagerMenu::OnClickMenuRestart, &ManagerMenu::OnClickRestartNo}};
+    for (const auto& [ask, refuse] : questions) {
+        (menu().*ask)();
+        (menu().*refuse)();
+        EXPECT_EQ(menu().state(), M::MENU);
+        EXPECT_TRUE(on(&ManagerMenu::canvas_menu));
+        EXPECT_FALSE(menu().isPausePending());
+    }
 }
 
 TEST_F(NavigationTest, MainMenuDialogsOpenOverItAndCloseBackToIt) {

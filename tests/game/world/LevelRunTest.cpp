@@ -44,9 +44,9 @@ TEST(LevelRunTest, MinuteOfLevelFourWithRealContent) {
         EXPECT_EQ(laid, 7);
         for (const auto& unit : level.traffic()) {
             ASSERT_TRUE(unit);
-            const float z = unit->transform().position().z;
-            EXPECT_GT(z, level.limit_backward - 150.0f);
-            EXPECT_LT(z, level.limit_forward + 150.0f);
+            const float unitZ = unit->transform().position().z;
+            EXPECT_GT(unitZ, level.limit_backward - 150.0f);
+            EXPECT_LT(unitZ, level.limit_forward + 150.0f);
         }
     }
     EXPECT_GT(level.position(), 1400.0f);  // the window crossed 14 tile boundaries

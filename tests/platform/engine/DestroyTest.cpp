@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DestroyFromUpdate,
                                            KillCase{"Parent", Kill::Parent},
                                            KillCase{"ParentThenChild", Kill::ParentThenChild},
                                            KillCase{"ChildThenParent", Kill::ChildThenParent}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Destroy, AComponentDestroyedBeforeItsFirstFrameNeverStarts) {
     // Created and destroyed in one Update: it is freed at the end of that frame while still

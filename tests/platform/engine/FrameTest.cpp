@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FixedSteps,
                                            StepCase{"SixtyHertz", 1.0f / 60.0f, 60, 1.0f, 50},
                                            StepCase{"StallIsCappedAtFiveSteps", 1.0f, 1, 1.0f, 5},
                                            StepCase{"ZeroFrames", 0.0f, 3, 1.0f, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Frame, FramesOfOneStepGiveExactlyOneStepEachOverThousandsOfFrames) {
     Scene scene;
