@@ -33,6 +33,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     std::unique_ptr<Window> w(new Window());
     const char* driver = SDL_GetCurrentVideoDriver();
     w->offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
+    const NewThreadsWatch driverThreads;  // the GL driver's own, made with the context
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -45,9 +46,13 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         return Fail(error, "the driver offers OpenGL " + std::to_string(epoxy_gl_version() / 10) +
                                "." + std::to_string(epoxy_gl_version() % 10));
     // Mesa's software rasteriser shares each frame out to its threads and waits for the last;
-    // left free, two of them now and then share a core while another idles.
+    // left free, two of them now and then share a core while another idles. They name
+    // themselves once they run, which may be after the context is made: all are waited for.
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (renderer && std::strncmp(renderer, "llvmpipe", 8) == 0) SpreadThreadsOverCores("llvmpipe-");
+    if (renderer && std::strncmp(renderer, "llvmpipe", 8) == 0) {
+        driverThreads.WaitUntilSettled();
+        SpreadThreadsOverCores("llvmpipe-");
+    }
     w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!w->vsync_) SDL_GL_SetSwapInterval(0);
     // Opened as a window first, so that leaving full screen gives the asked size.

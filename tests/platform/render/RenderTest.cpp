@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <sched.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "RenderFixture.h"
+#include "platform/engine/ThreadPlacement.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -423,11 +425,15 @@ TEST(Renderer, ScreenshotWritesAPng) {
 }
 
 // Mesa's software rasteriser waits for the last of its threads each frame: each has a core.
+// Its threads name themselves once they run: the check waits until every thread made with
+// the window has its name, so that none escapes it unnamed.
 TEST(Window, SoftwareRasteriserThreadsHaveACoreEach) {
+    const NewThreadsWatch watch;
     test::RenderScene rs(false);
     ASSERT_TRUE(rs.ready());
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!name || std::strncmp(name, "llvmpipe", 8) != 0) GTEST_SKIP() << "not llvmpipe";
+    ASSERT_TRUE(watch.WaitUntilSettled(std::chrono::seconds(30)));
     std::set<int> cores;
     int threads = 0;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
