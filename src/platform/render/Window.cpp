@@ -5,6 +5,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "platform/engine/ThreadPlacement.h"
 
@@ -16,6 +22,22 @@ std::unique_ptr<Window> Fail(std::string* error, const std::string& reason) {
     if (error) *error = reason;
     return nullptr;
 }
+// The GL driver's module stays loaded until the process ends. The driver keeps blocks of its
+// own in its globals; unloaded when the last window closes, it would leave them reachable
+// from nowhere, and a leak checker at exit would blame them on a module it can no longer name.
+void KeepGlDriverLoaded() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+            if (path.ends_with("_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
@@ -42,6 +64,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) return Fail(error, std::string("context creation failed: ") + SDL_GetError());
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    KeepGlDriverLoaded();
     if (epoxy_gl_version() < 33)
         return Fail(error, "the driver offers OpenGL " + std::to_string(epoxy_gl_version() / 10) +
                                "." + std::to_string(epoxy_gl_version() % 10));
