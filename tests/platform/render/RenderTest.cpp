@@ -424,6 +424,31 @@ TEST(Renderer, ScreenshotWritesAPng) {
     EXPECT_FALSE(rs.renderer->SaveScreenshot("/nonexistent-dir/x.png"));
 }
 
+// A frame the gate holds back leaves the screen as it was; a screenshot asked for is drawn.
+TEST(Renderer, AFrameTheGateHoldsBackIsNotDrawnUnlessAScreenshotIsAsked) {
+    RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    rs.AddCamera(Vec3(0.0f));
+    int asked = 0;
+    rs.renderer->drawGate = [&] {
+        ++asked;
+        return false;
+    };
+    rs.scene->Frame(0.02f);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(rs.renderer->presented());
+    const std::string path = ::testing::TempDir() + "render_gated.png";
+    std::remove(path.c_str());
+    rs.renderer->RequestScreenshot(path);
+    rs.scene->Frame(0.02f);
+    EXPECT_TRUE(rs.renderer->presented());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    rs.renderer->drawGate = nullptr;
+    rs.scene->Frame(0.02f);
+    EXPECT_TRUE(rs.renderer->presented());
+    EXPECT_EQ(asked, 1);
+}
+
 // Mesa's software rasteriser waits for the last of its threads each frame: each has a core.
 // Its threads name themselves once they run: the check waits until every thread made with
 // the window has its name, so that none escapes it unnamed.
