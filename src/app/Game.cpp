@@ -10,11 +10,13 @@
 #include "app/AudioFocus.h"
 #include "app/AutopilotRun.h"
 #include "app/DriverRun.h"
+#include "app/IdleFrames.h"
 #include "app/LevelStart.h"
 #include "app/WindowFocus.h"
 #include "content/Scene.h"
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
+#include "game/world/GameLevel.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/app/AppServices.h"
 #include "platform/audio/Audio.h"
@@ -83,6 +85,32 @@ void PaceFrames(LoopOptions& loop, const Options& options, const Window& window)
         (window.vsync() ? loop.vsyncFps : loop.maxFps) = rate;
     }
     if (!RunsFree(options)) loop.hidden = [&window] { return window.hidden(); };
+}
+
+// A paced windowed run draws a screen that stands still once (IdleFrames) and then runs its
+// frames at the loop's idle rate, each wait ending at once for an event. A hidden window is
+// not drawn at all.
+std::unique_ptr<IdleFrames> DrawOnlyChanges(LoopOptions& loop, Scene& scene,
+                                            const GameSceneRefs& refs, Renderer& renderer,
+                                            UiSystem& ui, Input& input) {
+    GameLevel* level = refs.game_level;
+    auto idle = std::make_unique<IdleFrames>(IdleFrames::Sources{
+        .worldMoves =
+            [&scene, level] {
+                return scene.time.timeScale > 0.0f && level &&
+                       level->gameObject().activeInHierarchy();
+            },
+        .hidden = [&renderer] { return renderer.window()->hidden(); },
+        .size = [&renderer] { return renderer.screenSize(); },
+        .buildUi = [&ui](Size s) { return ui.BuildDrawData(s.width, s.height); },
+    });
+    IdleFrames* frames = idle.get();
+    input.AddListener([frames](const SDL_Event&) { frames->NoteEvent(); });
+    renderer.drawGate = [frames] { return frames->NeedsDrawing(); };
+    loop.presented = [&renderer] { return renderer.presented(); };
+    loop.clock = SystemClock();
+    loop.clock.sleepSeconds = SleepUntilEvent;
+    return idle;
 }
 
 // The pause menu when the window loses focus while driving.
@@ -187,6 +215,9 @@ int RunGame(const Options& options) {
     }
     // A script drives the game instead of the loop.
     if (auto code = RunScriptFromOptions(scene, refs, options)) return *code;
+    std::unique_ptr<IdleFrames> idle;
+    if (window && !RunsFree(options))
+        idle = DrawOnlyChanges(loop, scene, refs, renderer, ui, input);
     RunLoop(scene, loop);
 
     // The picture of the world as the last frame left it, drawn again after the loop: the

@@ -311,9 +311,12 @@ std::vector<float> ComposeMenuMusic(std::stop_token stop, int rate) {
         return !stop.stop_requested();
     };
 
+    // Each part looks at the stop between its notes (or bars), so that quitting while the music
+    // is being made waits for one note, not a whole part.
     // The lead first, alone and dry into the send, for its echo to read; then into the mix.
-    if (!play(1.0f, 0.0f, 0.0f, [](Track& t) {
-            for (const Note& note : Melody()) Lead(t, note);
+    if (!play(1.0f, 0.0f, 0.0f, [&](Track& t) {
+            for (const Note& note : Melody())
+                if (!stop.stop_requested()) Lead(t, note);
         }))
         return {};
     // The lead's echo, a dotted eighth behind, on the other side.
@@ -336,21 +339,24 @@ std::vector<float> ComposeMenuMusic(std::stop_token stop, int rate) {
     }
     for (int side = 0; side < 2; ++side)
         if (!play(0.6f, side == 0 ? 1.0f : 0.0f, side == 0 ? 0.0f : 1.0f, [&](Track& t) {
-                for (int bar = 0; bar < MUSIC_BARS; ++bar)
+                for (int bar = 0; bar < MUSIC_BARS && !stop.stop_requested(); ++bar)
                     Pad(t, CHORDS[bar], bar, side == 0 ? 0.004f : 0.0055f);
             }))
             return {};
-    if (!play(0.0f, 1.0f, 1.0f, [](Track& t) {
-            for (const Note& note : Bass()) BassNote(t, note);
+    if (!play(0.0f, 1.0f, 1.0f, [&](Track& t) {
+            for (const Note& note : Bass())
+                if (!stop.stop_requested()) BassNote(t, note);
         }))
         return {};
-    if (!play(0.5f, 0.75f, 0.45f, [](Track& t) {
-            for (const Note& note : Arpeggio()) Piano(t, note);
+    if (!play(0.5f, 0.75f, 0.45f, [&](Track& t) {
+            for (const Note& note : Arpeggio())
+                if (!stop.stop_requested()) Piano(t, note);
         }))
         return {};
-    if (!play(0.15f, 1.0f, 1.0f, [](Track& t) {
+    if (!play(0.15f, 1.0f, 1.0f, [&](Track& t) {
             Noise noise(0xD2);
-            for (const Hit& hit : Drums()) DrumHit(t, hit, noise);
+            for (const Hit& hit : Drums())
+                if (!stop.stop_requested()) DrumHit(t, hit, noise);
         }))
         return {};
 
@@ -368,6 +374,7 @@ std::vector<float> ComposeMenuMusic(std::stop_token stop, int rate) {
     // The lead's pulse wave leaves an offset; the master takes it out.
     Biquad dcL = Biquad::HighPass(20.0f, 0.7f, float(rate)), dcR = dcL;
     for (std::size_t i = 0; i < n; ++i) {
+        if ((i & 0xFFFF) == 0 && stop.stop_requested()) return {};
         out[2 * i] = 0.8f * SoftClip(1.1f * dcL(out[2 * i]));
         out[2 * i + 1] = 0.8f * SoftClip(1.1f * dcR(out[2 * i + 1]));
     }

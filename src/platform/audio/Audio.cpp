@@ -71,11 +71,7 @@ ALCdevice* Dev(void* d) {
     return static_cast<ALCdevice*>(d);
 }
 
-// Optional entry points of OpenAL Soft, looked up on the device.
-template <class F>
-F Proc(ALCdevice* device, const char* name) {
-    return reinterpret_cast<F>(alcGetProcAddress(device, name));
-}
+// Optional entry points of OpenAL Soft.
 template <class F>
 F AlProc(const char* name) {
     return reinterpret_cast<F>(alGetProcAddress(name));
@@ -134,7 +130,6 @@ bool Audio::OpenDevice(bool report) {
     device_ = device;
     context_ = context;
     device_life_ = std::make_shared<int>(0);
-    can_pause_device_ = alcIsExtensionPresent(device, "ALC_SOFT_pause_device");
     can_watch_connection_ = alcIsExtensionPresent(device, "ALC_EXT_disconnect");
     can_defer_ = alIsExtensionPresent("AL_SOFT_deferred_updates");
     ALCint mono = 0;
@@ -144,8 +139,6 @@ bool Audio::OpenDevice(bool report) {
     voices_made_ = voices_in_use_ = 0;
     reported_full_ = false;
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-    if (pause_count_ > 0 && can_pause_device_)
-        if (auto pause = Proc<LPALCDEVICEPAUSESOFT>(device, "alcDevicePauseSOFT")) pause(device);
 
     lock.unlock();
     RemakeDropped();
@@ -231,12 +224,10 @@ void Audio::WatchConnection() {
 
 // [SECTION] Pausing everything
 
+// Each voice is held rather than the device: the device goes on mixing silence, so what it
+// feeds (a recording's file among them) runs on unbroken.
 void Audio::PauseAll() {
     if (pause_count_++ > 0 || !device_) return;
-    if (can_pause_device_) {
-        if (auto pause = Proc<LPALCDEVICEPAUSESOFT>(Dev(device_), "alcDevicePauseSOFT"))
-            return pause(Dev(device_));
-    }
     for (AudioSource* s : sources_)
         if (s->al_source_ && s->sent_state_ == AudioSource::State::Playing)
             alSourcePause(s->al_source_);
@@ -246,12 +237,10 @@ void Audio::PauseAll() {
 
 void Audio::ResumeAll() {
     if (pause_count_ == 0 || --pause_count_ > 0 || !device_) return;
-    if (can_pause_device_) {
-        if (auto resume = Proc<LPALCDEVICERESUMESOFT>(Dev(device_), "alcDeviceResumeSOFT"))
-            return resume(Dev(device_));
-    }
+    // A source the game paused or stopped meanwhile is left to the next frame's sync.
     for (AudioSource* s : sources_)
-        if (s->al_source_ && s->sent_state_ == AudioSource::State::Playing)
+        if (s->al_source_ && s->sent_state_ == AudioSource::State::Playing &&
+            s->state_ == AudioSource::State::Playing)
             alSourcePlay(s->al_source_);
     for (OneShot& o : one_shots_)
         if (o.al_source) alSourcePlay(o.al_source);
@@ -467,8 +456,8 @@ void Audio::SyncSource(AudioSource& s, float dt) {
         alSourcei(id, AL_SOURCE_RELATIVE, AL_FALSE);
         alSource3f(id, AL_POSITION, -p.x, p.y, p.z);
     }
-    // While everything is held by pausing each voice, nothing new starts.
-    if (allPaused() && !can_pause_device_) return;
+    // While everything is held, nothing new starts.
+    if (allPaused()) return;
 
     if (s.restarts_ != s.sent_restarts_) {
         alSourceStop(id);
@@ -515,7 +504,8 @@ void Audio::SyncOneShots(float dt) {
             o.done = true;
             continue;
         }
-        if (o.started || !device_ || (allPaused() && !can_pause_device_)) {
+        if (device_ && allPaused() && !o.started) continue;  // heard when sound returns
+        if (o.started || !device_) {
             o.started = true;
             continue;
         }

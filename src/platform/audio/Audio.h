@@ -53,7 +53,9 @@ class Audio : public Service {
     int maxVoices() const { return max_voices_; }
 
     // Everything stops at once and goes on where it was (focus lost, app in the background,
-    // an advert). Calls nest: sound returns after as many ResumeAll as PauseAll.
+    // an advert). Calls nest: sound returns after as many ResumeAll as PauseAll. The voices
+    // are held, never the device, whose output (a recording too) runs on in silence; what
+    // is played meanwhile waits for the resume.
     void PauseAll();
     void ResumeAll();
     bool allPaused() const { return pause_count_ > 0; }
@@ -130,7 +132,6 @@ class Audio : public Service {
     void* device_ = nullptr;            // ALCdevice*
     void* context_ = nullptr;           // ALCcontext*
     std::shared_ptr<int> device_life_;  // buffers made on this device die with it
-    bool can_pause_device_ = false;
     bool can_watch_connection_ = false;
     bool can_defer_ = false;
     double retry_timer_ = 0.0;

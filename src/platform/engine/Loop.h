@@ -27,13 +27,17 @@ struct LoopOptions {
     std::function<bool()> keepRunning;  // checked after every frame; false stops the loop
 
     // [SECTION] Pacing of windowed frames
-    double maxFps = 0.0;           // frames a second at most (0: no cap)
-    double vsyncFps = 0.0;         // the display's rate when swaps are meant to wait for it;
-                                   // should frames come far faster, a cap at this rate takes
-                                   // over (0: nothing is checked)
-    std::function<bool()> hidden;  // true while nobody sees the frames (minimised, hidden)
-    double hiddenFps = 10.0;       // the rate while hidden: events still answered quickly
-    LoopClock clock;               // empty: SystemClock()
+    double maxFps = 0.0;              // frames a second at most (0: no cap)
+    double vsyncFps = 0.0;            // the display's rate when swaps are meant to wait for it;
+                                      // should frames come far faster, a cap at this rate takes
+                                      // over (0: nothing is checked)
+    std::function<bool()> hidden;     // true while nobody sees the frames (minimised, hidden)
+    double hiddenFps = 10.0;          // the rate while hidden: events still answered quickly
+    std::function<bool()> presented;  // false when the last frame was left undrawn (nothing
+                                      // on screen changed): the next waits for the idle rate
+    double idleFps = 10.0;            // frames a second while the screen stands still
+    LoopClock clock;                  // empty: SystemClock(). A sleep that ends early (the
+                                      // clock woke for an event) starts the next frame at once
 };
 
 // Returns the number of frames run.

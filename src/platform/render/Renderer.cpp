@@ -343,7 +343,8 @@ void Renderer::UpdateVisibility() {
 // [SECTION] Drawing
 
 void Renderer::OnDraw() {
-    DrawFrame();
+    presented_ = !gl_ || !drawGate || !screenshot_path_.empty() || drawGate();
+    if (presented_) DrawFrame();
 }
 
 void Renderer::DrawFrame() {
@@ -455,7 +456,7 @@ void Renderer::DrawFrame() {
 }
 
 void Renderer::OnFrameEnd() {
-    if (!gl_) return;
+    if (!gl_ || !presented_) return;
     if (!screenshot_path_.empty()) {
         Size s = screenSize();
         if (!WritePng(screenshot_path_, s.width, s.height, ReadPixels()))

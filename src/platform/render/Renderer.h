@@ -100,6 +100,12 @@ class Renderer : public Service {
     // it, and thrown away. No-op headless.
     void Prepare(const Template& t);
 
+    // Asked before each windowed frame is drawn: false leaves the last picture on the screen,
+    // nothing drawn and nothing swapped (a screenshot asked for is drawn all the same).
+    // Unset, every frame is drawn.
+    std::function<bool()> drawGate;
+    bool presented() const { return presented_; }  // the last frame was drawn and swapped
+
     // Overlay drawn after all cameras, in order of registration (the UI). Returns an id.
     int AddOverlay(std::function<void()> draw);
     void RemoveOverlay(int id);
@@ -150,6 +156,7 @@ class Renderer : public Service {
     std::vector<std::pair<int, std::function<void()>>> overlays_;
     int next_overlay_ = 1;
     std::string screenshot_path_;
+    bool presented_ = true;
     std::vector<Ref<MeshRenderer>> dropped_;  // switched off while visible
     RenderStats stats_;
     struct DrawLists;  // the frame's working lists, kept between frames

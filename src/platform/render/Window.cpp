@@ -5,6 +5,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "platform/engine/ThreadPlacement.h"
 
@@ -16,6 +22,22 @@ std::unique_ptr<Window> Fail(std::string* error, const std::string& reason) {
     if (error) *error = reason;
     return nullptr;
 }
+// The GL driver's module stays loaded until the process ends. The driver keeps blocks of its
+// own in its globals; unloaded when the last window closes, it would leave them reachable
+// from nowhere, and a leak checker at exit would blame them on a module it can no longer name.
+void KeepGlDriverLoaded() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+            if (path.ends_with("_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
@@ -33,6 +55,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     std::unique_ptr<Window> w(new Window());
     const char* driver = SDL_GetCurrentVideoDriver();
     w->offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
+    const NewThreadsWatch driverThreads;  // the GL driver's own, made with the context
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -41,13 +64,18 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) return Fail(error, std::string("context creation failed: ") + SDL_GetError());
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    KeepGlDriverLoaded();
     if (epoxy_gl_version() < 33)
         return Fail(error, "the driver offers OpenGL " + std::to_string(epoxy_gl_version() / 10) +
                                "." + std::to_string(epoxy_gl_version() % 10));
     // Mesa's software rasteriser shares each frame out to its threads and waits for the last;
-    // left free, two of them now and then share a core while another idles.
+    // left free, two of them now and then share a core while another idles. They name
+    // themselves once they run, which may be after the context is made: all are waited for.
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (renderer && std::strncmp(renderer, "llvmpipe", 8) == 0) SpreadThreadsOverCores("llvmpipe-");
+    if (renderer && std::strncmp(renderer, "llvmpipe", 8) == 0) {
+        driverThreads.WaitUntilSettled();
+        SpreadThreadsOverCores("llvmpipe-");
+    }
     w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!w->vsync_) SDL_GL_SetSwapInterval(0);
     // Opened as a window first, so that leaving full screen gives the asked size.

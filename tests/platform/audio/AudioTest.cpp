@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,6 +18,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Listening.h"
 #include "platform/audio/WavFile.h"
 #include "platform/engine/Scene.h"
 
@@ -332,6 +339,92 @@ TEST(Audio, ClosingStopsTheClipBeingMadeAndSkipsTheRest) {
         while (!running) std::this_thread::yield();
     }
     EXPECT_EQ(started, 1);
+}
+
+// The header of a finished WAV file, read strictly: the sizes it states must be the file's.
+struct WavHeader {
+    bool whole = false;  // RIFF and data sizes match the file
+    int channels = 0;
+    int rate = 0;
+    std::size_t dataBytes = 0;
+};
+WavHeader ReadHeader(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> f((std::istreambuf_iterator<char>(in)), {});
+    auto u32 = [&](std::size_t at) {
+        return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 |
+               std::uint32_t(f[at + 2]) << 16 | std::uint32_t(f[at + 3]) << 24;
+    };
+    WavHeader h;
+    if (f.size() < 12 || std::memcmp(f.data(), "RIFF", 4) || std::memcmp(&f[8], "WAVE", 4))
+        return h;
+    const bool riffWhole = u32(4) == f.size() - 8;
+    for (std::size_t at = 12; at + 8 <= f.size();) {
+        const std::size_t size = u32(at + 4);
+        if (!std::memcmp(&f[at], "fmt ", 4) && at + 16 <= f.size()) {
+            h.channels = f[at + 10] | f[at + 11] << 8;
+            h.rate = int(u32(at + 12));
+        }
+        if (!std::memcmp(&f[at], "data", 4)) {
+            h.dataBytes = size;
+            h.whole = riffWhole && at + 8 + size == f.size();
+            return h;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return h;
+}
+
+// Waits until the file is at least `bytes` long; false after a generous bound.
+bool Grows(const std::string& path, std::uintmax_t bytes) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::error_code ec;
+    while (std::filesystem::file_size(path, ec) < bytes || ec) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Recording what the game plays through OpenAL Soft's wave writer: pausing everything in the
+// middle (focus lost, an advert) leaves one whole file, the sound before the pause included.
+TEST(Audio, ARecordingAcrossAPauseIsOneWholeFile) {
+    const std::string out = ::testing::TempDir() + "tt_recording.wav";
+    const std::string conf = ::testing::TempDir() + "tt_recording.conf";
+    std::remove(out.c_str());
+    std::ofstream(conf) << "[wave]\nfile=" << out << "\n";
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    std::uintmax_t beforePause = 0;
+    {
+        World w(WithDevice(true));
+        if (!w.audio.hasDevice() || !std::filesystem::exists(out))
+            GTEST_SKIP() << "OpenAL has no wave writer here (or chose its driver before this test)";
+        AudioSource& music = w.Source(Tone(2.0, 44100), true);
+        music.Play();
+        w.Frames(1);
+        ASSERT_TRUE(Grows(out, 64 * 1024)) << "the writer records";
+        beforePause = std::filesystem::file_size(out);
+        w.audio.PauseAll();
+        w.Frames(1);
+        w.audio.ResumeAll();
+        w.Frames(1);
+        ASSERT_TRUE(Grows(out, beforePause + 64 * 1024)) << "and records on after the pause";
+    }
+    const WavHeader h = ReadHeader(out);
+    EXPECT_TRUE(h.whole) << "the header states the file's own sizes";
+    EXPECT_GT(h.channels, 0);
+    EXPECT_GT(h.rate, 0);
+    EXPECT_GT(h.dataBytes, beforePause + 64 * 1024 - 100) << "nothing before the pause is lost";
+    const auto wav = ReadWav(out);
+    ASSERT_TRUE(wav);
+    // The tone is there from the recording's start.
+    const std::size_t frames = std::min<std::size_t>(wav->frames(), 4410);
+    std::vector<float> start(wav->samples.begin(),
+                             wav->samples.begin() + std::ptrdiff_t(frames * h.channels));
+    EXPECT_GT(listening::Rms(start), 0.01f);
+    std::remove(out.c_str());
+    std::remove(conf.c_str());
 }
 
 TEST(WavFile, ClipsGoToFilesAndBack) {

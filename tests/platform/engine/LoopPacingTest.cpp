@@ -125,6 +125,51 @@ TEST(LoopPacing, ShowingTheWindowAgainReturnsToTheCapAtOnce) {
     EXPECT_NEAR(starts[29] - starts[10], 19 * 0.02, 1e-9);
 }
 
+// A screen left undrawn waits for the idle rate; an event that wakes the sleep early starts
+// the next frame at once, and the frames after it keep to the cap from there.
+TEST(LoopPacing, UndrawnFramesWaitForTheIdleRateOrAnEvent) {
+    Scene scene;
+    double t = 100.0;
+    std::vector<double> starts;
+    bool drawn = true;
+    double eventAt = -1.0;  // when a click comes in
+    LoopOptions o;
+    o.maxFps = 50;
+    o.idleFps = 10;
+    o.presented = [&] { return drawn; };
+    o.clock = {[&] { return t; },
+               [&](double s) { t = eventAt > t && eventAt < t + s ? eventAt : t + s; }};
+    o.frames = 12;
+    o.keepRunning = [&] {
+        starts.push_back(t);
+        t += 0.004;
+        const std::size_t n = starts.size();
+        drawn = n < 3 || n >= 6;         // frames 3 to 5 show nothing new
+        if (n == 4) eventAt = t + 0.03;  // a click during the wait after frame 4
+        return true;
+    };
+    RunLoop(scene, o);
+    ASSERT_EQ(starts.size(), 12u);
+    EXPECT_NEAR(starts[1] - starts[0], 0.02, 1e-9) << "drawn: the cap";
+    EXPECT_NEAR(starts[3] - starts[2], 0.1, 1e-9) << "undrawn: the idle rate";
+    EXPECT_NEAR(starts[4] - starts[3], 0.004 + 0.03, 1e-9) << "the click's frame comes at once";
+    EXPECT_NEAR(starts[5] - starts[4], 0.1, 1e-9) << "the schedule starts anew from the click";
+    for (std::size_t i = 6; i < starts.size(); ++i)
+        EXPECT_NEAR(starts[i] - starts[i - 1], 0.02, 1e-9) << "frame " << i;
+}
+
+// The idle waits of a still menu do not pass for a vsync that waits: once frames are drawn one
+// after another (driving starts), a vsync that does not wait still gets the display's rate.
+TEST(LoopPacing, TheVsyncCheckTimesDrawnFramesOnly) {
+    LoopOptions o;
+    o.vsyncFps = 60;
+    int frame = 0;
+    o.presented = [&] { return ++frame > 60 || frame % 3 != 0; };  // a menu, then driving
+    const Paced fake = RunFrames(o, FakeClock{}, 300);
+    for (std::size_t i = 100; i < fake.deltas.size(); ++i)
+        EXPECT_NEAR(fake.deltas[i], 1.0 / 60, 1e-4) << "frame " << i;
+}
+
 TEST(LoopPacing, HeadlessLoopsNeverWait) {
     LoopOptions o;
     o.headless = true;

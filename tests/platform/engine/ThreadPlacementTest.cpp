@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <set>
 #include <string>
@@ -53,6 +54,40 @@ TEST(ThreadPlacement, EachNamedThreadGetsItsOwnCoreAndTheRestKeepTheirs) {
     EXPECT_EQ(used.size(), std::min<std::size_t>(WORKERS, allowed.size())) << "each its own";
     EXPECT_EQ(Cores(ids[WORKERS]), allowed);
     EXPECT_EQ(Cores(0), allowed) << "the caller";
+    done.count_down();
+}
+
+// Threads made after the watch name themselves late (as a driver's do once they run), and one
+// sleeps under its maker's name for good (as a driver's pool of helpers does): the wait ends
+// when the last has its name, and then every one of the family is bound.
+TEST(ThreadPlacement, ThreadsThatNameThemselvesLateAreWaitedForAndBound) {
+    constexpr int WORKERS = 2;
+    const std::set<int> allowed = Cores(0);
+    const NewThreadsWatch watch;
+    EXPECT_TRUE(watch.WaitUntilSettled(std::chrono::milliseconds(0))) << "no new thread yet";
+    std::atomic<bool> go{false};
+    std::latch done(1);
+    std::vector<std::atomic<pid_t>> ids(WORKERS + 1);
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < WORKERS; ++i)
+        threads.emplace_back([&, i] {
+            ids[i] = gettid();
+            while (!go) std::this_thread::yield();  // not yet run as far as its name
+            pthread_setname_np(pthread_self(), ("tt-late-" + std::to_string(i)).c_str());
+            done.wait();
+        });
+    threads.emplace_back([&] {
+        ids[WORKERS] = gettid();
+        done.wait();
+    });
+    for (auto& id : ids)
+        while (id == 0) std::this_thread::yield();
+    EXPECT_FALSE(watch.WaitUntilSettled(std::chrono::milliseconds(0))) << "made, not named yet";
+    std::jthread namer([&] { go = true; });
+    ASSERT_TRUE(watch.WaitUntilSettled(std::chrono::seconds(30)));
+    EXPECT_EQ(SpreadThreadsOverCores("tt-late-"), WORKERS);
+    for (int i = 0; i < WORKERS; ++i) EXPECT_EQ(Cores(ids[i]).size(), 1u) << "worker " << i;
+    EXPECT_EQ(Cores(ids[WORKERS]), allowed) << "the sleeper is no worker";
     done.count_down();
 }
 

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <sched.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "RenderFixture.h"
+#include "platform/engine/ThreadPlacement.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -422,12 +424,41 @@ TEST(Renderer, ScreenshotWritesAPng) {
     EXPECT_FALSE(rs.renderer->SaveScreenshot("/nonexistent-dir/x.png"));
 }
 
+// A frame the gate holds back leaves the screen as it was; a screenshot asked for is drawn.
+TEST(Renderer, AFrameTheGateHoldsBackIsNotDrawnUnlessAScreenshotIsAsked) {
+    RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    rs.AddCamera(Vec3(0.0f));
+    int asked = 0;
+    rs.renderer->drawGate = [&] {
+        ++asked;
+        return false;
+    };
+    rs.scene->Frame(0.02f);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(rs.renderer->presented());
+    const std::string path = ::testing::TempDir() + "render_gated.png";
+    std::remove(path.c_str());
+    rs.renderer->RequestScreenshot(path);
+    rs.scene->Frame(0.02f);
+    EXPECT_TRUE(rs.renderer->presented());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    rs.renderer->drawGate = nullptr;
+    rs.scene->Frame(0.02f);
+    EXPECT_TRUE(rs.renderer->presented());
+    EXPECT_EQ(asked, 1);
+}
+
 // Mesa's software rasteriser waits for the last of its threads each frame: each has a core.
+// Its threads name themselves once they run: the check waits until every thread made with
+// the window has its name, so that none escapes it unnamed.
 TEST(Window, SoftwareRasteriserThreadsHaveACoreEach) {
+    const NewThreadsWatch watch;
     test::RenderScene rs(false);
     ASSERT_TRUE(rs.ready());
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!name || std::strncmp(name, "llvmpipe", 8) != 0) GTEST_SKIP() << "not llvmpipe";
+    ASSERT_TRUE(watch.WaitUntilSettled(std::chrono::seconds(30)));
     std::set<int> cores;
     int threads = 0;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
