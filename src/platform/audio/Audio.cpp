@@ -73,6 +73,10 @@ ALCdevice* Dev(void* d) {
 
 // Optional entry points of OpenAL Soft.
 template <class F>
+F Proc(ALCdevice* device, const char* name) {
+    return reinterpret_cast<F>(alcGetProcAddress(device, name));
+}
+template <class F>
 F AlProc(const char* name) {
     return reinterpret_cast<F>(alGetProcAddress(name));
 }
