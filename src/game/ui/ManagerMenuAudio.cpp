@@ -18,7 +18,7 @@ namespace {
 
 // Icon rule: entry 0 while the value is above 0, entry 1 when it is silent.
 void ShowVolume(const Ref<Image>& image, const ManagerMenu::Sprites& sprites, float value) {
-    menu::ShowEntry(image, sprites, value > 0.0f ? 0 : 1);
+    menu::ShowSpriteIfAny(image, sprites, value > 0.0f ? 0 : 1);
 }
 
 float ValueOf(const Ref<Slider>& slider) {

@@ -86,7 +86,7 @@ void ManagerMenu::UpdateInput(float accelerationX) {
 namespace {
 
 void ShowSelected(const Ref<Image>& image, const ManagerMenu::Sprites& sprites, bool selected) {
-    menu::ShowEntry(image, sprites, selected ? 0 : 1);
+    menu::ShowSpriteIfAny(image, sprites, selected ? 0 : 1);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ using menu::Cached;
 
 // Entry 1 of the pictures while on, 0 while off.
 void ShowSprite(const Ref<Image>& image, const menu::Sprites& sprites, bool on) {
-    menu::ShowEntry(image, sprites, on ? 1 : 0);
+    menu::ShowSpriteIfAny(image, sprites, on ? 1 : 0);
 }
 
 // The drawable size the cameras draw into; the UI's screen when there is no renderer.

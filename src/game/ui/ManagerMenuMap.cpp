@@ -19,14 +19,14 @@ namespace {
 using A = Constants::Auto;
 using Sprites = ManagerMenu::Sprites;
 
-using menu::Put;
 using menu::RectOf;
 using menu::SetText;
 using menu::Show;
+using menu::ShowSpriteOrNone;
 
 // A button's background picture is the Image on its own object.
 void PutBackground(const Ref<Button>& button, const Sprites& set, int index) {
-    if (button) Put(menu::BackgroundOf(button), &set, index);
+    if (button) ShowSpriteOrNone(menu::BackgroundOf(button), &set, index);
 }
 
 std::string_view CarName(int kind) {
@@ -36,7 +36,7 @@ std::string_view CarName(int kind) {
 
 // Entry i of a row of widgets; empty past its end.
 template <class T>
-Ref<T> At(const std::vector<Ref<T>>& list, int i) {
+Ref<T> ItemOrNull(const std::vector<Ref<T>>& list, int i) {
     return i >= 0 && i < int(list.size()) ? list[std::size_t(i)] : Ref<T>();
 }
 
@@ -86,8 +86,8 @@ void ManagerMenu::SetAuto() {
     }
 
     const bool currentA = OfDriverA(p, p.auto_a);
-    Put(image_auto_a, _sprites_auto_1, currentA ? 1 : 0);
-    Put(image_auto_b, _sprites_auto_2, currentA ? 0 : 1);
+    ShowSpriteOrNone(image_auto_a, _sprites_auto_1, currentA ? 1 : 0);
+    ShowSpriteOrNone(image_auto_b, _sprites_auto_2, currentA ? 0 : 1);
     PutBackground(button_auto_a, sprites_button_auto, currentA ? 1 : 0);
     PutBackground(button_auto_b, sprites_button_auto, currentA ? 0 : 1);
 
@@ -98,7 +98,7 @@ void ManagerMenu::SetAuto() {
     Show(image_auto_6, IsHidden(p.secret_b));
     _sprites_secret_b = p.secret_b == A::GAZELLE ? &sprites_auto_e : &sprites_auto_f;
 
-    Put(image_display_auto, &sprites_display_auto, p.auto_a);
+    ShowSpriteOrNone(image_display_auto, &sprites_display_auto, p.auto_a);
 }
 
 // The level line, the route so far, the points reached by the current driver, and the marks
@@ -113,12 +113,12 @@ void ManagerMenu::SetMap() {
 
     SetText(text_level, std::string(_string_level) + std::to_string(p + 1) + ": <color=#FF9900>" +
                             std::string(town(p)) + "-" + std::string(town(p + 1)) + "</color>");
-    Put(image_road, &sprites_road, p);
+    ShowSpriteOrNone(image_road, &sprites_road, p);
     for (int i = 0; i < int(images_point.size()); ++i)
-        Put(images_point[std::size_t(i)], &sprites_point, i <= p ? 1 : 0);
+        ShowSpriteOrNone(images_point[std::size_t(i)], &sprites_point, i <= p ? 1 : 0);
 
     auto place = [&](const Ref<Image>& mark, int point) {
-        const RectTransform* at = RectOf(At(images_point, point));
+        const RectTransform* at = RectOf(ItemOrNull(images_point, point));
         RectTransform* rect = RectOf(mark);
         if (at && rect) rect->anchoredPosition = at->anchoredPosition;
     };
@@ -159,8 +159,8 @@ void ManagerMenu::SetMap() {
         if (carA == A::G_CLASS && prefs.secret_a == A::G_CLASS) variantA = currentA ? 4 : 5;
         if (carB == A::GAZELLE && prefs.secret_b == A::GAZELLE) variantB = currentA ? 5 : 4;
     }
-    Put(image_mark_a, _sprites_mark_1, variantA);
-    Put(image_mark_b, _sprites_mark_2, variantB);
+    ShowSpriteOrNone(image_mark_a, _sprites_mark_1, variantA);
+    ShowSpriteOrNone(image_mark_b, _sprites_mark_2, variantB);
 
     Show(image_mark_secret_a, !_is_secret_a);
     Show(image_mark_secret_b, !_is_secret_b);
@@ -202,14 +202,14 @@ void ManagerMenu::OpenCars(int driver) {
     for (Ref<Button>* b : other.buttons) Show(*b, false);
     const Sprites* sets[] = {SpritesAuto(CARS[driver][0]), SpritesAuto(CARS[driver][1]),
                              driver == 0 ? _sprites_secret_a : _sprites_secret_b};
-    for (std::size_t i = 0; i < 3; ++i) Put(*row.images[i], sets[i], 0);
+    for (std::size_t i = 0; i < 3; ++i) ShowSpriteOrNone(*row.images[i], sets[i], 0);
     for (Ref<Button>* b : row.buttons) PutBackground(*b, sprites_button_auto, 0);
     if (!manager_prefs) return;
     const ManagerPrefs& p = *manager_prefs;
     const int kinds[] = {CARS[driver][0], CARS[driver][1], SecretOf(p, driver)};
     for (std::size_t i = 0; i < 3; ++i) {
         if (p.auto_a != kinds[i]) continue;
-        Put(*row.images[i], sets[i], 1);
+        ShowSpriteOrNone(*row.images[i], sets[i], 1);
         PutBackground(*row.buttons[i], sprites_button_auto, 1);
         break;
     }
@@ -284,14 +284,16 @@ void ManagerMenu::SetAchievements() {
         const bool earned = counter >= threshold;
         _count_achievements += earned;
         const int entry = earned ? 1 : 0;
-        Put(At(images_achievement_panel, i), &sprites_achievement_panel, entry);
-        Put(At(images_achievement_icon, i), &sprites_achievement_icon, entry);
+        ShowSpriteOrNone(ItemOrNull(images_achievement_panel, i), &sprites_achievement_panel,
+                         entry);
+        ShowSpriteOrNone(ItemOrNull(images_achievement_icon, i), &sprites_achievement_icon, entry);
         const std::string color(earned ? Constants::Color::BLACK : Constants::Color::WHITE);
-        SetText(At(text_achievement_number, i), color + std::to_string(i + 1) + "</color>");
-        SetText(At(text_achievement_percent, i), color + std::to_string(percent) + "%</color>");
-        SetText(At(text_achievement_title, i),
+        SetText(ItemOrNull(text_achievement_number, i), color + std::to_string(i + 1) + "</color>");
+        SetText(ItemOrNull(text_achievement_percent, i),
+                color + std::to_string(percent) + "%</color>");
+        SetText(ItemOrNull(text_achievement_title, i),
                 color + std::string(texts[std::size_t(2 * i)]) + "</color>");
-        SetText(At(text_achievement_description, i),
+        SetText(ItemOrNull(text_achievement_description, i),
                 color + std::string(texts[std::size_t(2 * i + 1)]) + "</color>");
     }
     const std::string count =

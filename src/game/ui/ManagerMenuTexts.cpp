@@ -91,7 +91,7 @@ void ManagerMenu::SetLanguage() {
                                                              : &Texts::TEXT_ACHIEVEMENTS_ENG;
 
     // The main menu's links, language and consent, the rating request, the title picture.
-    menu::ShowEntry(image_title, sprites_title, index);
+    menu::ShowSpriteIfAny(image_title, sprites_title, index);
     SetText(text_button_more, TEXT_MORE[index]);
     SetText(text_button_rate, TEXT_RATE[index]);
     SetText(text_button_language, TEXT_LANGUAGE[1 - index]);  // the language a press switches to

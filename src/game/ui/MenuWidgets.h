@@ -53,22 +53,22 @@ Image* BackgroundOf(const Ref<T>& widget) {
     return object ? object->GetComponent<Image>() : nullptr;
 }
 
-// Entry `index` of a set, or nothing when the set or the entry is missing.
-inline std::shared_ptr<Sprite> Entry(const Sprites* set, int index) {
+// Sprite `index` of a set, or nothing when the set or the entry is missing.
+inline std::shared_ptr<Sprite> SpriteAt(const Sprites* set, int index) {
     if (!set || index < 0 || index >= int(set->size())) return nullptr;
     return (*set)[std::size_t(index)];
 }
 
-// The image shows entry `index` of the set, and nothing when the set lacks it.
-inline void Put(Image* image, const Sprites* set, int index) {
-    if (image) image->SetSprite(Entry(set, index));
+// The image shows sprite `index` of the set, and nothing when the set lacks it.
+inline void ShowSpriteOrNone(Image* image, const Sprites* set, int index) {
+    if (image) image->SetSprite(SpriteAt(set, index));
 }
-inline void Put(const Ref<Image>& image, const Sprites* set, int index) {
-    Put(image.Get(), set, index);
+inline void ShowSpriteOrNone(const Ref<Image>& image, const Sprites* set, int index) {
+    ShowSpriteOrNone(image.Get(), set, index);
 }
 
-// The image shows entry `index` of the set; a set without it leaves the picture as it was.
-inline void ShowEntry(const Ref<Image>& image, const Sprites& set, int index) {
+// The image shows sprite `index` of the set; a set without it leaves the picture as it was.
+inline void ShowSpriteIfAny(const Ref<Image>& image, const Sprites& set, int index) {
     if (image && index >= 0 && index < int(set.size())) image->SetSprite(set[std::size_t(index)]);
 }
 
