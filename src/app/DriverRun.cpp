@@ -1,4 +1,5 @@
 #include "app/DriverRun.h"
+#include "platform/engine/Log.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -105,14 +106,12 @@ int OpenScript(const std::string& name) {
     if (name == "-") return STDIN_FILENO;
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        std::fprintf(stderr, "DRIVER: cannot open the script %s: %s\n", name.c_str(),
-                     std::strerror(errno));
+        Log("DRIVER", "cannot open the script {}: {}", name, std::strerror(errno));
         return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
-        std::fprintf(stderr, "DRIVER: the script %s is not a regular file or a pipe\n",
-                     name.c_str());
+        Log("DRIVER", "the script {} is not a regular file or a pipe", name);
         ::close(fd);
         return -1;
     }
@@ -133,12 +132,12 @@ std::optional<int> RunScriptFromOptions(Scene& scene, const GameSceneRefs& refs,
     const driver::ScriptResult result = driver::RunScript(driver, in, std::cout);
     if (fd != STDIN_FILENO) ::close(fd);
     if (result.readError) {
-        std::fprintf(stderr, "DRIVER: cannot read the script %s: %s\n",
-                     options.script == "-" ? "from standard input" : options.script.c_str(),
-                     std::strerror(result.readError));
+        Log("DRIVER", "cannot read the script {}: {}",
+            options.script == "-" ? "from standard input" : options.script,
+            std::strerror(result.readError));
         return 2;
     }
-    if (result.failed) std::fprintf(stderr, "DRIVER: %d command(s) failed\n", result.failed);
+    if (result.failed) Log("DRIVER", "{} command(s) failed", result.failed);
     return result.failed ? 1 : 0;
 }
 

@@ -8,6 +8,7 @@
 #include "game/ads/ManagerAds.h"
 #include "game/ui/ManagerMenu.h"
 #include "platform/app/AppServices.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -92,11 +93,9 @@ int ManagerPrefs::ReadInt(std::string_view key, int fallback, bool (*valid)(int)
     if (isInt && valid(value)) return value;
     // Written by something else, or by an older build: later code indexes arrays with it.
     if (!isInt)
-        std::fprintf(stderr, "PREFS: \"%.*s\" is not stored as an integer; reset to %d\n",
-                     static_cast<int>(key.size()), key.data(), fallback);
+        Log("PREFS", "\"{}\" is not stored as an integer; reset to {}", key, fallback);
     else
-        std::fprintf(stderr, "PREFS: \"%.*s\" held %d, out of range; reset to %d\n",
-                     static_cast<int>(key.size()), key.data(), value, fallback);
+        Log("PREFS", "\"{}\" held {}, out of range; reset to {}", key, value, fallback);
     s.SetInt(key, fallback);
     return fallback;
 }
@@ -111,12 +110,9 @@ float ManagerPrefs::ReadFloat(std::string_view key, float fallback) {
     if (value >= 0.0f && value <= 1.0f) return value;  // false for NaN too
     // Two reads with different fallbacks tell a value of another type from a float.
     if (s.GetFloat(key, 2.0f) == 2.0f && s.GetFloat(key, 3.0f) == 3.0f)
-        std::fprintf(stderr, "PREFS: \"%.*s\" is not stored as a float; reset to %g\n",
-                     static_cast<int>(key.size()), key.data(), static_cast<double>(fallback));
+        Log("PREFS", "\"{}\" is not stored as a float; reset to {:g}", key, fallback);
     else
-        std::fprintf(stderr, "PREFS: \"%.*s\" held %.9g, outside 0..1; reset to %g\n",
-                     static_cast<int>(key.size()), key.data(), static_cast<double>(value),
-                     static_cast<double>(fallback));
+        Log("PREFS", "\"{}\" held {:.9g}, outside 0..1; reset to {:g}", key, value, fallback);
     s.SetFloat(key, fallback);
     return fallback;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/app/AppServices.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
 
@@ -39,10 +40,9 @@ void AdNetwork::Initialize(std::string_view applicationKey, int adTypes, bool ha
     keyed_ = IsAdsApplicationKey(applicationKey);
     key_valid_ = keyed_ || applicationKey.empty();
     if (!key_valid_ && !key_reported_) {
-        std::fprintf(stderr,
-                     "ADS: the application key is not 48 lower-case hex digits "
-                     "(TENTOWNS_ADS_APPLICATION_KEY, or ADS_APPLICATION_KEY in config.ini); no "
-                     "advert will load\n");
+        Log("ADS",
+            "the application key is not 48 lower-case hex digits (TENTOWNS_ADS_APPLICATION_KEY, or "
+            "ADS_APPLICATION_KEY in config.ini); no advert will load");
         key_reported_ = true;
     }
     initialized_ = true;

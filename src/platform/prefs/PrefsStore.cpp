@@ -1,4 +1,5 @@
 #include "platform/prefs/PrefsStore.h"
+#include "platform/engine/Log.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -298,7 +299,7 @@ fs::path PrefsStore::DefaultPath(const fs::path& dataDir) {
 
 void PrefsStore::Open() {
     if (path_.empty()) {
-        std::fprintf(stderr, "PREFS: no home folder found; settings are kept in memory only\n");
+        Log("PREFS", "no home folder found; settings are kept in memory only");
         saving_ = false;
         return;
     }
@@ -323,8 +324,8 @@ void PrefsStore::Open() {
         values_.clear();
         if (locked_out_) {
             // The copy that holds the store keeps the file aside; this one only reads.
-            std::fprintf(stderr, "PREFS: %s %s (%s); starting from defaults\n", path_.c_str(),
-                         Verdict(result), reason.c_str());
+            Log("PREFS", "{} {} ({}); starting from defaults", path_.c_str(), Verdict(result),
+                reason);
             result = LoadResult::Ok;
         } else {
             // Still in place when it could not be renamed: never written over.
@@ -335,18 +336,18 @@ void PrefsStore::Open() {
     }
     if (result == LoadResult::Failed) {
         // Never written over: what the file holds may still be good.
-        std::fprintf(stderr, "PREFS: cannot read %s (%s); settings are kept in memory only\n",
-                     path_.c_str(), reason.c_str());
+        Log("PREFS", "cannot read {} ({}); settings are kept in memory only", path_.c_str(),
+            reason);
         values_.clear();
         saving_ = false;
         return;
     }
     loaded_ = true;
     if (locked_out_) {
-        std::fprintf(stderr,
-                     "PREFS: another copy of the game is using %s; this copy plays with the "
-                     "stored progress and does not save it\n",
-                     path_.c_str());
+        Log("PREFS",
+            "another copy of the game is using {}; this copy plays with the stored progress and "
+            "does not save it",
+            path_.c_str());
         saving_ = false;
         return;
     }
@@ -376,9 +377,8 @@ void PrefsStore::TakeLock() {
         return;
     }
     // A file system without locks: saving matters more than noticing a second copy.
-    std::fprintf(stderr,
-                 "PREFS: cannot lock %s (%s); a second copy of the game would not be noticed\n",
-                 name.c_str(), std::strerror(errno));
+    Log("PREFS", "cannot lock {} ({}); a second copy of the game would not be noticed", name,
+        std::strerror(errno));
     lock_fd_ = fd;
 }
 
@@ -526,8 +526,8 @@ bool PrefsStore::MoveAside(LoadResult verdict, const std::string& reason) {
     const fs::path aside = FreeAsideName(path_);
     const std::string note = path_.string() + kMovingSuffix;
     auto cannot = [&](const std::string& why) {
-        std::fprintf(stderr, "PREFS: %s %s (%s) and cannot be moved aside (%s)\n", path_.c_str(),
-                     Verdict(verdict), reason.c_str(), why.c_str());
+        Log("PREFS", "{} {} ({}) and cannot be moved aside ({})", path_.c_str(),
+            Verdict(verdict), reason, why);
         return false;
     };
     // A symbolic link is made whole or not at all, and holds the name without a data block.
@@ -548,8 +548,8 @@ bool PrefsStore::MoveAside(LoadResult verdict, const std::string& reason) {
         step(2 + i);
     }
     ::unlink(note.c_str());
-    std::fprintf(stderr, "PREFS: %s %s (%s); kept it as %s and starting from defaults\n",
-                 path_.c_str(), Verdict(verdict), reason.c_str(), aside.c_str());
+    Log("PREFS", "{} {} ({}); kept it as {} and starting from defaults", path_.c_str(),
+        Verdict(verdict), reason, aside.c_str());
     TightenMode();  // the fresh file, private from the start
     return true;
 }
@@ -570,10 +570,10 @@ void PrefsStore::FinishMoveAside() {
             if (Exists(from) && !Exists(to)) fs::rename(from, to, ec);
             if (ec) return;  // the note stays for the next start; nothing is written meanwhile
         }
-        std::fprintf(stderr,
-                     "PREFS: %s was being kept aside as %s when the game stopped; finished that "
-                     "and starting from defaults\n",
-                     path_.c_str(), aside.c_str());
+        Log("PREFS",
+            "{} was being kept aside as {} when the game stopped; finished that and "
+            "starting from defaults",
+            path_.c_str(), aside.c_str());
     }
     ::unlink(note.c_str());
 }
@@ -658,10 +658,10 @@ void PrefsStore::ReportUnsaved(const std::string& why) {
     saving_ = false;
     if (reported_failure_) return;
     reported_failure_ = true;
-    std::fprintf(stderr,
-                 "PREFS: cannot write %s (%s); playing with the stored progress, which is not "
-                 "saved until writing works again\n",
-                 path_.c_str(), why.c_str());
+    Log("PREFS",
+        "cannot write {} ({}); playing with the stored progress, which is not saved until writing "
+        "works again",
+        path_.c_str(), why);
 }
 
 bool PrefsStore::HasKey(std::string_view key) const {
@@ -713,7 +713,7 @@ bool PrefsStore::Flush() {
         wipe_ = false;
         dirty_.clear();
         if (reported_failure_)
-            std::fprintf(stderr, "PREFS: %s is written again; progress is saved\n", path_.c_str());
+            Log("PREFS", "{} is written again; progress is saved", path_.c_str());
         reported_failure_ = false;
         saving_ = true;
         return true;

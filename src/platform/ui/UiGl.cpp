@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/engine/Log.h"
 #include "platform/render/GlProgram.h"
 
 namespace tt {
@@ -46,7 +47,7 @@ void main() { out_color = frag_color; }
 GLuint Link(const char* fragmentSource) {
     std::string error;
     const GLuint program = LinkGlProgram("", VERTEX_SHADER, fragmentSource, error);
-    if (!program) std::fprintf(stderr, "UI: %s\n", error.c_str());
+    if (!program) Log("UI", "{}", error);
     return program;
 }
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
@@ -347,7 +348,7 @@ void UiSystem::InitGraphics() {
     // The font atlas is uploaded by UploadFontAtlas whenever the font sizes change.
     gl_ready_ = graphics_->gl.Init();
     if (!gl_ready_) {
-        std::fprintf(stderr, "UI: the GL drawing did not start\n");
+        Log("UI", "the GL drawing did not start");
         return;
     }
     // With a renderer the UI is one of its overlays: after the cameras, before later overlays.
@@ -385,9 +386,9 @@ void UiSystem::EnsureContext() {
     static const std::string fontFile = [] {
         std::string f = UiSystem::FindFontFile("DejaVu Sans", "ru");
         if (f.empty())
-            std::fprintf(stderr,
-                         "UI: no font with Cyrillic letters found through fontconfig (install "
-                         "fonts-dejavu-core); Russian texts will show as \"?\"\n");
+            Log("UI",
+                "no font with Cyrillic letters found through fontconfig (install "
+                "fonts-dejavu-core); Russian texts will show as \"?\"");
         return f;
     }();
     g->fonts = std::make_unique<FontCache>(*io.Fonts, fontFile);
