@@ -69,8 +69,8 @@ PrefsStore& ManagerPrefs::store() {
 }
 
 int ManagerPrefs::LanguageForSystem(std::string_view code) {
-    constexpr std::string_view kRussianReaders[] = {"ru", "uk", "be"};
-    for (std::string_view c : kRussianReaders)
+    constexpr std::string_view RUSSIAN_READERS[] = {"ru", "uk", "be"};
+    for (std::string_view c : RUSSIAN_READERS)
         if (code == c) return Constants::Language::RUS;
     return Constants::Language::ENG;
 }

@@ -22,23 +22,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kFileName = "prefs.sqlite3";
-constexpr int kBusyTimeoutMs = 2000;  // a checkpoint of another connection holding the file
-constexpr const char* kCreateTable =
+constexpr const char* FILE_NAME = "prefs.sqlite3";
+constexpr int BUSY_TIMEOUT_MS = 2000;  // a checkpoint of another connection holding the file
+constexpr const char* CREATE_TABLE =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 // Written into the header of every store the game makes ("TTWN"), so that another program's
 // database, or a journal of one, is told from the game's own.
-constexpr std::uint32_t kApplicationId = 0x5454574E;
+constexpr std::uint32_t APPLICATION_ID = 0x5454574E;
 // The store and its journals, by their suffix; moved, tightened and checked together.
-constexpr const char* kStoreFiles[] = {"", "-wal", "-shm"};
-constexpr const char* kAsideInfix = ".damaged-";
+constexpr const char* STORE_FILES[] = {"", "-wal", "-shm"};
+constexpr const char* ASIDE_INFIX = ".damaged-";
 // Beside the store while it is being moved aside: a symbolic link naming where it goes.
-constexpr const char* kMovingSuffix = ".moving";
-constexpr std::uint32_t kWalMagic = 0x377f0682;  // the low bit is the checksum's byte order
-constexpr std::uint32_t kWalVersion = 3007000;
-constexpr std::string_view kDbMagic{"SQLite format 3\0", 16};
-constexpr std::size_t kDbHeaderSize = 100;
-constexpr std::size_t kWalHeaderSize = 32;
+constexpr const char* MOVING_SUFFIX = ".moving";
+constexpr std::uint32_t WAL_MAGIC = 0x377f0682;  // the low bit is the checksum's byte order
+constexpr std::uint32_t WAL_VERSION = 3007000;
+constexpr std::string_view DB_MAGIC{"SQLite format 3\0", 16};
+constexpr std::size_t DB_HEADER_SIZE = 100;
+constexpr std::size_t WAL_HEADER_SIZE = 32;
 
 // SQLite's statement handle, finalised on every path out.
 struct Statement {
@@ -70,8 +70,8 @@ std::string Timestamp() {
 
 // The integrity check lists every fault on its own line; the first is enough for a message.
 std::string FirstFault(std::string text) {
-    constexpr std::string_view kHeader = "*** in database main ***\n";
-    if (text.starts_with(kHeader)) text.erase(0, kHeader.size());
+    constexpr std::string_view HEADER = "*** in database main ***\n";
+    if (text.starts_with(HEADER)) text.erase(0, HEADER.size());
     if (auto nl = text.find('\n'); nl != std::string::npos) text = text.substr(0, nl) + ", ...";
     return text;
 }
@@ -151,12 +151,12 @@ std::string ErrorOf(sqlite3* db) {
 std::string ForeignWal(const fs::path& file) {
     const fs::path wal = file.string() + "-wal";
     if (!HoldsData(wal)) return {};
-    const std::string w = ReadHead(wal, kWalHeaderSize);
-    if (w.size() < kWalHeaderSize || (BigEndian(w, 0, 4) | 1) != (kWalMagic | 1) ||
-        BigEndian(w, 4, 4) != kWalVersion)
+    const std::string w = ReadHead(wal, WAL_HEADER_SIZE);
+    if (w.size() < WAL_HEADER_SIZE || (BigEndian(w, 0, 4) | 1) != (WAL_MAGIC | 1) ||
+        BigEndian(w, 4, 4) != WAL_VERSION)
         return "its -wal is not a database journal";
-    const std::string db = ReadHead(file, kDbHeaderSize);
-    if (db.size() < kDbHeaderSize || !db.starts_with(kDbMagic))
+    const std::string db = ReadHead(file, DB_HEADER_SIZE);
+    if (db.size() < DB_HEADER_SIZE || !db.starts_with(DB_MAGIC))
         return "its -wal has no database beside it";
     std::uint32_t pageSize = BigEndian(db, 16, 2);
     if (pageSize == 1) pageSize = 65536;  // the header's way of writing 64 KiB
@@ -166,14 +166,14 @@ std::string ForeignWal(const fs::path& file) {
 
 // The application id in the file's own header, before any journal is applied; 0 if none.
 std::uint32_t FileApplicationId(const fs::path& file) {
-    const std::string db = ReadHead(file, kDbHeaderSize);
-    if (db.size() < kDbHeaderSize || !db.starts_with(kDbMagic)) return 0;
+    const std::string db = ReadHead(file, DB_HEADER_SIZE);
+    if (db.size() < DB_HEADER_SIZE || !db.starts_with(DB_MAGIC)) return 0;
     return BigEndian(db, 68, 4);
 }
 
 // "<file>.damaged-<time>", numbered when that name, or a journal under it, is taken.
 fs::path FreeAsideName(const fs::path& file) {
-    const std::string stem = file.string() + kAsideInfix + Timestamp();
+    const std::string stem = file.string() + ASIDE_INFIX + Timestamp();
     auto taken = [](const std::string& name) {
         return Exists(name) || Exists(name + "-wal") || Exists(name + "-shm");
     };
@@ -212,7 +212,7 @@ Shape ShapeOf(sqlite3* db, std::string& reason) {
         std::string_view name, type;
         int notNull, pk;
     };
-    constexpr Column kColumns[] = {{"key", "TEXT", 1, 1}, {"value", "", 0, 0}};
+    constexpr Column COLUMNS[] = {{"key", "TEXT", 1, 1}, {"value", "", 0, 0}};
     Statement columns(db,
                       "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') "
                       "ORDER BY cid");
@@ -220,16 +220,16 @@ Shape ShapeOf(sqlite3* db, std::string& reason) {
     std::size_t n = 0;
     int rc;
     for (; (rc = sqlite3_step(columns.s)) == SQLITE_ROW; ++n) {
-        if (n >= std::size(kColumns) || columns.Text(0) != kColumns[n].name ||
-            columns.Text(1) != kColumns[n].type ||
-            sqlite3_column_int(columns.s, 2) != kColumns[n].notNull ||
-            sqlite3_column_int(columns.s, 3) != kColumns[n].pk) {
+        if (n >= std::size(COLUMNS) || columns.Text(0) != COLUMNS[n].name ||
+            columns.Text(1) != COLUMNS[n].type ||
+            sqlite3_column_int(columns.s, 2) != COLUMNS[n].notNull ||
+            sqlite3_column_int(columns.s, 3) != COLUMNS[n].pk) {
             reason = "the settings table has another shape";
             return Shape::Other;
         }
     }
     if (rc != SQLITE_DONE) return Shape::Unreadable;
-    if (n != std::size(kColumns)) {
+    if (n != std::size(COLUMNS)) {
         reason = "the settings table has another shape";
         return Shape::Other;
     }
@@ -247,15 +247,15 @@ Shape IdentityOf(sqlite3* db, std::uint32_t fileId, std::string& reason) {
         if (!pragma || sqlite3_step(pragma.s) != SQLITE_ROW) return Shape::Unreadable;
         id = static_cast<std::uint32_t>(sqlite3_column_int64(pragma.s, 0));
     }
-    if (fileId == kApplicationId && id != kApplicationId) {
+    if (fileId == APPLICATION_ID && id != APPLICATION_ID) {
         reason = "its -wal belongs to another database";
         return Shape::Other;
     }
-    if (id != 0 && id != kApplicationId) {
+    if (id != 0 && id != APPLICATION_ID) {
         reason = "another program's database, application id " + std::to_string(id);
         return Shape::Other;
     }
-    if (id == kApplicationId) return Shape::Ours;
+    if (id == APPLICATION_ID) return Shape::Ours;
     Statement others(db,
                      "SELECT type, name FROM sqlite_master WHERE tbl_name <> 'prefs' AND name NOT "
                      "LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1");
@@ -288,13 +288,13 @@ PrefsStore::~PrefsStore() {
 }
 
 fs::path PrefsStore::DefaultPath(const fs::path& dataDir) {
-    if (!dataDir.empty()) return dataDir / kFileName;
+    if (!dataDir.empty()) return dataDir / FILE_NAME;
     // XDG says a relative value is to be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return fs::path(xdg) / "tentowns" / kFileName;
+        return fs::path(xdg) / "tentowns" / FILE_NAME;
     fs::path home = HomeDir();
     if (home.empty()) return {};
-    return home / ".local" / "share" / "tentowns" / kFileName;
+    return home / ".local" / "share" / "tentowns" / FILE_NAME;
 }
 
 void PrefsStore::Open() {
@@ -387,7 +387,7 @@ void PrefsStore::TakeLock() {
 // store is created here, when missing, so that it is private from the first byte; SQLite
 // gives new journal files its mode, but a journal left from before keeps its own.
 void PrefsStore::TightenMode() {
-    for (const char* suffix : kStoreFiles) {
+    for (const char* suffix : STORE_FILES) {
         int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
         if (lock_fd_ >= 0 && !*suffix) flags |= O_CREAT;
         int fd = ::open((path_.string() + suffix).c_str(), flags, 0600);
@@ -404,7 +404,7 @@ void PrefsStore::TightenMode() {
 PrefsStore::LoadResult PrefsStore::Load(std::string& reason) {
     // A link in the store's place is never followed: the file it names is not the game's to
     // read or write, and SQLite would make the journals beside that file.
-    for (const char* suffix : kStoreFiles) {
+    for (const char* suffix : STORE_FILES) {
         const fs::path file = path_.string() + suffix;
         if (!IsLink(file)) continue;
         reason = (*suffix ? "its " + std::string(suffix) + " is" : std::string("it is")) +
@@ -454,7 +454,7 @@ PrefsStore::LoadResult PrefsStore::LoadFrom(const std::string& uri, std::uint32_
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // The full check: the file is tiny, and the quick one misses keys out of order.
@@ -524,10 +524,10 @@ PrefsStore::LoadResult PrefsStore::LoadFrom(const std::string& uri, std::uint32_
 bool PrefsStore::MoveAside(LoadResult verdict, const std::string& reason) {
     Close();
     const fs::path aside = FreeAsideName(path_);
-    const std::string note = path_.string() + kMovingSuffix;
+    const std::string note = path_.string() + MOVING_SUFFIX;
     auto cannot = [&](const std::string& why) {
-        Log("PREFS", "{} {} ({}) and cannot be moved aside ({})", path_.c_str(),
-            Verdict(verdict), reason, why);
+        Log("PREFS", "{} {} ({}) and cannot be moved aside ({})", path_.c_str(), Verdict(verdict),
+            reason, why);
         return false;
     };
     // A symbolic link is made whole or not at all, and holds the name without a data block.
@@ -536,10 +536,10 @@ bool PrefsStore::MoveAside(LoadResult verdict, const std::string& reason) {
         if (on_aside_step) on_aside_step(n);
     };
     step(1);
-    for (int i = 0; i < std::ssize(kStoreFiles); ++i) {
-        const fs::path from = path_.string() + kStoreFiles[i];
+    for (int i = 0; i < std::ssize(STORE_FILES); ++i) {
+        const fs::path from = path_.string() + STORE_FILES[i];
         std::error_code ec;
-        if (Exists(from)) fs::rename(from, aside.string() + kStoreFiles[i], ec);
+        if (Exists(from)) fs::rename(from, aside.string() + STORE_FILES[i], ec);
         if (ec) {
             // With nothing moved yet nothing is half done; later, the note finishes it.
             if (i == 0) ::unlink(note.c_str());
@@ -557,14 +557,14 @@ bool PrefsStore::MoveAside(LoadResult verdict, const std::string& reason) {
 // A note left by a move-aside that was stopped between its renames: the store was judged
 // then, so what is left of it goes where the note says before anything reads it.
 void PrefsStore::FinishMoveAside() {
-    const fs::path note = path_.string() + kMovingSuffix;
+    const fs::path note = path_.string() + MOVING_SUFFIX;
     if (!IsLink(note)) return;
     const std::string name = LinkTarget(note);
-    const std::string ours = path_.filename().string() + kAsideInfix;
+    const std::string ours = path_.filename().string() + ASIDE_INFIX;
     // Only a name of the store's own making, in its own folder.
     if (name.starts_with(ours) && name.find('/') == std::string::npos) {
         const fs::path aside = path_.parent_path() / name;
-        for (const char* suffix : kStoreFiles) {
+        for (const char* suffix : STORE_FILES) {
             const fs::path from = path_.string() + suffix, to = aside.string() + suffix;
             std::error_code ec;
             if (Exists(from) && !Exists(to)) fs::rename(from, to, ec);
@@ -605,11 +605,11 @@ bool PrefsStore::OpenForWriting(std::string& why) {
         return false;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
     // A failed switch leaves the rollback journal, which is as safe; a full disk shows up in
     // the table's creation below with its own message.
     Exec("PRAGMA journal_mode=WAL");
-    if (!Exec("PRAGMA synchronous=FULL") || !Exec(kCreateTable) || !MarkAsGames())
+    if (!Exec("PRAGMA synchronous=FULL") || !Exec(CREATE_TABLE) || !MarkAsGames())
         return failed(sqlite3_errcode(db_));
     rc = sqlite3_prepare_v2(db_,
                             "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
@@ -643,10 +643,10 @@ bool PrefsStore::MarkAsGames() {
     {
         Statement pragma(db_, "PRAGMA application_id");
         if (!pragma || sqlite3_step(pragma.s) != SQLITE_ROW) return false;
-        if (static_cast<std::uint32_t>(sqlite3_column_int64(pragma.s, 0)) == kApplicationId)
+        if (static_cast<std::uint32_t>(sqlite3_column_int64(pragma.s, 0)) == APPLICATION_ID)
             return true;
     }
-    const std::string sql = "PRAGMA application_id = " + std::to_string(kApplicationId);
+    const std::string sql = "PRAGMA application_id = " + std::to_string(APPLICATION_ID);
     return Exec(sql.c_str());
 }
 

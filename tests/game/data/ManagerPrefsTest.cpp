@@ -25,7 +25,7 @@ using K = Constants::Keys;
 
 namespace {
 
-constexpr int kMissing = std::numeric_limits<int>::min();
+constexpr int MISSING = std::numeric_limits<int>::min();
 
 // The 29 keys and their defaults, English system language.
 struct KeyDefault {
@@ -59,7 +59,7 @@ void ExpectStoreHoldsDefaults(const PrefsStore& s, int language) {
         if (d.isFloat)
             EXPECT_FLOAT_EQ(s.GetFloat(d.key, -9.f), d.value) << d.key;
         else
-            EXPECT_EQ(s.GetInt(d.key, kMissing), static_cast<int>(d.value)) << d.key;
+            EXPECT_EQ(s.GetInt(d.key, MISSING), static_cast<int>(d.value)) << d.key;
     }
 }
 
@@ -211,11 +211,11 @@ TEST_F(ManagerPrefsTest, SettersWriteAndFlushAtOnce) {
         if (c.isFloat)
             EXPECT_FLOAT_EQ(disk->GetFloat(c.key, -1.f), c.stored) << c.name;
         else
-            EXPECT_EQ(disk->GetInt(c.key, kMissing), static_cast<int>(c.stored)) << c.name;
+            EXPECT_EQ(disk->GetInt(c.key, MISSING), static_cast<int>(c.stored)) << c.name;
     }
     EXPECT_EQ(p.level[1], 3);
     EXPECT_EQ(p.level[0], 0);  // the other profile is untouched
-    EXPECT_EQ(Reopen()->GetInt("level_0", kMissing), 0);
+    EXPECT_EQ(Reopen()->GetInt("level_0", MISSING), 0);
     p.SetLanguage();
     EXPECT_EQ(p.language, 0);  // toggles back
 }
@@ -361,13 +361,13 @@ TEST_F(ManagerPrefsTest, OutOfRangeValuesAreRepairedOnLoad) {
     EXPECT_NE(err.find("PREFS: \"level_1\" held 12"), std::string::npos) << err;
 
     auto disk = Reopen();  // defaults written back and flushed
-    EXPECT_EQ(disk->GetInt("level_1", kMissing), 0);
-    EXPECT_EQ(disk->GetInt("auto_a", kMissing), 0);
-    EXPECT_EQ(disk->GetInt("language", kMissing), 0);
-    EXPECT_EQ(disk->GetInt("secret_a", kMissing), -1);
+    EXPECT_EQ(disk->GetInt("level_1", MISSING), 0);
+    EXPECT_EQ(disk->GetInt("auto_a", MISSING), 0);
+    EXPECT_EQ(disk->GetInt("language", MISSING), 0);
+    EXPECT_EQ(disk->GetInt("secret_a", MISSING), -1);
     EXPECT_FLOAT_EQ(disk->GetFloat("music", -1.f), 0.5f);
-    EXPECT_EQ(disk->GetInt("start", kMissing), 1);
-    EXPECT_EQ(disk->GetInt("achievement_6", kMissing), 250000);
+    EXPECT_EQ(disk->GetInt("start", MISSING), 1);
+    EXPECT_EQ(disk->GetInt("achievement_6", MISSING), 250000);
 
     store->SetFloat("sound", nan);
     store->SetFloat("time", std::numeric_limits<float>::infinity());
@@ -383,7 +383,8 @@ TEST_F(ManagerPrefsTest, OutOfRangeValuesAreRepairedOnLoad) {
 // The edges of each range, read from the file: both ends are kept, one step past either end is
 // reset with a message that names the stored value (the extremes of int included).
 TEST_F(ManagerPrefsTest, RangeEndsAreKeptAndOneStepBeyondIsReset) {
-    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    constexpr int LOWEST = std::numeric_limits<int>::min(),
+                  HIGHEST = std::numeric_limits<int>::max();
     const struct {
         const char* key;
         bool isFloat;
@@ -396,8 +397,8 @@ TEST_F(ManagerPrefsTest, RangeEndsAreKeptAndOneStepBeyondIsReset) {
         {"finish_1", false, -1, 0},
         {"auto_a", false, 5, 5},
         {"auto_b", false, 6, 1},
-        {"achievement_0", false, kMax, kMax},
-        {"achievement_1", false, kMin, 0},
+        {"achievement_0", false, HIGHEST, HIGHEST},
+        {"achievement_1", false, LOWEST, 0},
         {"music", true, 0.0, 0.0},
         {"sound", true, 1.0, 1.0},
         {"time", true, 1.0000001, 0.5},
@@ -472,7 +473,7 @@ TEST_F(ManagerPrefsTest, ValuesOfAnotherTypeAreResetWithAMessage) {
     EXPECT_FLOAT_EQ(p.time, 0.5f);
     EXPECT_FLOAT_EQ(p.sound, 0.25f);
     auto disk = Reopen();
-    EXPECT_EQ(disk->GetInt("level_0", kMissing), 0);
+    EXPECT_EQ(disk->GetInt("level_0", MISSING), 0);
     EXPECT_FLOAT_EQ(disk->GetFloat("time", -1.f), 0.5f);
 }
 
@@ -488,15 +489,15 @@ TEST_F(ManagerPrefsTest, ATransactionFlushesOnceAtTheEndOfTheOutermost) {
             p.SetStart();
         }
         auto disk = Reopen();
-        EXPECT_EQ(disk->GetInt("level_0", kMissing), 0);
-        EXPECT_EQ(disk->GetInt("start", kMissing), 1);
+        EXPECT_EQ(disk->GetInt("level_0", MISSING), 0);
+        EXPECT_EQ(disk->GetInt("start", MISSING), 1);
         EXPECT_EQ(p.level[0], 3);  // the fields change at once
     }
     auto disk = Reopen();
-    EXPECT_EQ(disk->GetInt("level_0", kMissing), 3);
-    EXPECT_EQ(disk->GetInt("start", kMissing), 0);
+    EXPECT_EQ(disk->GetInt("level_0", MISSING), 3);
+    EXPECT_EQ(disk->GetInt("start", MISSING), 0);
     p.SetLevel(4);
-    EXPECT_EQ(Reopen()->GetInt("level_0", kMissing), 4);
+    EXPECT_EQ(Reopen()->GetInt("level_0", MISSING), 4);
 }
 
 TEST_F(ManagerPrefsTest, WithoutAStoreServiceItKeepsOneInMemory) {

@@ -473,7 +473,7 @@ std::uint32_t ApplicationId(const fs::path& p) {
 // Stores written before the game marked its files are still the game's: read as they are,
 // never kept aside, and marked at their first open.
 TEST_F(PrefsStoreTest, StoresOfEarlierBuildsLoadAndAreMarkedAsTheGames) {
-    constexpr const char* kTable =
+    constexpr const char* TABLE =
         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
     const struct {
         const char* name;
@@ -495,7 +495,7 @@ TEST_F(PrefsStoreTest, StoresOfEarlierBuildsLoadAndAreMarkedAsTheGames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        c.make(file, kTable);
+        c.make(file, TABLE);
         ASSERT_GT(fs::file_size(file), 0u);
         ASSERT_EQ(ApplicationId(file), 0u);
         testing::internal::CaptureStderr();
