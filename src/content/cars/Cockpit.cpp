@@ -25,15 +25,15 @@ struct Canvas {
         for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(c[i] * 255.0f + 0.5f);
     }
     // A thick line from (x0, y0) to (x1, y1), pixels with y down.
-    void Line(float x0, float y0, float x1, float y1, float width, Color c) {
+    void Line(float x0, float y0, float x1, float y1, float thickness, Color c) {
         const float len = std::hypot(x1 - x0, y1 - y0);
         const int steps = static_cast<int>(len * 2) + 1;
         for (int i = 0; i <= steps; ++i) {
             const float t = static_cast<float>(i) / steps;
             const float cx = x0 + (x1 - x0) * t, cy = y0 + (y1 - y0) * t;
-            for (float dy = -width; dy <= width; dy += 0.5f)
-                for (float dx = -width; dx <= width; dx += 0.5f)
-                    if (dx * dx + dy * dy <= width * width)
+            for (float dy = -thickness; dy <= thickness; dy += 0.5f)
+                for (float dx = -thickness; dx <= thickness; dx += 0.5f)
+                    if (dx * dx + dy * dy <= thickness * thickness)
                         Set(static_cast<int>(cx + dx), static_cast<int>(cy + dy), c);
         }
     }

@@ -130,7 +130,7 @@ void AdOverlay::Build() {
     plate.color = PLATE;
     plate.cornerRadius = CLOSE_SIZE / 2;
     close.AddComponent<Button>().onClick.AddListener([this] {
-        if (auto close = close_; close && closable()) close();
+        if (auto onClose = close_; onClose && closable()) onClose();
     });
     GameObject& cross = Child(scene_, close, "ads_close_cross");
     Corner(cross, {1, 0.5f}, {0, 0}, {CLOSE_SIZE, CLOSE_SIZE});

@@ -27,9 +27,9 @@ class RewardedHelpTest : public AdsFixture {
         StartLevel(index);
     }
     std::vector<Ref<UnitTraffic>> TrafficRefs() {
-        std::vector<Ref<UnitTraffic>> refs;
-        for (UnitTraffic* unit : Traffic()) refs.push_back(unit);
-        return refs;
+        std::vector<Ref<UnitTraffic>> cars;
+        for (UnitTraffic* unit : Traffic()) cars.push_back(unit);
+        return cars;
     }
 };
 
@@ -317,8 +317,8 @@ TEST_P(NetworkFaultTest, EndsInAUsableGame) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, NetworkFaultTest,
                          ::testing::Values("offline", "nofill", "slow", "expired"),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& test) {
+                             std::string name = test.param;
                              for (char& c : name)
                                  if (c == ' ') c = '_';
                              return name;

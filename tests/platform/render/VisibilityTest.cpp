@@ -120,7 +120,7 @@ TEST_P(Visibility, RendererSwitchedOffTurnsInvisible) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HeadlessAndWindowed, Visibility, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Headless" : "Windowed"; });
+                         [](const auto& test) { return test.param ? "Headless" : "Windowed"; });
 
 // Windowed, every live camera counts; headless only the main one.
 TEST(Visibility, SecondCameraCountsOnlyWithAWindow) {
