@@ -291,16 +291,10 @@ Button& CarButton(Scene& scene, GameObject& parent, const std::string& name,
     return button;
 }
 
-}  // namespace
-
-void BuildMapScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
+// The picture sets the menu switches between: the route per level, the town points, each
+// car's pictures and marks, the car buttons' plates.
+void MakeMapPictures(ManagerMenu& menu) {
     using namespace ScreenStyle;
-    using A = Constants::Auto;
-    const Vec2 centre{0.5f, 0.5f};
-    // Opaque: the driving screen stays on beneath the map after a level.
-    Fill(scene, canvas, "image_map_background").AddComponent<Image>().color = Rgb(0x10151D);
-
-    // Picture sets.
     for (int level = 0; level < Constants::Level::COUNT; ++level)
         menu.sprites_road.push_back(Road(level));
     menu.sprites_point = {Point(false), Point(true)};
@@ -313,8 +307,12 @@ void BuildMapScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
         *marks[kind] = Marks(kind);
     }
     menu.sprites_button_auto = ButtonPlates();
+}
 
-    // Title, level line and the corner buttons.
+// The title, the level line and the corner buttons.
+void BuildMapHeader(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
+    using namespace ScreenStyle;
+    const Vec2 centre{0.5f, 0.5f};
     Text& title = Label(Widget(scene, canvas, "text_title_map", centre, TITLE_POSITION, TITLE_SIZE),
                         TITLE_TEXT, HEADING);
     title.wrap = false;
@@ -338,8 +336,13 @@ void BuildMapScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     PictureImage(scene, achievements.gameObject(), "image_map_achievements", {0, 0.5f}, {20, 0},
                  {20, 20})
         .sprite = Cup();
+}
 
-    // The map: ground, route, towns, then the hidden-car markers and the drivers' marks on top.
+// The map: ground, route, towns, then the hidden-car markers and the drivers' marks on top.
+void BuildRouteMap(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
+    using namespace ScreenStyle;
+    const Vec2 centre{0.5f, 0.5f};
+    using A = Constants::Auto;
     GameObject& map = Widget(scene, canvas, "image_map", centre, MAP_POSITION, MAP_SIZE);
     auto& ground = map.AddComponent<Image>();
     ground.sprite = Ground();
@@ -368,8 +371,12 @@ void BuildMapScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
         &PictureImage(scene, map, "image_mark_b", centre, OnMap(TOWNS[0]), MARK_SIZE, tip);
     menu.image_mark_a =
         &PictureImage(scene, map, "image_mark_a", centre, OnMap(TOWNS[0]), MARK_SIZE, tip);
+}
 
-    // The chooser: each driver's button, and in its place when opened, that driver's cars.
+// The chooser: each driver's button, and in its place when opened, that driver's cars.
+void BuildDriverButtons(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
+    using namespace ScreenStyle;
+    const Vec2 centre{0.5f, 0.5f};
     struct Driver {
         const char* button;
         const char* name;
@@ -408,6 +415,11 @@ void BuildMapScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
         caption.SetText(std::string(d.caption_words));
         *d.caption_text = &caption;
     }
+}
+
+// The six car tiles, hidden until their driver's button opens their row.
+void BuildCarTiles(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
+    using namespace ScreenStyle;
     struct Car {
         int slot;  // 1..6
         Ref<Button>* field;
@@ -438,7 +450,12 @@ void BuildMapScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
             (c.slot == 3 ? menu.text_button_secret_a : menu.text_button_secret_b) = &unknown;
         }
     }
+}
 
+// A row that just opened ignores presses for a moment, so a double tap on a driver's button
+// does not pick the car that unfolds under the finger.
+void GuardOpenedRows(Scene& scene, ManagerMenu& menu) {
+    using namespace ScreenStyle;
     for (const auto& [driver, row] :
          {std::pair{menu.button_auto_a,
                     std::array{menu.button_auto_1, menu.button_auto_2, menu.button_auto_3}},
@@ -450,7 +467,12 @@ void BuildMapScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
                 if (car) car->pressableFrom = at->time.unscaledTime + DOUBLE_TAP_TIME;
         });
     }
+}
 
+// Go!: the map's default button.
+void BuildDriveButton(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
+    using namespace ScreenStyle;
+    const Vec2 centre{0.5f, 0.5f};
     Text* drive = nullptr;
     Button& go =
         MenuButton(scene, canvas, "button_map_drive", "text_button_map_drive", "Go!", centre,
@@ -459,6 +481,20 @@ void BuildMapScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     SetDefaultButton(go);
     drive->fontSize = DRIVE_TEXT;
     menu.text_button_map_drive = drive;
+}
+
+}  // namespace
+
+void BuildMapScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
+    // Opaque: the driving screen stays on beneath the map after a level.
+    Fill(scene, canvas, "image_map_background").AddComponent<Image>().color = Rgb(0x10151D);
+    MakeMapPictures(menu);
+    BuildMapHeader(scene, canvas, menu);
+    BuildRouteMap(scene, canvas, menu);
+    BuildDriverButtons(scene, canvas, menu);
+    BuildCarTiles(scene, canvas, menu);
+    GuardOpenedRows(scene, menu);
+    BuildDriveButton(scene, canvas, menu);
 }
 
 }  // namespace tt
