@@ -20,6 +20,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 
 namespace tt {
@@ -67,7 +68,7 @@ class QuietStderr {
     int saved_;
 };
 
-ALCdevice* Dev(void* d) {
+ALCdevice* AsDevice(void* d) {
     return static_cast<ALCdevice*>(d);
 }
 
@@ -126,8 +127,8 @@ bool Audio::OpenDevice(bool report) {
         if (context) alcDestroyContext(context);
         if (device) alcCloseDevice(device);
         if (report && !reported_failure_)
-            std::fprintf(stderr, "AUDIO: no audio device (%s); the game runs silent\n",
-                         name ? name : "the default output");
+            Log("AUDIO", "no audio device ({}); the game runs silent",
+                name ? name : "the default output");
         reported_failure_ = true;
         return false;
     }
@@ -184,18 +185,18 @@ void Audio::CloseDevice() {
     voices_made_ = voices_in_use_ = 0;
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(context_));
-    alcCloseDevice(Dev(device_));
+    alcCloseDevice(AsDevice(device_));
     device_ = context_ = nullptr;
 }
 
 std::vector<float> Audio::Render(int frames) {
     std::vector<float> out;
     if (!device_ || options_.loopbackRate <= 0 || frames <= 0) return out;
-    auto render = Proc<LPALCRENDERSAMPLESSOFT>(Dev(device_), "alcRenderSamplesSOFT");
+    auto render = Proc<LPALCRENDERSAMPLESSOFT>(AsDevice(device_), "alcRenderSamplesSOFT");
     if (!render) return out;
     out.resize(std::size_t(frames) * 2);
     std::lock_guard lock(device_mutex_);
-    render(Dev(device_), out.data(), frames);
+    render(AsDevice(device_), out.data(), frames);
     return out;
 }
 
@@ -209,9 +210,9 @@ bool Audio::Reopen() {
 void Audio::WatchConnection() {
     if (device_ && can_watch_connection_) {
         ALCint connected = 1;
-        alcGetIntegerv(Dev(device_), ALC_CONNECTED, 1, &connected);
+        alcGetIntegerv(AsDevice(device_), ALC_CONNECTED, 1, &connected);
         if (!connected) {
-            std::fprintf(stderr, "AUDIO: the audio device went away; sound returns with one\n");
+            Log("AUDIO", "the audio device went away; sound returns with one");
             CloseDevice();
             retry_timer_ = RETRY_SECONDS;
         }
@@ -221,7 +222,7 @@ void Audio::WatchConnection() {
     if (retry_timer_ > 0.0) return;
     retry_timer_ = RETRY_SECONDS;
     if (OpenDevice(false) && reported_failure_) {
-        std::fprintf(stderr, "AUDIO: an audio device is back\n");
+        Log("AUDIO", "an audio device is back");
         reported_failure_ = false;
     }
 }
@@ -284,8 +285,7 @@ unsigned Audio::AcquireVoice(bool oneShot) {
             }
     }
     if (!reported_full_)
-        std::fprintf(stderr, "AUDIO: all %d voices are in use; more sounds stay silent\n",
-                     max_voices_);
+        Log("AUDIO", "all {} voices are in use; more sounds stay silent", max_voices_);
     reported_full_ = true;
     return 0;
 }
@@ -305,13 +305,23 @@ void Audio::ReleaseVoice(unsigned& id) {
 std::shared_ptr<AlBuffer> Audio::MakeBuffer(const std::vector<std::int16_t>& pcm,
                                             ClipFormat format) {
     auto buffer = std::make_shared<AlBuffer>();
+    // A sound that cannot be made plays as silence; the first such failure is said.
+    const auto failed = [this](ALenum error) {
+        if (!upload_failed_.exchange(true))
+            Log("AUDIO", "cannot upload a sound ({}); it and any like it stay silent",
+                alGetString(error));
+    };
     alGetError();
     alGenBuffers(1, &buffer->id);
-    if (alGetError() != AL_NO_ERROR) return nullptr;
+    if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
+        failed(error);
+        return nullptr;
+    }
     const ALenum layout = format.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     alBufferData(buffer->id, layout, pcm.data(), ALsizei(pcm.size() * sizeof(std::int16_t)),
                  format.sampleRate);
-    if (alGetError() != AL_NO_ERROR) {
+    if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
+        failed(error);
         alDeleteBuffers(1, &buffer->id);
         return nullptr;
     }

@@ -11,6 +11,7 @@
 // and every sound continues when one returns. Errors are one "AUDIO: " line on stderr.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -129,9 +130,10 @@ class Audio : public Service {
 
     Scene& scene_;
     AudioOptions options_;
-    void* device_ = nullptr;            // ALCdevice*
-    void* context_ = nullptr;           // ALCcontext*
-    std::shared_ptr<int> device_life_;  // buffers made on this device die with it
+    void* device_ = nullptr;                  // ALCdevice*
+    void* context_ = nullptr;                 // ALCcontext*
+    std::shared_ptr<int> device_life_;        // buffers made on this device die with it
+    std::atomic<bool> upload_failed_{false};  // said once: a clip that cannot be uploaded
     bool can_watch_connection_ = false;
     bool can_defer_ = false;
     double retry_timer_ = 0.0;

@@ -180,6 +180,23 @@ TEST(Audio, AMissingDeviceIsOneLineAndASilentGame) {
     EXPECT_TRUE(w.audio.oneShots().empty());
 }
 
+// A clip the device refuses (here a sample rate of 0) plays as silence; the first refusal is
+// said once, however many such clips follow.
+TEST(Audio, AClipTheDeviceRefusesIsSaidOnceAndPlaysSilent) {
+    World w(WithDevice(true));
+    if (!w.audio.hasDevice()) GTEST_SKIP() << "no audio device";
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<float> samples(800, 0.25f);
+        w.audio.PlayOneShot(std::make_shared<AudioClip>("refused", ClipFormat{0, 1}, samples),
+                            1.0f);
+        w.Frames(2);
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("AUDIO: cannot upload a sound", 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+}
+
 TEST(Audio, ReopeningTheDeviceKeepsEverySoundInItsPlace) {
     World w(WithDevice(true));
     AudioSource& playing = w.Source(Tone(5.0), true);
