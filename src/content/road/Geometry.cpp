@@ -17,6 +17,15 @@ void Geometry::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& 
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+void Geometry::AddPatch(const std::array<Vec3, 4>& p, const std::array<Vec2, 4>& uv) {
+    const Vec3 n = glm::normalize(glm::cross(p[2] - p[0], p[3] - p[1]));
+    const auto base = static_cast<std::uint32_t>(positions.size());
+    positions.insert(positions.end(), p.begin(), p.end());
+    normals.insert(normals.end(), {n, n, n, n});
+    uvs.insert(uvs.end(), uv.begin(), uv.end());
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
 void Geometry::AddGround(float x0, float x1, float z0, float z1, float y, Vec2 uvPerMetre) {
     // Counter-clockwise seen from above: +x then +z turns to face +y with a-d-c-b order.
     const Vec2 scale =

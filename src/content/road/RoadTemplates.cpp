@@ -1,10 +1,14 @@
 #include "content/road/RoadTemplates.h"
 
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "content/road/Tiles.h"
 #include "content/scenery/Scenery.h"
+#include "game/data/Constants.h"
+#include "game/world/GameLevel.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -133,49 +137,148 @@ TileMesh MakeMesh(const Looks& looks,
 }
 
 std::vector<TileMesh> MakeTileMeshes(
-    const TileLayout& layout,
-    const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
+    const Looks& looks, const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
     std::vector<TileMesh> out;
-    for (const Looks& piece : CutIntoPieces(layout.looks)) {
+    for (const Looks& piece : CutIntoPieces(looks)) {
         TileMesh m = MakeMesh(piece, materials);
         if (m.mesh) out.push_back(std::move(m));
     }
     return out;
 }
 
+// One side's land as laid between one pair of neighbours: its meshes and what it collides as.
+struct LandPiece {
+    int side, key;
+    std::vector<TileMesh> visible;
+    std::shared_ptr<const CollisionMesh> ground;
+    std::vector<road::BoxPlace> slabs;
+};
+
+LandPiece MakeLandPiece(int side, int key, const road::LandLayout& land,
+                        const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
+    return {side, key, MakeTileMeshes(land.looks, materials),
+            std::make_shared<const CollisionMesh>(land.ground.positions, land.ground.indices),
+            land.slabs};
+}
+
+// Every land a template's sides get somewhere in its level's road array; the first of each
+// side is the land between tiles of the template's own kind.
+std::vector<LandPiece> MakeLandPieces(
+    int level, int index,
+    const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
+    std::vector<road::Neighbours> seen{{}};
+    const std::span<const int> road = Constants::Level::Road(level);
+    for (std::size_t i = 0; i < road.size(); ++i)
+        if (road[i] == index)
+            seen.push_back({i > 0 ? road[i - 1] : -1, i + 1 < road.size() ? road[i + 1] : -1});
+    std::vector<LandPiece> pieces;
+    std::map<std::pair<int, int>, bool> made;
+    for (const road::Neighbours& n : seen) {
+        const int keys[2] = {road::LandKey(level, index, 0, n), road::LandKey(level, index, 1, n)};
+        if (made.count({0, keys[0]}) && made.count({1, keys[1]})) continue;
+        const TileLayout layout = road::BuildTileLayout(level, index, n);
+        for (int side = 0; side < 2; ++side)
+            if (!made[{side, keys[side]}]) {
+                made[{side, keys[side]}] = true;
+                pieces.push_back(MakeLandPiece(side, keys[side], layout.land[side], materials));
+            }
+    }
+    return pieces;
+}
+
+// Switches on the land that suits the tile's neighbours once the tile stands where the level
+// laid it; a tile laid anywhere else keeps the land between tiles of its own kind.
+class TileLand : public Component {
+  public:
+    int level = 0, kind = 0;
+    struct Choice {
+        int side, key;
+        GameObject* object;
+    };
+    std::vector<Choice> choices;
+
+    void Awake() override {
+        const road::Neighbours n = NeighboursHere();
+        for (int side = 0; side < 2; ++side) {
+            const int key = road::LandKey(level, kind, side, n);
+            GameObject* chosen = nullptr;
+            for (const Choice& c : choices)
+                if (c.side == side && (c.key == key || !chosen)) chosen = c.object;
+            if (chosen) chosen->SetActive(true);
+        }
+    }
+
+  private:
+    road::Neighbours NeighboursHere() const {
+        constexpr float FIRST_Z =
+            GameLevel::POSITION_START_Z_ - GameLevel::DISTANCE_ROAD_ * GameLevel::OFFSET_ROADS_;
+        const float at = (transform().position().z - FIRST_Z) / GameLevel::DISTANCE_ROAD_;
+        const int index = static_cast<int>(std::lround(at));
+        const std::span<const int> road = Constants::Level::Road(level);
+        if (std::abs(at - static_cast<float>(index)) > 1e-3f || index < 0 ||
+            index >= static_cast<int>(road.size()) || road[index] != kind)
+            return {};
+        return {index > 0 ? road[index - 1] : -1,
+                index + 1 < static_cast<int>(road.size()) ? road[index + 1] : -1};
+    }
+};
+
+GameObject& AddLand(GameObject& root, const LandPiece& piece) {
+    GameObject& land = root.scene().CreateObject("land", &root.transform());
+    land.SetActive(false);
+    for (const TileMesh& m : piece.visible)
+        root.scene()
+            .CreateObject("ground", &land.transform())
+            .AddComponent<MeshRenderer>(m.mesh, m.materials);
+    auto& surface = land.AddComponent<MeshCollider>();
+    surface.mesh = piece.ground;
+    surface.hitByBodies = false;
+    auto& slabs = land.AddComponent<CompoundCollider>();
+    slabs.hitByRays = false;
+    for (const road::BoxPlace& b : piece.slabs) slabs.AddBox(b.center, b.size, b.rotation);
+    return land;
+}
+
 Template MakeTileTemplate(int level, int index,
                           const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials,
                           const std::shared_ptr<const SceneryAssets>& scenery) {
     auto layout = std::make_shared<const TileLayout>(road::BuildTileLayout(level, index));
-    const std::vector<TileMesh> visible = MakeTileMeshes(*layout, materials);
+    const std::vector<TileMesh> visible = MakeTileMeshes(layout->looks, materials);
+    auto lands =
+        std::make_shared<const std::vector<LandPiece>>(MakeLandPieces(level, index, materials));
     auto ground =
         std::make_shared<const CollisionMesh>(layout->ground.positions, layout->ground.indices);
     std::string name = "road-" + std::to_string(level + 1) + "-" + std::to_string(index);
-    return Template{std::move(name), [layout, visible, ground, scenery](GameObject& root) {
-                        for (const TileMesh& piece : visible)
-                            root.scene()
-                                .CreateObject("ground", &root.transform())
-                                .AddComponent<MeshRenderer>(piece.mesh, piece.materials);
-                        auto& surface = root.AddComponent<MeshCollider>();
-                        surface.mesh = ground;
-                        surface.hitByBodies = false;
-                        auto& slabs = root.AddComponent<CompoundCollider>();
-                        slabs.hitByRays = false;
-                        for (const road::BoxPlace& b : layout->slabs)
-                            slabs.AddBox(b.center, b.size, b.rotation);
-                        if (!layout->solids.empty()) {
-                            auto& solids = root.AddComponent<CompoundCollider>();
-                            for (const road::BoxPlace& b : layout->solids)
-                                solids.AddBox(b.center, b.size);
-                        }
-                        if (!scenery) return;
-                        for (const road::LightsPlace& l : layout->lights)
-                            AddStreetLights(root, *scenery, l.x, l.z, l.spacing, l.count);
-                        for (const road::WindowPlace& w : layout->windows)
-                            AddWindow(root, *scenery, w.position, w.yaw, w.size);
-                        for (const road::BillboardPlace& b : layout->billboards)
-                            AddBillboard(root, *scenery, b.position, b.picture);
-                    }};
+    return Template{
+        std::move(name), [layout, visible, lands, ground, scenery, level, index](GameObject& root) {
+            for (const TileMesh& piece : visible)
+                root.scene()
+                    .CreateObject("ground", &root.transform())
+                    .AddComponent<MeshRenderer>(piece.mesh, piece.materials);
+            auto& surface = root.AddComponent<MeshCollider>();
+            surface.mesh = ground;
+            surface.hitByBodies = false;
+            auto& slabs = root.AddComponent<CompoundCollider>();
+            slabs.hitByRays = false;
+            for (const road::BoxPlace& b : layout->slabs)
+                slabs.AddBox(b.center, b.size, b.rotation);
+            if (!layout->solids.empty()) {
+                auto& solids = root.AddComponent<CompoundCollider>();
+                for (const road::BoxPlace& b : layout->solids) solids.AddBox(b.center, b.size);
+            }
+            auto& chooser = root.AddComponent<TileLand>();
+            chooser.level = level;
+            chooser.kind = index;
+            for (const LandPiece& piece : *lands)
+                chooser.choices.push_back({piece.side, piece.key, &AddLand(root, piece)});
+            if (!scenery) return;
+            for (const road::LightsPlace& l : layout->lights)
+                AddStreetLights(root, *scenery, l.x, l.z, l.spacing, l.count);
+            for (const road::WindowPlace& w : layout->windows)
+                AddWindow(root, *scenery, w.position, w.yaw, w.size);
+            for (const road::BillboardPlace& b : layout->billboards)
+                AddBillboard(root, *scenery, b.position, b.picture);
+        }};
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "content/road/Land.h"
 
 #include "game/data/Constants.h"
 
@@ -21,7 +24,6 @@ namespace {
 
 // [SECTION] Side descriptions
 
-enum class Terrain { GRASS, STEPPE, FIELDS, HILL, ROCK_FACE, SEA_BELOW, QUAY };
 enum class Feature {
     NONE,
     SHRUBS,
@@ -183,87 +185,37 @@ const std::array<const std::vector<TilePlan>*, 9> LEVELS = {
 constexpr float LINE_WIDTH = 0.15f;
 constexpr float DASH = 4.0f;  // dash and gap repeat every 10 m: seamless from tile to tile
 constexpr float DASH_PERIOD = 10.0f;
-constexpr float FAR = 300.0f;            // ground reaches this far from the road
-constexpr float NEAR_COLLISION = 40.0f;  // collision ground reaches this far beyond the shoulder
-constexpr float SEA_LEVEL = -11.0f;
-constexpr float QUAY_DEPTH = 24.0f;
-constexpr float WATER_AT_QUAY = -2.0f;
 constexpr float LAMP_BEYOND_SHOULDER = 0.8f;
-// Bodies meet flat ground as a slab this deep, not as a sheet: a car crushed between two
-// traffic cars is pushed back up out of a slab, but through a sheet once it is half way in.
-constexpr float GROUND_DEPTH = 4.0f;
 
 // A flat stretch of collision ground from x0 to x1 along the whole tile, its top at y.
 void AddFlatGround(TileLayout& t, float x0, float x1, float y) {
     t.ground.AddGround(x0, x1, 0.0f, TILE_LENGTH, y);
-    t.slabs.push_back({Vec3((x0 + x1) * 0.5f, y - GROUND_DEPTH * 0.5f, TILE_LENGTH * 0.5f),
-                       Vec3(std::abs(x1 - x0), GROUND_DEPTH, TILE_LENGTH)});
-}
-
-// Ground sloping across the road from (x0, y0) to (x1, y1), the whole tile long: its slab is
-// tilted to lie under the slope.
-void AddSlopedGround(TileLayout& t, float x0, float y0, float x1, float y1) {
-    t.ground.AddSlope(x0, y0, x1, y1, 0.0f, TILE_LENGTH);
-    const Vec2 along(x1 - x0, y1 - y0);
-    const float length = glm::length(along);
-    Vec2 up = Vec2(-along.y, along.x) / length;
-    if (up.y < 0.0f) up = -up;
-    const Vec2 mid = (Vec2(x0, y0) + Vec2(x1, y1)) * 0.5f - up * (GROUND_DEPTH * 0.5f);
-    t.slabs.push_back({Vec3(mid.x, mid.y, TILE_LENGTH * 0.5f),
-                       Vec3(length, GROUND_DEPTH, TILE_LENGTH),
-                       glm::angleAxis(std::atan2(along.y, along.x), Vec3(0, 0, 1))});
+    t.slabs.push_back(SlabUnder(Vec2(x0, y), Vec2(x1, y), 0.0f, TILE_LENGTH));
 }
 
 // Builds one side: s is +1 for the right, -1 for the left.
 class SideBuilder {
   public:
     SideBuilder(TileLayout& tile, float edge, float s, Spread& spread)
-        : t_(tile), edge_(edge), s_(s), r_(spread) {}
+        : t_(tile), land_(tile.land[s < 0.0f ? 0 : 1]), edge_(edge), s_(s), r_(spread) {}
 
     // World x of a distance d beyond the shoulder edge on this side.
     float X(float d) const { return s_ * (edge_ + d); }
 
     // [SECTION] Terrain
-    void LayTerrain(enum Terrain terrain) {
+    // The land's shape between the terrains of the tiles before and after on this side, and
+    // what stands on it whatever its neighbours.
+    void LayTerrain(enum Terrain terrain, enum Terrain before, enum Terrain after) {
         terrain_ = terrain;
-        switch (terrain) {
-            case T::GRASS:
-                Flat(Look::GRASS);
-                break;
-            case T::STEPPE:
-                Flat(Look::STEPPE);
-                break;
-            case T::FIELDS:
-                Fields();
-                break;
-            case T::HILL:
-                Hill(Look::GRASS, 25.0f, 10.0f);
-                break;
-            case T::ROCK_FACE:
-                Hill(Look::ROCK, 6.0f, 16.0f);
-                break;
-            case T::SEA_BELOW:
-                SeaBelow();
-                break;
-            case T::QUAY:
-                Quay();
-                break;
-        }
+        shape_.emplace(terrain, before, after, r_);
+        if (terrain == T::SEA_BELOW) SeaBelow();
+        if (terrain == T::QUAY) Quay();
     }
+    // The land's triangles, once the features have painted it.
+    void FinishLand() { shape_->Emit(land_, edge_, s_); }
 
-    // Height of the ground at distance d beyond the edge.
-    float Height(float d) const {
-        switch (terrain_) {
-            case T::HILL:
-                return d < 25.0f ? d / 25.0f * 10.0f : 10.0f;
-            case T::ROCK_FACE:
-                return d < 6.0f ? d / 6.0f * 16.0f : 16.0f + (d - 6.0f) * 0.3f;
-            case T::SEA_BELOW:
-                return d < 2.0f ? 0.0f : SEA_LEVEL;
-            default:
-                return 0.0f;
-        }
-    }
+    // Height of the ground at distance d beyond the edge, z along the tile.
+    float Height(float d, float z) const { return shape_->Height(d, z); }
     bool FlatNear() const { return terrain_ != T::HILL && terrain_ != T::ROCK_FACE; }
 
     // [SECTION] Features
@@ -317,68 +269,31 @@ class SideBuilder {
     }
 
   private:
-    // Ground quad between distances d0 and d1 beyond the edge, at height y.
-    void Ground(Look look, float d0, float d1, float y, bool collide) {
+    // Ground quad between distances d0 and d1 beyond the edge, at height y, never collided.
+    void Ground(Look look, float d0, float d1, float y) {
         const float a = X(d0), b = X(d1);
-        t_[look].AddGround(std::min(a, b), std::max(a, b), 0.0f, TILE_LENGTH, y, Vec2(0.1f));
-        if (collide) {
-            const float c = X(std::min(d1, NEAR_COLLISION));
-            AddFlatGround(t_, std::min(a, c), std::max(a, c), y);
-        }
-    }
-    void Slope(Look look, float d0, float y0, float d1, float y1, bool collide) {
-        t_[look].AddSlope(X(d0), y0, X(d1), y1, 0.0f, TILE_LENGTH);
-        if (collide) AddSlopedGround(t_, X(d0), y0, X(d1), y1);
+        t_[look].AddGround(std::min(a, b), std::max(a, b), 0.0f, TILE_LENGTH, y);
     }
     void Solid(Look look, const Vec3& center, const Vec3& size) {
         t_[look].AddBox(center, size);
         t_.solids.push_back({center, size});
     }
 
-    void Flat(Look look) { Ground(look, 0.0f, FAR, -0.02f, true); }
-
-    void Fields() {
-        // Strips of crop and ploughed soil running along the road.
-        float d = 0.0f;
-        bool crop = true;
-        while (d < FAR) {
-            const float w = d < 4.0f ? 4.0f : r_.Next(18.0f, 40.0f);
-            Ground(crop || d < 4.0f ? Look::FIELD : Look::SOIL, d, std::min(d + w, FAR), -0.02f,
-                   d < NEAR_COLLISION);
-            d += w;
-            crop = !crop;
-        }
-    }
-
-    void Hill(Look look, float run, float rise) {
-        Ground(Look::GRASS, 0.0f, 1.0f, -0.02f, true);
-        Slope(look, 1.0f, 0.0f, run, rise, true);
-        const float top = rise + (look == Look::ROCK ? (FAR - run) * 0.3f : 0.0f);
-        if (look == Look::ROCK)
-            Slope(Look::ROCK, run, rise, FAR, top, true);
-        else
-            Ground(Look::GRASS, run, FAR, rise, true);
-    }
-
     void SeaBelow() {
         // A verge, the guard rail, a rocky drop, a strip of beach and the sea.
-        Ground(Look::GRASS, 0.0f, 2.0f, -0.02f, true);
         Solid(Look::METAL, Vec3(X(0.6f), 0.45f, TILE_LENGTH / 2), Vec3(0.12f, 0.3f, TILE_LENGTH));
         for (float z = 2.0f; z < TILE_LENGTH; z += 4.0f)
             t_[Look::METAL].AddBox(Vec3(X(0.6f), 0.3f, z), Vec3(0.1f, 0.6f, 0.1f));
-        Slope(Look::ROCK, 2.0f, 0.0f, 22.0f, SEA_LEVEL - 0.5f, true);
-        Ground(Look::SAND, 22.0f, 30.0f, SEA_LEVEL - 0.5f, false);
-        Ground(Look::WATER, 28.0f, FAR * 2.0f, SEA_LEVEL, false);
+        Ground(Look::WATER, 28.0f, LAND_FAR, SEA_LEVEL);
     }
 
     void Quay() {
-        Ground(Look::CONCRETE, 0.0f, QUAY_DEPTH, -0.02f, true);
         // The quay wall and bollards; the wall keeps cars out of the harbour.
         Solid(Look::CONCRETE, Vec3(X(QUAY_DEPTH), -1.0f, TILE_LENGTH / 2),
               Vec3(0.8f, 2.4f, TILE_LENGTH));
         for (float z = 8.0f; z < TILE_LENGTH; z += 16.0f)
             Solid(Look::METAL, Vec3(X(QUAY_DEPTH - 1.0f), 0.35f, z), Vec3(0.5f, 0.7f, 0.5f));
-        Ground(Look::WATER, QUAY_DEPTH, FAR * 2.0f, WATER_AT_QUAY, false);
+        Ground(Look::WATER, QUAY_DEPTH, LAND_FAR, WATER_AT_QUAY);
     }
 
     // Crowns stay inside the tile's 100 m.
@@ -386,24 +301,24 @@ class SideBuilder {
 
     void Tree(float d, float z, float scale) {
         z = Inside(z);
-        const float y = Height(d);
-        const Vec3 base(X(d), y, z);
-        t_[Look::TRUNK].AddBox(base + Vec3(0, 1.2f * scale, 0), Vec3(0.3f, 2.4f, 0.3f) * scale);
-        t_[Look::CROWN].AddTaper(base + Vec3(0, 1.8f * scale, 0), 1.8f * scale, 0.9f * scale,
-                                 3.6f * scale);
+        const Vec3 base(X(d), Height(d, z), z);
+        land_[Look::TRUNK].AddBox(base + Vec3(0, 1.2f * scale, 0), Vec3(0.3f, 2.4f, 0.3f) * scale);
+        land_[Look::CROWN].AddTaper(base + Vec3(0, 1.8f * scale, 0), 1.8f * scale, 0.9f * scale,
+                                    3.6f * scale);
     }
     void Pine(float d, float z, float scale) {
         z = Inside(z);
-        const Vec3 base(X(d), Height(d), z);
-        t_[Look::TRUNK].AddBox(base + Vec3(0, 0.8f * scale, 0), Vec3(0.3f, 1.6f, 0.3f) * scale);
-        t_[Look::CROWN].AddTaper(base + Vec3(0, 1.4f * scale, 0), 1.6f * scale, 0.0f, 6.5f * scale);
+        const Vec3 base(X(d), Height(d, z), z);
+        land_[Look::TRUNK].AddBox(base + Vec3(0, 0.8f * scale, 0), Vec3(0.3f, 1.6f, 0.3f) * scale);
+        land_[Look::CROWN].AddTaper(base + Vec3(0, 1.4f * scale, 0), 1.6f * scale, 0.0f,
+                                    6.5f * scale);
     }
 
     void Shrubs() {
         for (int i = 0; i < 14; ++i) {
             const float d = r_.Next(6.0f, 90.0f), z = Inside(r_.Next(0.0f, TILE_LENGTH));
-            t_[Look::CROWN].AddTaper(Vec3(X(d), Height(d), z), r_.Next(0.5f, 1.1f), 0.3f,
-                                     r_.Next(0.6f, 1.4f));
+            land_[Look::CROWN].AddTaper(Vec3(X(d), Height(d, z), z), r_.Next(0.5f, 1.1f), 0.3f,
+                                        r_.Next(0.6f, 1.4f));
         }
     }
     void TreeRow() {
@@ -487,10 +402,10 @@ class SideBuilder {
         // Rows of vines across the slope, at right angles to the road.
         const float d0 = FlatNear() ? 5.0f : 26.0f;
         for (float z = 1.5f; z < TILE_LENGTH; z += 3.0f) {
-            const float y = Height(d0);
-            t_[Look::VINE].AddBox(Vec3(X(d0 + 20.0f), y + 0.6f, z), Vec3(40.0f, 1.2f, 0.7f));
+            const float y = Height(d0 + 20.0f, z);
+            land_[Look::VINE].AddBox(Vec3(X(d0 + 20.0f), y + 0.6f, z), Vec3(40.0f, 1.2f, 0.7f));
         }
-        Ground(Look::SOIL, d0 - 1.0f, d0 + 41.0f, Height(d0) - 0.01f, false);
+        shape_->Paint(d0 - 1.0f, d0 + 41.0f, Look::SOIL);
     }
     void Containers() {
         for (int row = 0; row < 4; ++row)
@@ -564,6 +479,8 @@ class SideBuilder {
     }
 
     TileLayout& t_;
+    LandLayout& land_;
+    std::optional<LandShape> shape_;
     float edge_;
     float s_;
     Spread& r_;
@@ -616,20 +533,42 @@ int TemplateCount(int level) {
     return static_cast<int>(LEVELS[level]->size());
 }
 
-TileLayout BuildTileLayout(int level, int index) {
+namespace {
+
+const TilePlan& PlanOr(int level, int index, const TilePlan& otherwise) {
+    return index >= 0 && index < TemplateCount(level) ? (*LEVELS[level])[index] : otherwise;
+}
+
+}  // namespace
+
+int LandKey(int level, int index, int side, Neighbours n) {
+    if (index < 0 || index >= TemplateCount(level)) return 0;
+    const TilePlan& plan = (*LEVELS[level])[index];
+    auto terrain = [side](const TilePlan& p) {
+        return static_cast<int>(side == 0 ? p.left.terrain : p.right.terrain);
+    };
+    return terrain(PlanOr(level, n.before, plan)) * TERRAIN_COUNT +
+           terrain(PlanOr(level, n.after, plan));
+}
+
+TileLayout BuildTileLayout(int level, int index, Neighbours neighbours) {
     TileLayout tile;
     if (index < 0 || index >= TemplateCount(level)) return tile;
     const TilePlan& plan = (*LEVELS[level])[index];
+    const TilePlan& before = PlanOr(level, neighbours.before, plan);
+    const TilePlan& after = PlanOr(level, neighbours.after, plan);
     const int lanes = Constants::Level::LANES[level];
     const float edge = Constants::Level::WIDTH_LANE * lanes * 0.5f + SHOULDER_WIDTH;
     Spread spread(static_cast<std::uint32_t>(level * 97 + index * 13 + 7));
 
     Road(tile, lanes);
     SideBuilder left(tile, edge, -1.0f, spread), right(tile, edge, 1.0f, spread);
-    left.LayTerrain(plan.left.terrain);
-    right.LayTerrain(plan.right.terrain);
+    left.LayTerrain(plan.left.terrain, before.left.terrain, after.left.terrain);
+    right.LayTerrain(plan.right.terrain, before.right.terrain, after.right.terrain);
     left.LayFeature(plan.left.feature);
     right.LayFeature(plan.right.feature);
+    left.FinishLand();
+    right.FinishLand();
     if (plan.billboard && right.FlatNear())
         tile.billboards.push_back({Vec3(right.X(5.0f), 0.0f, 50.0f), level + index});
     else if (plan.billboard && left.FlatNear())
