@@ -50,7 +50,7 @@ struct Section {
 Section LandSection(const road::TileLayout& tile, int side, float z) {
     Section s;
     for (int look = 0; look < road::LOOK_COUNT; ++look)
-        if (look != static_cast<int>(Look::WATER)) s.Add(tile.land[side].looks[look], z);
+        if (look != static_cast<int>(Look::SHADOW)) s.Add(tile.land[side].looks[look], z);
     return s;
 }
 
@@ -93,8 +93,12 @@ TEST(RoadJoinsTest, EveryPairOfNeighbouringTilesMeetsOnBothSides) {
                         ASSERT_NEAR(*a, *b, 0.03f);
                         // Water that stops at the boundary ends under land.
                         const auto w = water.At(x), wn = waterNext.At(x);
-                        if (w && (!wn || std::abs(*w - *wn) > 1e-3f)) ASSERT_GT(*a, *w);
-                        if (wn && (!w || std::abs(*w - *wn) > 1e-3f)) ASSERT_GT(*b, *wn);
+                        if (w && (!wn || std::abs(*w - *wn) > 1e-3f)) {
+                            ASSERT_GT(*a, *w);
+                        }
+                        if (wn && (!w || std::abs(*w - *wn) > 1e-3f)) {
+                            ASSERT_GT(*b, *wn);
+                        }
                         ++checked;
                     }
                     EXPECT_GT(checked, 100);
@@ -150,7 +154,9 @@ TEST(RoadJoinsTest, LaidTilesTakeTheLandOfTheirNeighbours) {
             Physics::Raycast(scene, Vec3(-edge - d, 80, boundary - 50.0f), down, 200, middle));
         EXPECT_NEAR(before.point.y, after.point.y, 0.05f) << "d " << d;
         // The sea tile keeps its drop to the sea away from the boundary.
-        if (d > 15.0f) EXPECT_LT(middle.point.y, -5.0f) << "d " << d;
+        if (d > 15.0f) {
+            EXPECT_LT(middle.point.y, -5.0f) << "d " << d;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "content/road/Tiles.h"
 #include "content/scenery/Scenery.h"
+#include "content/scenery/SceneryPictures.h"
 #include "game/data/Constants.h"
 #include "game/world/GameLevel.h"
 #include "platform/physics/Collider.h"
@@ -64,12 +65,21 @@ constexpr std::array<LookStyle, road::LOOK_COUNT> STYLES = {{
     {Rgb8(170, 52, 40), 0},     // CONTAINER_RED
     {Rgb8(44, 84, 150), 0},     // CONTAINER_BLUE
     {Rgb8(36, 40, 52), 0},      // HULL
+    {WHITE, 0},                 // SHADOW: a blended picture of its own
 }};
 
 // One shared material per look for every tile of every level.
 std::array<std::shared_ptr<Material>, road::LOOK_COUNT> MakeMaterials() {
     std::array<std::shared_ptr<Material>, road::LOOK_COUNT> materials;
     for (int i = 0; i < road::LOOK_COUNT; ++i) {
+        if (i == static_cast<int>(Look::SHADOW)) {
+            scenery::Picture p = scenery::MakeContactShadow(2.0f);
+            auto texture = std::make_shared<Texture>(p.width, p.height, std::move(p.rgba));
+            texture->wrapMode = WrapMode::Clamp;
+            materials[i] = Material::Create("Unlit/Transparent", STYLES[i].color);
+            materials[i]->SetMainTexture(std::move(texture));
+            continue;
+        }
         materials[i] = Material::Create("Diffuse", STYLES[i].color);
         if (STYLES[i].speckle > 0)
             materials[i]->SetMainTexture(

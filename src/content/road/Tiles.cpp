@@ -186,6 +186,16 @@ constexpr float LINE_WIDTH = 0.15f;
 constexpr float DASH = 4.0f;  // dash and gap repeat every 10 m: seamless from tile to tile
 constexpr float DASH_PERIOD = 10.0f;
 constexpr float LAMP_BEYOND_SHOULDER = 0.8f;
+constexpr float SHADOW_LIFT = 0.04f;  // contact shadows float this far over the ground
+
+// A soft shadow square centred at (x, z), half width r; height(x, z) is the ground under it.
+template <typename GroundAt>
+void AddShadow(Geometry& g, float x, float z, float r, GroundAt height) {
+    std::array<Vec3, 4> p = {Vec3(x - r, 0, z - r), Vec3(x - r, 0, z + r), Vec3(x + r, 0, z + r),
+                             Vec3(x + r, 0, z - r)};
+    for (Vec3& c : p) c.y = height(c.x, std::clamp(c.z, 0.0f, TILE_LENGTH)) + SHADOW_LIFT;
+    g.AddPatch(p, {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)});
+}
 
 // A flat stretch of collision ground from x0 to x1 along the whole tile, its top at y.
 void AddFlatGround(TileLayout& t, float x0, float x1, float y) {
@@ -296,6 +306,12 @@ class SideBuilder {
         Ground(Look::WATER, QUAY_DEPTH, LAND_FAR, WATER_AT_QUAY);
     }
 
+    // A contact shadow on the land at distance d, z along the tile.
+    void Shadow(float d, float z, float r) {
+        AddShadow(land_[Look::SHADOW], X(d), z, r,
+                  [this](float x, float zz) { return Height(std::abs(x) - edge_, zz); });
+    }
+
     // Crowns stay inside the tile's 100 m.
     static float Inside(float z) { return std::clamp(z, 3.0f, TILE_LENGTH - 3.0f); }
 
@@ -303,6 +319,7 @@ class SideBuilder {
         z = Inside(z);
         const Vec3 base(X(d), Height(d, z), z);
         land_[Look::TRUNK].AddBox(base + Vec3(0, 1.2f * scale, 0), Vec3(0.3f, 2.4f, 0.3f) * scale);
+        Shadow(d, z, 2.0f * scale);
         land_[Look::CROWN].AddTaper(base + Vec3(0, 1.8f * scale, 0), 1.8f * scale, 0.9f * scale,
                                     3.6f * scale);
     }
@@ -310,6 +327,7 @@ class SideBuilder {
         z = Inside(z);
         const Vec3 base(X(d), Height(d, z), z);
         land_[Look::TRUNK].AddBox(base + Vec3(0, 0.8f * scale, 0), Vec3(0.3f, 1.6f, 0.3f) * scale);
+        Shadow(d, z, 1.8f * scale);
         land_[Look::CROWN].AddTaper(base + Vec3(0, 1.4f * scale, 0), 1.6f * scale, 0.0f,
                                     6.5f * scale);
     }
@@ -569,10 +587,17 @@ TileLayout BuildTileLayout(int level, int index, Neighbours neighbours) {
     right.LayFeature(plan.right.feature);
     left.FinishLand();
     right.FinishLand();
+    // Lamp posts and billboard poles stand on the flat verge.
+    const auto verge = [](float, float) { return VERGE_Y; };
+    for (const LightsPlace& l : tile.lights)
+        for (int k = 0; k < l.count; ++k)
+            AddShadow(tile[Look::SHADOW], l.x, l.z + l.spacing * k, 0.7f, verge);
     if (plan.billboard && right.FlatNear())
         tile.billboards.push_back({Vec3(right.X(5.0f), 0.0f, 50.0f), level + index});
     else if (plan.billboard && left.FlatNear())
         tile.billboards.push_back({Vec3(left.X(5.0f), 0.0f, 50.0f), level + index});
+    for (const BillboardPlace& b : tile.billboards)
+        AddShadow(tile[Look::SHADOW], b.position.x, b.position.z, 1.1f, verge);
     if (plan.farHills) {
         for (float s : {-1.0f, 1.0f}) {
             const Terrain side = s < 0 ? plan.left.terrain : plan.right.terrain;

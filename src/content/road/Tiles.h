@@ -34,6 +34,7 @@ enum class Look {
     CONTAINER_RED,
     CONTAINER_BLUE,
     HULL,
+    SHADOW,  // soft contact shadows under what stands on the ground, blended
     COUNT
 };
 inline constexpr int LOOK_COUNT = static_cast<int>(Look::COUNT);
