@@ -43,14 +43,14 @@ void Geometry::AddSlope(float x0, float y0, float x1, float y1, float z0, float 
             Vec2(0.1f, 0.1f));
 }
 
-void Geometry::AddBox(const Vec3& c, const Vec3& s, bool bottom) {
+void Geometry::AddBox(const Vec3& c, const Vec3& s, bool bottom, Vec2 uvPerMetre) {
     const Vec3 h = s * 0.5f;
     const Vec3 p[8] = {
         c + Vec3(-h.x, -h.y, -h.z), c + Vec3(h.x, -h.y, -h.z), c + Vec3(h.x, h.y, -h.z),
         c + Vec3(-h.x, h.y, -h.z),  c + Vec3(-h.x, -h.y, h.z), c + Vec3(h.x, -h.y, h.z),
         c + Vec3(h.x, h.y, h.z),    c + Vec3(-h.x, h.y, h.z),
     };
-    const Vec2 uv(0.25f);
+    const Vec2 uv = uvPerMetre;
     AddQuad(p[1], p[0], p[3], p[2], uv);  // -z
     AddQuad(p[4], p[5], p[6], p[7], uv);  // +z
     AddQuad(p[0], p[4], p[7], p[3], uv);  // -x

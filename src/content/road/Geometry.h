@@ -33,7 +33,8 @@ struct Geometry {
     void AddSlope(float x0, float y0, float x1, float y1, float z0, float z1);
     // An axis-aligned box from its centre and full size; the bottom face is left out when
     // bottom is false (it stands on the ground and is never seen).
-    void AddBox(const Vec3& center, const Vec3& size, bool bottom = false);
+    void AddBox(const Vec3& center, const Vec3& size, bool bottom = false,
+                Vec2 uvPerMetre = Vec2(0.25f));
     // A pyramid roof over a box top: base centre, base size (x, z) and height.
     void AddRoof(const Vec3& baseCenter, Vec2 size, float height);
     // A four-sided tapered column (tree crown, pole top): base centre, base half width, top

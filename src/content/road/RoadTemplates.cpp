@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/road/Surfaces.h"
 #include "content/road/Tiles.h"
 #include "content/scenery/Scenery.h"
 #include "content/scenery/SceneryPictures.h"
@@ -24,48 +25,30 @@ using road::Geometry;
 using road::Look;
 using road::TileLayout;
 
-// A grey speckle that breaks up large flat surfaces; tinted by each material's colour.
-std::shared_ptr<Texture> MakeSpeckle(std::uint32_t seed, int contrast) {
-    constexpr int SIZE = 64;
-    std::vector<std::uint8_t> rgba(SIZE * SIZE * 4);
-    road::Spread spread(seed);
-    for (int i = 0; i < SIZE * SIZE; ++i) {
-        const auto v = static_cast<std::uint8_t>(255 - spread.Next(0, contrast));
-        rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = v;
-        rgba[i * 4 + 3] = 255;
-    }
-    return std::make_shared<Texture>(SIZE, SIZE, std::move(rgba));
-}
-
-struct LookStyle {
-    Color color;
-    int speckle;  // 0: plain
-};
-
-// Colours of the route's surfaces.
-constexpr std::array<LookStyle, road::LOOK_COUNT> STYLES = {{
-    {Rgb8(72, 74, 78), 40},     // ASPHALT
-    {Rgb8(236, 236, 228), 0},   // PAINT
-    {Rgb8(128, 120, 104), 60},  // SHOULDER
-    {Rgb8(92, 128, 60), 50},    // GRASS
-    {Rgb8(168, 156, 98), 60},   // STEPPE
-    {Rgb8(196, 170, 80), 50},   // FIELD
-    {Rgb8(112, 86, 60), 60},    // SOIL
-    {Rgb8(140, 130, 118), 70},  // ROCK
-    {Rgb8(206, 190, 150), 40},  // SAND
-    {Rgb8(38, 92, 138), 30},    // WATER
-    {Rgb8(170, 168, 160), 30},  // CONCRETE
-    {Rgb8(150, 120, 100), 0},   // WALL
-    {Rgb8(222, 214, 196), 0},   // WALL_LIGHT
-    {Rgb8(150, 62, 48), 0},     // ROOF
-    {Rgb8(52, 96, 44), 50},     // CROWN
-    {Rgb8(96, 70, 48), 0},      // TRUNK
-    {Rgb8(64, 112, 46), 40},    // VINE
-    {Rgb8(130, 136, 142), 0},   // METAL
-    {Rgb8(170, 52, 40), 0},     // CONTAINER_RED
-    {Rgb8(44, 84, 150), 0},     // CONTAINER_BLUE
-    {Rgb8(36, 40, 52), 0},      // HULL
-    {WHITE, 0},                 // SHADOW: a blended picture of its own
+// Colours of the route's surfaces; their pictures (Surfaces) vary each across its surface.
+constexpr std::array<Color, road::LOOK_COUNT> STYLES = {{
+    Rgb8(72, 74, 78),     // ASPHALT
+    Rgb8(236, 236, 228),  // PAINT
+    Rgb8(128, 120, 104),  // SHOULDER
+    Rgb8(92, 128, 60),    // GRASS
+    Rgb8(168, 156, 98),   // STEPPE
+    Rgb8(196, 170, 80),   // FIELD
+    Rgb8(112, 86, 60),    // SOIL
+    Rgb8(140, 130, 118),  // ROCK
+    Rgb8(206, 190, 150),  // SAND
+    Rgb8(38, 92, 138),    // WATER
+    Rgb8(170, 168, 160),  // CONCRETE
+    Rgb8(150, 120, 100),  // WALL
+    Rgb8(222, 214, 196),  // WALL_LIGHT
+    Rgb8(150, 62, 48),    // ROOF
+    Rgb8(52, 96, 44),     // CROWN
+    Rgb8(96, 70, 48),     // TRUNK
+    Rgb8(64, 112, 46),    // VINE
+    Rgb8(130, 136, 142),  // METAL
+    Rgb8(170, 52, 40),    // CONTAINER_RED
+    Rgb8(44, 84, 150),    // CONTAINER_BLUE
+    Rgb8(36, 40, 52),     // HULL
+    WHITE,                // SHADOW: a blended picture of its own
 }};
 
 // One shared material per look for every tile of every level.
@@ -76,14 +59,15 @@ std::array<std::shared_ptr<Material>, road::LOOK_COUNT> MakeMaterials() {
             scenery::Picture p = scenery::MakeContactShadow(2.0f);
             auto texture = std::make_shared<Texture>(p.width, p.height, std::move(p.rgba));
             texture->wrapMode = WrapMode::Clamp;
-            materials[i] = Material::Create("Unlit/Transparent", STYLES[i].color);
+            materials[i] = Material::Create("Unlit/Transparent", STYLES[i]);
             materials[i]->SetMainTexture(std::move(texture));
             continue;
         }
-        materials[i] = Material::Create("Diffuse", STYLES[i].color);
-        if (STYLES[i].speckle > 0)
+        materials[i] = Material::Create("Diffuse", STYLES[i]);
+        road::Surface surface = road::MakeSurface(static_cast<Look>(i));
+        if (!surface.rgba.empty())
             materials[i]->SetMainTexture(
-                MakeSpeckle(static_cast<std::uint32_t>(i + 1), STYLES[i].speckle));
+                std::make_shared<Texture>(surface.width, surface.height, std::move(surface.rgba)));
     }
     return materials;
 }

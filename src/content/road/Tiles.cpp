@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "content/road/Land.h"
+#include "content/road/Surfaces.h"
 
 #include "game/data/Constants.h"
 
@@ -186,6 +187,8 @@ constexpr float LINE_WIDTH = 0.15f;
 constexpr float DASH = 4.0f;  // dash and gap repeat every 10 m: seamless from tile to tile
 constexpr float DASH_PERIOD = 10.0f;
 constexpr float LAMP_BEYOND_SHOULDER = 0.8f;
+// One façade picture covers four bays by two floors.
+constexpr Vec2 FACADE_UV(1.0f / (FACADE_BAYS * FACADE_BAY), 1.0f / (FACADE_FLOORS * FACADE_FLOOR));
 constexpr float SHADOW_LIFT = 0.04f;  // contact shadows float this far over the ground
 
 // A soft shadow square centred at (x, z), half width r; height(x, z) is the ground under it.
@@ -285,7 +288,8 @@ class SideBuilder {
         t_[look].AddGround(std::min(a, b), std::max(a, b), 0.0f, TILE_LENGTH, y);
     }
     void Solid(Look look, const Vec3& center, const Vec3& size) {
-        t_[look].AddBox(center, size);
+        const bool facade = look == Look::WALL || look == Look::WALL_LIGHT;
+        t_[look].AddBox(center, size, false, facade ? FACADE_UV : Vec2(0.25f));
         t_.solids.push_back({center, size});
     }
 
@@ -368,22 +372,35 @@ class SideBuilder {
         t_.lights.push_back({X(LAMP_BEYOND_SHOULDER), firstZ, spacing, count});
     }
     // Windows on the wall of a building that faces the road, lit at night.
-    void Windows(float wallD, float z0, float length, float floorHeight, int floors, int bays) {
+    // Lit windows on the road-facing wall of a building whose façade starts at zMin: on the
+    // façade's own window places (every FACADE_BAY metres, a floor every FACADE_FLOOR), in
+    // the bays `wanted` of each of `floors` floors, at most perFloor a floor and never on a
+    // door. The façade's pattern runs from the wall's end that faces the road's start on the
+    // right, from its far end on the left.
+    void Windows(float wallD, float zMin, int bays, int floors, std::initializer_list<int> wanted,
+                 int perFloor) {
         const float yaw = s_ > 0 ? 270.0f : 90.0f;
         const float x = X(wallD) - s_ * 0.06f;
-        for (int f = 0; f < floors; ++f)
-            for (int b = 0; b < bays; ++b) {
-                const float z = z0 + length * (b + 0.5f) / bays;
-                const float y = floorHeight * (f + 0.55f);
-                t_.windows.push_back({Vec3(x, y, z), yaw, Vec2(1.3f, 1.5f)});
+        const float y0 = FACADE_WINDOW_SILL + FACADE_WINDOW_HEIGHT * 0.5f;
+        for (int f = 0; f < floors; ++f) {
+            int placed = 0;
+            for (int bay : wanted) {
+                const int fromOrigin = s_ > 0 ? bay : bays - 1 - bay;
+                if (bay >= bays || placed == perFloor) continue;
+                if (f == 0 && fromOrigin % FACADE_BAYS == FACADE_DOOR_BAY) continue;
+                t_.windows.push_back(
+                    {Vec3(x, y0 + FACADE_FLOOR * f, zMin + FACADE_BAY * (bay + 0.5f)), yaw,
+                     Vec2(FACADE_WINDOW_WIDTH, FACADE_WINDOW_HEIGHT)});
+                ++placed;
             }
+        }
     }
 
     void House(float d, float z, Vec2 size, float height) {
         const Vec3 center(X(d + size.x / 2), height / 2, z);
         Solid(Look::WALL_LIGHT, center, Vec3(size.x, height, size.y));
         t_[Look::ROOF].AddRoof(Vec3(center.x, height, z), size + Vec2(0.8f), 2.6f);
-        Windows(d, z - size.y / 2, size.y, height, 1, 2);
+        Windows(d, z - size.y / 2, static_cast<int>(size.y / FACADE_BAY), 1, {0, 1, 2}, 2);
     }
     void Village() {
         for (float z : {15.0f, 50.0f, 82.0f})
@@ -398,14 +415,14 @@ class SideBuilder {
         float z = 3.5f;
         for (int i = 0; i < 3; ++i) {
             const int floors = r_.Next(3, 7);
-            const float height = floors * 3.0f, length = 26.0f, depth = 14.0f;
+            const float height = floors * FACADE_FLOOR, length = 9 * FACADE_BAY, depth = 14.0f;
             Solid(i % 2 ? Look::WALL : Look::WALL_LIGHT,
                   Vec3(X(4.5f + depth / 2), height / 2, z + length / 2),
                   Vec3(depth, height, length));
             t_[Look::CONCRETE].AddBox(Vec3(X(4.5f + depth / 2), height + 0.3f, z + length / 2),
                                       Vec3(depth + 0.4f, 0.6f, length + 0.4f));
-            Windows(4.5f, z + 1.0f, length - 2.0f, 3.0f, 2, 4);
-            z += length + 7.0f;
+            Windows(4.5f, z, 9, 2, {1, 3, 5, 7}, 4);
+            z += length + 6.0f;
         }
         for (int i = 0; i < 8; ++i) Tree(r_.Next(1.8f, 2.6f), 5.0f + i * 12.5f, 0.8f);
         Lamps(6.0f, 25.0f, 4);
@@ -461,7 +478,7 @@ class SideBuilder {
               Vec3(depth, height, length));
         t_[Look::METAL].AddBox(Vec3(X(8.0f + depth / 2), height + 0.4f, 20.0f + length / 2),
                                Vec3(depth + 2.0f, 0.8f, length + 2.0f));
-        Windows(8.0f, 22.0f, length - 4.0f, 4.0f, 2, 8);
+        Windows(8.0f, 20.0f, 20, 2, {1, 3, 5, 7, 9, 11, 13, 15}, 8);
         t_[Look::CONCRETE].AddGround(std::min(X(0.0f), X(8.0f)), std::max(X(0.0f), X(8.0f)), 0.0f,
                                      TILE_LENGTH, 0.01f, Vec2(0.25f));
         Lamps(5.0f, 30.0f, 4);
@@ -491,8 +508,8 @@ class SideBuilder {
         for (float dx : {-4.0f, 4.0f})
             for (float dz : {-6.0f, 6.0f})
                 Solid(Look::METAL, c + Vec3(dx, 2.5f, dz), Vec3(0.4f, 5.0f, 0.4f));
-        Solid(Look::WALL, Vec3(X(20.0f), 2.0f, 50.0f), Vec3(5.0f, 4.0f, 10.0f));
-        Windows(17.5f, 46.0f, 8.0f, 4.0f, 1, 2);
+        Solid(Look::WALL, Vec3(X(20.0f), 2.0f, 50.0f), Vec3(5.0f, 4.0f, 3 * FACADE_BAY));
+        Windows(17.5f, 50.0f - 1.5f * FACADE_BAY, 3, 1, {0, 1, 2}, 2);
         Lamps(35.0f, 15.0f, 3);
     }
 
@@ -510,7 +527,9 @@ void Road(TileLayout& t, int lanes) {
     constexpr float WIDTH_LANE = Constants::Level::WIDTH_LANE;
     const float half = WIDTH_LANE * lanes * 0.5f;
     const float edge = half + SHOULDER_WIDTH;
-    t[Look::ASPHALT].AddGround(-half, half, 0.0f, TILE_LENGTH, 0.0f, Vec2(0.25f));
+    // The asphalt's picture spans one lane across and 10 m along, so its tyre tracks follow
+    // the lanes.
+    t[Look::ASPHALT].AddGround(-half, half, 0.0f, TILE_LENGTH, 0.0f, Vec2(1.0f / WIDTH_LANE, 0.1f));
     t[Look::SHOULDER].AddGround(half, edge, 0.0f, TILE_LENGTH, -0.005f, Vec2(0.25f));
     t[Look::SHOULDER].AddGround(-edge, -half, 0.0f, TILE_LENGTH, -0.005f, Vec2(0.25f));
     AddFlatGround(t, -edge, edge, 0.0f);
