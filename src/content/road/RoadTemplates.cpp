@@ -1,5 +1,6 @@
 #include "content/road/RoadTemplates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -106,6 +107,44 @@ std::vector<Looks> CutIntoPieces(const Looks& looks) {
     return pieces;
 }
 
+// Ambient occlusion baked into the vertex colours: walls darken toward the ground they stand
+// on, over their lowest OCCLUDED_HEIGHT metres (cut there so the ramp has its own vertices).
+constexpr float OCCLUDED_HEIGHT = 1.2f;
+constexpr float OCCLUDED_FOOT = 0.62f;  // the colour's factor where a wall meets the ground
+
+bool Occluded(int look) {
+    switch (static_cast<Look>(look)) {
+        case Look::WALL:
+        case Look::WALL_LIGHT:
+        case Look::CONCRETE:
+        case Look::CONTAINER_RED:
+        case Look::CONTAINER_BLUE:
+        case Look::METAL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Color Occlusion(int look, const Vec3& position, const Vec3& normal) {
+    if (!Occluded(look) || std::abs(normal.y) > 0.3f) return WHITE;
+    const float t = std::clamp(position.y / OCCLUDED_HEIGHT, 0.0f, 1.0f);
+    const float f = OCCLUDED_FOOT + (1.0f - OCCLUDED_FOOT) * t * (2.0f - t);
+    return Color(f, f, f, 1.0f);
+}
+
+Looks WithOcclusionCuts(const Looks& looks) {
+    Looks out = looks;
+    for (int i = 0; i < road::LOOK_COUNT; ++i) {
+        if (!Occluded(i) || looks[i].empty()) continue;
+        Geometry below, above;
+        road::SplitAt(looks[i], 1, OCCLUDED_HEIGHT, below, above);
+        out[i] = std::move(below);
+        out[i].Append(above);
+    }
+    return out;
+}
+
 TileMesh MakeMesh(const Looks& looks,
                   const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
     std::vector<Vertex> vertices;
@@ -117,7 +156,8 @@ TileMesh MakeMesh(const Looks& looks,
         if (g.empty()) continue;
         const auto base = static_cast<std::uint32_t>(vertices.size());
         for (std::size_t v = 0; v < g.positions.size(); ++v)
-            vertices.push_back({g.positions[v], g.normals[v], g.uvs[v], WHITE});
+            vertices.push_back({g.positions[v], g.normals[v], g.uvs[v],
+                                Occlusion(i, g.positions[v], g.normals[v])});
         SubMesh sub;
         sub.firstIndex = static_cast<std::uint32_t>(indices.size());
         for (std::uint32_t index : g.indices) indices.push_back(base + index);
@@ -133,7 +173,7 @@ TileMesh MakeMesh(const Looks& looks,
 std::vector<TileMesh> MakeTileMeshes(
     const Looks& looks, const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
     std::vector<TileMesh> out;
-    for (const Looks& piece : CutIntoPieces(looks)) {
+    for (const Looks& piece : CutIntoPieces(WithOcclusionCuts(looks))) {
         TileMesh m = MakeMesh(piece, materials);
         if (m.mesh) out.push_back(std::move(m));
     }
