@@ -123,7 +123,7 @@ Surface Concrete() {
     });
 }
 
-// Four bays by two floors of plaster: windows with frames and sills, one door, a plinth.
+// Four bays by two floors of plaster: windows with frames and sills, one door.
 Surface Facade() {
     return Draw(256, 128, [](float u, float v) {
         const float x = u * FACADE_BAYS * FACADE_BAY, y = v * FACADE_FLOORS * FACADE_FLOOR;
@@ -131,7 +131,6 @@ Surface Facade() {
         const int floor = std::min(static_cast<int>(y / FACADE_FLOOR), FACADE_FLOORS - 1);
         const float bx = x - bay * FACADE_BAY - FACADE_BAY * 0.5f, fy = y - floor * FACADE_FLOOR;
         float g = 0.93f - 0.12f * Fractal(u, v, 4, 4, 51);
-        if (floor == 0 && fy < 0.5f) g *= 0.72f;  // plinth
         const bool door = floor == 0 && bay == FACADE_DOOR_BAY;
         const float half_w = door ? 0.6f : FACADE_WINDOW_WIDTH * 0.5f;
         const float y0 = door ? 0.0f : FACADE_WINDOW_SILL;
