@@ -30,10 +30,10 @@ shot() {
 }
 
 shot port-morning 0 0.32 20
+shot port-town-noon 0 0.5 90
 shot steppe-noon 1 0.5 30
 shot vineyards-afternoon 3 0.6 25
 shot mountain-road-noon 4 0.5 40
-shot coast-dusk 5 0.76 30
+shot coast-dusk 5 0.845 30
 shot coast-highway-night 6 0.95 30
-shot hills-dawn 7 0.26 25
-shot city-evening 8 0.8 40
+shot hills-dawn 7 0.2 25
