@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: build game play test bench deps asan tsan soak install clean
+.PHONY: build game play test bench deps asan tsan soak install clean screenshots
 
 deps:
 	@scripts/install-deps.sh
@@ -53,6 +53,10 @@ soak: deps build
 	cmake --preset asan >/dev/null
 	cmake --build build-asan -j $(JOBS) --target tentowns
 	python3 scripts/soak-route.py --sanitized build-asan/tentowns
+
+# The README's gallery, drawn by the autopilot into docs/screenshots.
+screenshots: deps game
+	scripts/screenshots.sh build/tentowns
 
 clean:
 	rm -rf build build-debug build-asan build-tsan

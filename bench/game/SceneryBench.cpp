@@ -1,9 +1,10 @@
 // Street lights and windows polling the day clock: the worst window of tiles holds about 400
 // of them, all with a switch pending at dusk. And the content made before the first frame:
-// a town's panorama, and every level's tile templates.
+// a town's panorama, every level's tile templates and the surface pictures they paint with.
 #include <benchmark/benchmark.h>
 
 #include "content/road/RoadTemplates.h"
+#include "content/road/Surfaces.h"
 #include "content/scenery/Scenery.h"
 #include "content/scenery/SceneryPictures.h"
 #include "game/data/Constants.h"
@@ -44,6 +45,14 @@ void BM_MakeRoadTemplates(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(MakeRoadTemplates(assets));
 }
 BENCHMARK(BM_MakeRoadTemplates)->Unit(benchmark::kMillisecond);
+
+// The surface pictures of every look (part of the templates above).
+void BM_MakeSurfaces(benchmark::State& state) {
+    for (auto _ : state)
+        for (int look = 0; look < road::LOOK_COUNT; ++look)
+            benchmark::DoNotOptimize(road::MakeSurface(static_cast<road::Look>(look)));
+}
+BENCHMARK(BM_MakeSurfaces)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tt

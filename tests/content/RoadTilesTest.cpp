@@ -30,6 +30,13 @@ Vec2 RangeX(const road::Geometry& g) {
     return r;
 }
 
+// Everything of one look a tile shows: its built scenery and both sides' land.
+road::Geometry AllOf(const road::TileLayout& tile, Look look) {
+    road::Geometry all = tile.looks[static_cast<int>(look)];
+    for (const road::LandLayout& land : tile.land) all.Append(land.looks[static_cast<int>(look)]);
+    return all;
+}
+
 TEST(RoadTilesTest, EveryLevelHasATemplateForEveryIndexItsRoadUses) {
     const auto templates = MakeRoadTemplates(nullptr);
     for (int level = 0; level < Level::COUNT; ++level) {
@@ -45,8 +52,8 @@ TEST(RoadTilesTest, TilesSpanHundredMetresWithTheRoadCentredOnTheLevelsLanes) {
         for (int index = 0; index < road::TemplateCount(level); ++index) {
             road::TileLayout tile = road::BuildTileLayout(level, index);
             SCOPED_TRACE("level " + std::to_string(level) + " template " + std::to_string(index));
-            for (const road::Geometry& g : tile.looks)
-                for (const Vec3& p : g.positions) {
+            for (int look = 0; look < road::LOOK_COUNT; ++look)
+                for (const Vec3& p : AllOf(tile, static_cast<Look>(look)).positions) {
                     ASSERT_GE(p.z, 0.0f);
                     ASSERT_LE(p.z, road::TILE_LENGTH);
                 }
@@ -87,7 +94,7 @@ TEST(RoadTilesTest, ScenerySuitsTheStretchOfRoute) {
                           Case{5, 0, Look::WATER, "the sea below the coast road"},
                           Case{8, 3, Look::WALL_LIGHT, "town blocks"}}) {
         road::TileLayout tile = road::BuildTileLayout(c.level, c.index);
-        EXPECT_FALSE(tile[c.look].empty()) << c.what;
+        EXPECT_FALSE(AllOf(tile, c.look).empty()) << c.what;
     }
     // The coast road's sea lies well below the road.
     road::TileLayout coast = road::BuildTileLayout(5, 0);
@@ -161,8 +168,10 @@ TEST_F(RoadTilesScene, GroundPiecesKeepTheWholeSurface) {
         GameObject& tile =
             scene.Instantiate(templates[level][1], Vec3(0, 0, 1000.0f * level), IDENTITY_ROTATION);
         double whole = 0.0, pieces = 0.0;
-        for (const road::Geometry& g : layout.looks)
+        for (int look = 0; look < road::LOOK_COUNT; ++look) {
+            const road::Geometry g = AllOf(layout, static_cast<Look>(look));
             whole += Area(g.positions, g.indices, 0, g.indices.size());
+        }
         std::vector<MeshRenderer*> renderers;
         tile.GetComponentsInChildren(renderers);
         for (MeshRenderer* r : renderers) {

@@ -1,5 +1,8 @@
 #include "content/cars/CarParts.h"
 
+#include <algorithm>
+
+#include "content/scenery/SceneryPictures.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
@@ -52,6 +55,18 @@ PartMesh& PartMesh::Add(const Mesh& mesh, Vec2 cell, const Mat4& place) {
     return *this;
 }
 
+PartMesh& PartMesh::GradientBox(const Vec3& size, const Vec3& center, const Color& bottom,
+                                const Color& top, Vec2 cell) {
+    const auto part = MeshBuilder().Box(size, WHITE, Place(center)).Build();
+    std::vector<Vertex> vertices = part->vertices();
+    for (Vertex& v : vertices) {
+        v.color = v.position.y > center.y ? top : bottom;
+        v.uv = cell;
+    }
+    builder_.Add(Mesh(std::move(vertices), part->indices()));
+    return *this;
+}
+
 PartMesh& PartMesh::NextSubMesh() {
     builder_.NextSubMesh();
     return *this;
@@ -65,6 +80,47 @@ std::shared_ptr<Mesh> MakeWheelMesh(float radius, float width) {
     // A spoke shows the wheel turning.
     b.Box(Vec3(width + 0.04f, radius * 0.9f, radius * 0.12f), Rgb8(90, 90, 95));
     return b.Build();
+}
+
+std::shared_ptr<Mesh> MakeRimmedWheelMesh(float radius, float width) {
+    const Mat4 axle = Place(Vec3(0.0f), Vec3(0.0f, 0.0f, 90.0f));
+    MeshBuilder b;
+    b.Cylinder(radius, width, 16, Rgb8(24, 24, 26), axle);
+    b.Cylinder(radius * 0.64f, width + 0.01f, 14, Rgb8(178, 180, 186), axle);
+    b.Cylinder(radius * 0.50f, width + 0.02f, 12, Rgb8(52, 54, 58), axle);
+    for (int i = 0; i < 5; ++i)
+        b.Box(Vec3(width + 0.03f, radius * 0.95f, radius * 0.11f), Rgb8(170, 172, 178),
+              Place(Vec3(0.0f), Vec3(72.0f * i, 0.0f, 0.0f)));
+    b.Cylinder(radius * 0.16f, width + 0.05f, 8, Rgb8(200, 202, 206), axle);
+    return b.Build();
+}
+
+std::shared_ptr<Mesh> MakeContactShadowMesh(Vec2 size, float y) {
+    return MeshBuilder().Plane(size.x, size.y, WHITE, Place(Vec3(0.0f, y, 0.0f))).Build();
+}
+
+namespace {
+
+std::shared_ptr<Texture> SoftSpot(float squareness, bool white) {
+    scenery::Picture p = scenery::MakeContactShadow(squareness);
+    if (white)
+        for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4) {
+            p.rgba[i] = p.rgba[i + 1] = p.rgba[i + 2] = 255;
+            p.rgba[i + 3] = static_cast<std::uint8_t>(std::min(255, p.rgba[i + 3] * 3 / 2));
+        }
+    auto texture = std::make_shared<Texture>(p.width, p.height, std::move(p.rgba));
+    texture->wrapMode = WrapMode::Clamp;
+    return texture;
+}
+
+}  // namespace
+
+std::shared_ptr<Material> MakeContactShadowMaterial() {
+    return MakeMaterial("Unlit/Transparent", WHITE, SoftSpot(4.0f, false));
+}
+
+std::shared_ptr<Material> MakeHaloMaterial(const Color& color) {
+    return MakeMaterial("Unlit/Transparent", color, SoftSpot(2.0f, true));
 }
 
 GameObject& AddEmpty(GameObject& parent, std::string name, const Vec3& localPosition,

@@ -28,6 +28,10 @@ class PartMesh {
     PartMesh& Cylinder(float radius, float height, int segments, const Mat4& place,
                        const Color& color, Vec2 cell);
     PartMesh& Add(const Mesh& mesh, Vec2 cell, const Mat4& place = Mat4(1.0f));
+    // A box whose vertex colours run from bottom (its lower face) to top (its upper face):
+    // tinted glass that catches the sky at the top.
+    PartMesh& GradientBox(const Vec3& size, const Vec3& center, const Color& bottom,
+                          const Color& top, Vec2 cell);
     PartMesh& NextSubMesh();
     std::shared_ptr<Mesh> Build() const { return builder_.Build(); }
     bool empty() const { return builder_.vertexCount() == 0; }
@@ -38,6 +42,15 @@ class PartMesh {
 
 // A wheel: tyre and hub, its axle along x, centred at the origin.
 std::shared_ptr<Mesh> MakeWheelMesh(float radius, float width);
+// A wheel with a rim: tyre, silver rim, dark dish, five spokes and a hub cap.
+std::shared_ptr<Mesh> MakeRimmedWheelMesh(float radius, float width);
+
+// A soft dark patch on the ground under a car: size across (x) and along (z), at height y of
+// the car's frame, facing up. Blended: a little fill and no light.
+std::shared_ptr<Mesh> MakeContactShadowMesh(Vec2 size, float y);
+std::shared_ptr<Material> MakeContactShadowMaterial();
+// A lamp's halo: a soft round glow in `color`, blended.
+std::shared_ptr<Material> MakeHaloMaterial(const Color& color);
 
 // A child object showing mesh with material, placed in the parent's frame.
 GameObject& AddPart(GameObject& parent, std::string name, std::shared_ptr<Mesh> mesh,

@@ -17,6 +17,15 @@ void Geometry::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& 
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+void Geometry::AddPatch(const std::array<Vec3, 4>& p, const std::array<Vec2, 4>& uv) {
+    const Vec3 n = glm::normalize(glm::cross(p[2] - p[0], p[3] - p[1]));
+    const auto base = static_cast<std::uint32_t>(positions.size());
+    positions.insert(positions.end(), p.begin(), p.end());
+    normals.insert(normals.end(), {n, n, n, n});
+    uvs.insert(uvs.end(), uv.begin(), uv.end());
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
 void Geometry::AddGround(float x0, float x1, float z0, float z1, float y, Vec2 uvPerMetre) {
     // Counter-clockwise seen from above: +x then +z turns to face +y with a-d-c-b order.
     const Vec2 scale =
@@ -34,14 +43,14 @@ void Geometry::AddSlope(float x0, float y0, float x1, float y1, float z0, float 
             Vec2(0.1f, 0.1f));
 }
 
-void Geometry::AddBox(const Vec3& c, const Vec3& s, bool bottom) {
+void Geometry::AddBox(const Vec3& c, const Vec3& s, bool bottom, Vec2 uvPerMetre) {
     const Vec3 h = s * 0.5f;
     const Vec3 p[8] = {
         c + Vec3(-h.x, -h.y, -h.z), c + Vec3(h.x, -h.y, -h.z), c + Vec3(h.x, h.y, -h.z),
         c + Vec3(-h.x, h.y, -h.z),  c + Vec3(-h.x, -h.y, h.z), c + Vec3(h.x, -h.y, h.z),
         c + Vec3(h.x, h.y, h.z),    c + Vec3(-h.x, h.y, h.z),
     };
-    const Vec2 uv(0.25f);
+    const Vec2 uv = uvPerMetre;
     AddQuad(p[1], p[0], p[3], p[2], uv);  // -z
     AddQuad(p[4], p[5], p[6], p[7], uv);  // +z
     AddQuad(p[0], p[4], p[7], p[3], uv);  // -x

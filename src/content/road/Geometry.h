@@ -2,6 +2,7 @@
 // they become shared meshes and collision shapes. Plain data; nothing here draws.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct Geometry {
     // uvScale, so that tiled textures repeat per metre.
     void AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
                  Vec2 uvScale = Vec2(1.0f));
+    // A four-cornered patch a-b-c-d (counter-clockwise seen from where it faces), not
+    // necessarily flat, with its own texture coordinates; one normal across its diagonals.
+    void AddPatch(const std::array<Vec3, 4>& p, const std::array<Vec2, 4>& uv);
     // A horizontal rectangle at height y from (x0, z0) to (x1, z1), facing up.
     void AddGround(float x0, float x1, float z0, float z1, float y, Vec2 uvPerMetre = Vec2(0.0f));
     // A strip whose height follows y(x) at its two long edges: from (x0, y0) to (x1, y1),
@@ -29,7 +33,8 @@ struct Geometry {
     void AddSlope(float x0, float y0, float x1, float y1, float z0, float z1);
     // An axis-aligned box from its centre and full size; the bottom face is left out when
     // bottom is false (it stands on the ground and is never seen).
-    void AddBox(const Vec3& center, const Vec3& size, bool bottom = false);
+    void AddBox(const Vec3& center, const Vec3& size, bool bottom = false,
+                Vec2 uvPerMetre = Vec2(0.25f));
     // A pyramid roof over a box top: base centre, base size (x, z) and height.
     void AddRoof(const Vec3& baseCenter, Vec2 size, float height);
     // A four-sided tapered column (tree crown, pole top): base centre, base half width, top

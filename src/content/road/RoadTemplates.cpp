@@ -1,10 +1,17 @@
 #include "content/road/RoadTemplates.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "content/road/Surfaces.h"
 #include "content/road/Tiles.h"
 #include "content/scenery/Scenery.h"
+#include "content/scenery/SceneryPictures.h"
+#include "game/data/Constants.h"
+#include "game/world/GameLevel.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -19,57 +26,49 @@ using road::Geometry;
 using road::Look;
 using road::TileLayout;
 
-// A grey speckle that breaks up large flat surfaces; tinted by each material's colour.
-std::shared_ptr<Texture> MakeSpeckle(std::uint32_t seed, int contrast) {
-    constexpr int SIZE = 64;
-    std::vector<std::uint8_t> rgba(SIZE * SIZE * 4);
-    road::Spread spread(seed);
-    for (int i = 0; i < SIZE * SIZE; ++i) {
-        const auto v = static_cast<std::uint8_t>(255 - spread.Next(0, contrast));
-        rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = v;
-        rgba[i * 4 + 3] = 255;
-    }
-    return std::make_shared<Texture>(SIZE, SIZE, std::move(rgba));
-}
-
-struct LookStyle {
-    Color color;
-    int speckle;  // 0: plain
-};
-
-// Colours of the route's surfaces.
-constexpr std::array<LookStyle, road::LOOK_COUNT> STYLES = {{
-    {Rgb8(72, 74, 78), 40},     // ASPHALT
-    {Rgb8(236, 236, 228), 0},   // PAINT
-    {Rgb8(128, 120, 104), 60},  // SHOULDER
-    {Rgb8(92, 128, 60), 50},    // GRASS
-    {Rgb8(168, 156, 98), 60},   // STEPPE
-    {Rgb8(196, 170, 80), 50},   // FIELD
-    {Rgb8(112, 86, 60), 60},    // SOIL
-    {Rgb8(140, 130, 118), 70},  // ROCK
-    {Rgb8(206, 190, 150), 40},  // SAND
-    {Rgb8(38, 92, 138), 30},    // WATER
-    {Rgb8(170, 168, 160), 30},  // CONCRETE
-    {Rgb8(150, 120, 100), 0},   // WALL
-    {Rgb8(222, 214, 196), 0},   // WALL_LIGHT
-    {Rgb8(150, 62, 48), 0},     // ROOF
-    {Rgb8(52, 96, 44), 50},     // CROWN
-    {Rgb8(96, 70, 48), 0},      // TRUNK
-    {Rgb8(64, 112, 46), 40},    // VINE
-    {Rgb8(130, 136, 142), 0},   // METAL
-    {Rgb8(170, 52, 40), 0},     // CONTAINER_RED
-    {Rgb8(44, 84, 150), 0},     // CONTAINER_BLUE
-    {Rgb8(36, 40, 52), 0},      // HULL
+// Colours of the route's surfaces; their pictures (Surfaces) vary each across its surface.
+constexpr std::array<Color, road::LOOK_COUNT> STYLES = {{
+    Rgb8(72, 74, 78),     // ASPHALT
+    Rgb8(236, 236, 228),  // PAINT
+    Rgb8(128, 120, 104),  // SHOULDER
+    Rgb8(92, 128, 60),    // GRASS
+    Rgb8(168, 156, 98),   // STEPPE
+    Rgb8(196, 170, 80),   // FIELD
+    Rgb8(112, 86, 60),    // SOIL
+    Rgb8(140, 130, 118),  // ROCK
+    Rgb8(206, 190, 150),  // SAND
+    Rgb8(38, 92, 138),    // WATER
+    Rgb8(170, 168, 160),  // CONCRETE
+    Rgb8(150, 120, 100),  // WALL
+    Rgb8(222, 214, 196),  // WALL_LIGHT
+    Rgb8(150, 62, 48),    // ROOF
+    Rgb8(52, 96, 44),     // CROWN
+    Rgb8(96, 70, 48),     // TRUNK
+    Rgb8(64, 112, 46),    // VINE
+    Rgb8(130, 136, 142),  // METAL
+    Rgb8(170, 52, 40),    // CONTAINER_RED
+    Rgb8(44, 84, 150),    // CONTAINER_BLUE
+    Rgb8(36, 40, 52),     // HULL
+    WHITE,                // SHADOW: a blended picture of its own
 }};
 
 // One shared material per look for every tile of every level.
 std::array<std::shared_ptr<Material>, road::LOOK_COUNT> MakeMaterials() {
     std::array<std::shared_ptr<Material>, road::LOOK_COUNT> materials;
     for (int i = 0; i < road::LOOK_COUNT; ++i) {
-        materials[i] = Material::Create("Diffuse", STYLES[i].color);
-        if (STYLES[i].speckle > 0)
+        if (i == static_cast<int>(Look::SHADOW)) {
+            scenery::Picture p = scenery::MakeContactShadow(2.0f);
+            auto texture = std::make_shared<Texture>(p.width, p.height, std::move(p.rgba));
+            texture->wrapMode = WrapMode::Clamp;
+            materials[i] = Material::Create("Unlit/Transparent", STYLES[i]);
+            materials[i]->SetMainTexture(std::move(texture));
+            continue;
+        }
+        materials[i] = Material::Create("Diffuse", STYLES[i]);
+        road::Surface surface = road::MakeSurface(static_cast<Look>(i));
+        if (!surface.rgba.empty())
             materials[i]->SetMainTexture(
-                MakeSpeckle(static_cast<std::uint32_t>(i + 1), STYLES[i].speckle));
+                std::make_shared<Texture>(surface.width, surface.height, std::move(surface.rgba)));
     }
     return materials;
 }
@@ -108,6 +107,44 @@ std::vector<Looks> CutIntoPieces(const Looks& looks) {
     return pieces;
 }
 
+// Ambient occlusion baked into the vertex colours: walls darken toward the ground they stand
+// on, over their lowest OCCLUDED_HEIGHT metres (cut there so the ramp has its own vertices).
+constexpr float OCCLUDED_HEIGHT = 1.2f;
+constexpr float OCCLUDED_FOOT = 0.62f;  // the colour's factor where a wall meets the ground
+
+bool Occluded(int look) {
+    switch (static_cast<Look>(look)) {
+        case Look::WALL:
+        case Look::WALL_LIGHT:
+        case Look::CONCRETE:
+        case Look::CONTAINER_RED:
+        case Look::CONTAINER_BLUE:
+        case Look::METAL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Color Occlusion(int look, const Vec3& position, const Vec3& normal) {
+    if (!Occluded(look) || std::abs(normal.y) > 0.3f) return WHITE;
+    const float t = std::clamp(position.y / OCCLUDED_HEIGHT, 0.0f, 1.0f);
+    const float f = OCCLUDED_FOOT + (1.0f - OCCLUDED_FOOT) * t * (2.0f - t);
+    return Color(f, f, f, 1.0f);
+}
+
+Looks WithOcclusionCuts(const Looks& looks) {
+    Looks out = looks;
+    for (int i = 0; i < road::LOOK_COUNT; ++i) {
+        if (!Occluded(i) || looks[i].empty()) continue;
+        Geometry below, above;
+        road::SplitAt(looks[i], 1, OCCLUDED_HEIGHT, below, above);
+        out[i] = std::move(below);
+        out[i].Append(above);
+    }
+    return out;
+}
+
 TileMesh MakeMesh(const Looks& looks,
                   const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
     std::vector<Vertex> vertices;
@@ -119,7 +156,8 @@ TileMesh MakeMesh(const Looks& looks,
         if (g.empty()) continue;
         const auto base = static_cast<std::uint32_t>(vertices.size());
         for (std::size_t v = 0; v < g.positions.size(); ++v)
-            vertices.push_back({g.positions[v], g.normals[v], g.uvs[v], WHITE});
+            vertices.push_back({g.positions[v], g.normals[v], g.uvs[v],
+                                Occlusion(i, g.positions[v], g.normals[v])});
         SubMesh sub;
         sub.firstIndex = static_cast<std::uint32_t>(indices.size());
         for (std::uint32_t index : g.indices) indices.push_back(base + index);
@@ -133,49 +171,148 @@ TileMesh MakeMesh(const Looks& looks,
 }
 
 std::vector<TileMesh> MakeTileMeshes(
-    const TileLayout& layout,
-    const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
+    const Looks& looks, const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
     std::vector<TileMesh> out;
-    for (const Looks& piece : CutIntoPieces(layout.looks)) {
+    for (const Looks& piece : CutIntoPieces(WithOcclusionCuts(looks))) {
         TileMesh m = MakeMesh(piece, materials);
         if (m.mesh) out.push_back(std::move(m));
     }
     return out;
 }
 
+// One side's land as laid between one pair of neighbours: its meshes and what it collides as.
+struct LandPiece {
+    int side, key;
+    std::vector<TileMesh> visible;
+    std::shared_ptr<const CollisionMesh> ground;
+    std::vector<road::BoxPlace> slabs;
+};
+
+LandPiece MakeLandPiece(int side, int key, const road::LandLayout& land,
+                        const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
+    return {side, key, MakeTileMeshes(land.looks, materials),
+            std::make_shared<const CollisionMesh>(land.ground.positions, land.ground.indices),
+            land.slabs};
+}
+
+// Every land a template's sides get somewhere in its level's road array; the first of each
+// side is the land between tiles of the template's own kind.
+std::vector<LandPiece> MakeLandPieces(
+    int level, int index,
+    const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
+    std::vector<road::Neighbours> seen{{}};
+    const std::span<const int> road = Constants::Level::Road(level);
+    for (std::size_t i = 0; i < road.size(); ++i)
+        if (road[i] == index)
+            seen.push_back({i > 0 ? road[i - 1] : -1, i + 1 < road.size() ? road[i + 1] : -1});
+    std::vector<LandPiece> pieces;
+    std::map<std::pair<int, int>, bool> made;
+    for (const road::Neighbours& n : seen) {
+        const int keys[2] = {road::LandKey(level, index, 0, n), road::LandKey(level, index, 1, n)};
+        if (made.count({0, keys[0]}) && made.count({1, keys[1]})) continue;
+        const TileLayout layout = road::BuildTileLayout(level, index, n);
+        for (int side = 0; side < 2; ++side)
+            if (!made[{side, keys[side]}]) {
+                made[{side, keys[side]}] = true;
+                pieces.push_back(MakeLandPiece(side, keys[side], layout.land[side], materials));
+            }
+    }
+    return pieces;
+}
+
+// Switches on the land that suits the tile's neighbours once the tile stands where the level
+// laid it; a tile laid anywhere else keeps the land between tiles of its own kind.
+class TileLand : public Component {
+  public:
+    int level = 0, kind = 0;
+    struct Choice {
+        int side, key;
+        GameObject* object;
+    };
+    std::vector<Choice> choices;
+
+    void Awake() override {
+        const road::Neighbours n = NeighboursHere();
+        for (int side = 0; side < 2; ++side) {
+            const int key = road::LandKey(level, kind, side, n);
+            GameObject* chosen = nullptr;
+            for (const Choice& c : choices)
+                if (c.side == side && (c.key == key || !chosen)) chosen = c.object;
+            if (chosen) chosen->SetActive(true);
+        }
+    }
+
+  private:
+    road::Neighbours NeighboursHere() const {
+        constexpr float FIRST_Z =
+            GameLevel::POSITION_START_Z_ - GameLevel::DISTANCE_ROAD_ * GameLevel::OFFSET_ROADS_;
+        const float at = (transform().position().z - FIRST_Z) / GameLevel::DISTANCE_ROAD_;
+        const int index = static_cast<int>(std::lround(at));
+        const std::span<const int> road = Constants::Level::Road(level);
+        if (std::abs(at - static_cast<float>(index)) > 1e-3f || index < 0 ||
+            index >= static_cast<int>(road.size()) || road[index] != kind)
+            return {};
+        return {index > 0 ? road[index - 1] : -1,
+                index + 1 < static_cast<int>(road.size()) ? road[index + 1] : -1};
+    }
+};
+
+GameObject& AddLand(GameObject& root, const LandPiece& piece) {
+    GameObject& land = root.scene().CreateObject("land", &root.transform());
+    land.SetActive(false);
+    for (const TileMesh& m : piece.visible)
+        root.scene()
+            .CreateObject("ground", &land.transform())
+            .AddComponent<MeshRenderer>(m.mesh, m.materials);
+    auto& surface = land.AddComponent<MeshCollider>();
+    surface.mesh = piece.ground;
+    surface.hitByBodies = false;
+    auto& slabs = land.AddComponent<CompoundCollider>();
+    slabs.hitByRays = false;
+    for (const road::BoxPlace& b : piece.slabs) slabs.AddBox(b.center, b.size, b.rotation);
+    return land;
+}
+
 Template MakeTileTemplate(int level, int index,
                           const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials,
                           const std::shared_ptr<const SceneryAssets>& scenery) {
     auto layout = std::make_shared<const TileLayout>(road::BuildTileLayout(level, index));
-    const std::vector<TileMesh> visible = MakeTileMeshes(*layout, materials);
+    const std::vector<TileMesh> visible = MakeTileMeshes(layout->looks, materials);
+    auto lands =
+        std::make_shared<const std::vector<LandPiece>>(MakeLandPieces(level, index, materials));
     auto ground =
         std::make_shared<const CollisionMesh>(layout->ground.positions, layout->ground.indices);
     std::string name = "road-" + std::to_string(level + 1) + "-" + std::to_string(index);
-    return Template{std::move(name), [layout, visible, ground, scenery](GameObject& root) {
-                        for (const TileMesh& piece : visible)
-                            root.scene()
-                                .CreateObject("ground", &root.transform())
-                                .AddComponent<MeshRenderer>(piece.mesh, piece.materials);
-                        auto& surface = root.AddComponent<MeshCollider>();
-                        surface.mesh = ground;
-                        surface.hitByBodies = false;
-                        auto& slabs = root.AddComponent<CompoundCollider>();
-                        slabs.hitByRays = false;
-                        for (const road::BoxPlace& b : layout->slabs)
-                            slabs.AddBox(b.center, b.size, b.rotation);
-                        if (!layout->solids.empty()) {
-                            auto& solids = root.AddComponent<CompoundCollider>();
-                            for (const road::BoxPlace& b : layout->solids)
-                                solids.AddBox(b.center, b.size);
-                        }
-                        if (!scenery) return;
-                        for (const road::LightsPlace& l : layout->lights)
-                            AddStreetLights(root, *scenery, l.x, l.z, l.spacing, l.count);
-                        for (const road::WindowPlace& w : layout->windows)
-                            AddWindow(root, *scenery, w.position, w.yaw, w.size);
-                        for (const road::BillboardPlace& b : layout->billboards)
-                            AddBillboard(root, *scenery, b.position, b.picture);
-                    }};
+    return Template{
+        std::move(name), [layout, visible, lands, ground, scenery, level, index](GameObject& root) {
+            for (const TileMesh& piece : visible)
+                root.scene()
+                    .CreateObject("ground", &root.transform())
+                    .AddComponent<MeshRenderer>(piece.mesh, piece.materials);
+            auto& surface = root.AddComponent<MeshCollider>();
+            surface.mesh = ground;
+            surface.hitByBodies = false;
+            auto& slabs = root.AddComponent<CompoundCollider>();
+            slabs.hitByRays = false;
+            for (const road::BoxPlace& b : layout->slabs)
+                slabs.AddBox(b.center, b.size, b.rotation);
+            if (!layout->solids.empty()) {
+                auto& solids = root.AddComponent<CompoundCollider>();
+                for (const road::BoxPlace& b : layout->solids) solids.AddBox(b.center, b.size);
+            }
+            auto& chooser = root.AddComponent<TileLand>();
+            chooser.level = level;
+            chooser.kind = index;
+            for (const LandPiece& piece : *lands)
+                chooser.choices.push_back({piece.side, piece.key, &AddLand(root, piece)});
+            if (!scenery) return;
+            for (const road::LightsPlace& l : layout->lights)
+                AddStreetLights(root, *scenery, l.x, l.z, l.spacing, l.count);
+            for (const road::WindowPlace& w : layout->windows)
+                AddWindow(root, *scenery, w.position, w.yaw, w.size);
+            for (const road::BillboardPlace& b : layout->billboards)
+                AddBillboard(root, *scenery, b.position, b.picture);
+        }};
 }
 
 }  // namespace

@@ -12,6 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "content/road/Land.h"
+#include "content/road/Surfaces.h"
 
 #include "game/data/Constants.h"
 
@@ -21,7 +25,6 @@ namespace {
 
 // [SECTION] Side descriptions
 
-enum class Terrain { GRASS, STEPPE, FIELDS, HILL, ROCK_FACE, SEA_BELOW, QUAY };
 enum class Feature {
     NONE,
     SHRUBS,
@@ -183,87 +186,49 @@ const std::array<const std::vector<TilePlan>*, 9> LEVELS = {
 constexpr float LINE_WIDTH = 0.15f;
 constexpr float DASH = 4.0f;  // dash and gap repeat every 10 m: seamless from tile to tile
 constexpr float DASH_PERIOD = 10.0f;
-constexpr float FAR = 300.0f;            // ground reaches this far from the road
-constexpr float NEAR_COLLISION = 40.0f;  // collision ground reaches this far beyond the shoulder
-constexpr float SEA_LEVEL = -11.0f;
-constexpr float QUAY_DEPTH = 24.0f;
-constexpr float WATER_AT_QUAY = -2.0f;
 constexpr float LAMP_BEYOND_SHOULDER = 0.8f;
-// Bodies meet flat ground as a slab this deep, not as a sheet: a car crushed between two
-// traffic cars is pushed back up out of a slab, but through a sheet once it is half way in.
-constexpr float GROUND_DEPTH = 4.0f;
+// One façade picture covers four bays by two floors.
+constexpr Vec2 FACADE_UV(1.0f / (FACADE_BAYS * FACADE_BAY), 1.0f / (FACADE_FLOORS * FACADE_FLOOR));
+constexpr float SHADOW_LIFT = 0.04f;  // contact shadows float this far over the ground
+
+// A soft shadow square centred at (x, z), half width r; height(x, z) is the ground under it.
+template <typename GroundAt>
+void AddShadow(Geometry& g, float x, float z, float r, GroundAt height) {
+    std::array<Vec3, 4> p = {Vec3(x - r, 0, z - r), Vec3(x - r, 0, z + r), Vec3(x + r, 0, z + r),
+                             Vec3(x + r, 0, z - r)};
+    for (Vec3& c : p) c.y = height(c.x, std::clamp(c.z, 0.0f, TILE_LENGTH)) + SHADOW_LIFT;
+    g.AddPatch(p, {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)});
+}
 
 // A flat stretch of collision ground from x0 to x1 along the whole tile, its top at y.
 void AddFlatGround(TileLayout& t, float x0, float x1, float y) {
     t.ground.AddGround(x0, x1, 0.0f, TILE_LENGTH, y);
-    t.slabs.push_back({Vec3((x0 + x1) * 0.5f, y - GROUND_DEPTH * 0.5f, TILE_LENGTH * 0.5f),
-                       Vec3(std::abs(x1 - x0), GROUND_DEPTH, TILE_LENGTH)});
-}
-
-// Ground sloping across the road from (x0, y0) to (x1, y1), the whole tile long: its slab is
-// tilted to lie under the slope.
-void AddSlopedGround(TileLayout& t, float x0, float y0, float x1, float y1) {
-    t.ground.AddSlope(x0, y0, x1, y1, 0.0f, TILE_LENGTH);
-    const Vec2 along(x1 - x0, y1 - y0);
-    const float length = glm::length(along);
-    Vec2 up = Vec2(-along.y, along.x) / length;
-    if (up.y < 0.0f) up = -up;
-    const Vec2 mid = (Vec2(x0, y0) + Vec2(x1, y1)) * 0.5f - up * (GROUND_DEPTH * 0.5f);
-    t.slabs.push_back({Vec3(mid.x, mid.y, TILE_LENGTH * 0.5f),
-                       Vec3(length, GROUND_DEPTH, TILE_LENGTH),
-                       glm::angleAxis(std::atan2(along.y, along.x), Vec3(0, 0, 1))});
+    t.slabs.push_back(SlabUnder(Vec2(x0, y), Vec2(x1, y), 0.0f, TILE_LENGTH));
 }
 
 // Builds one side: s is +1 for the right, -1 for the left.
 class SideBuilder {
   public:
     SideBuilder(TileLayout& tile, float edge, float s, Spread& spread)
-        : t_(tile), edge_(edge), s_(s), r_(spread) {}
+        : t_(tile), land_(tile.land[s < 0.0f ? 0 : 1]), edge_(edge), s_(s), r_(spread) {}
 
     // World x of a distance d beyond the shoulder edge on this side.
     float X(float d) const { return s_ * (edge_ + d); }
 
     // [SECTION] Terrain
-    void LayTerrain(enum Terrain terrain) {
+    // The land's shape between the terrains of the tiles before and after on this side, and
+    // what stands on it whatever its neighbours.
+    void LayTerrain(enum Terrain terrain, enum Terrain before, enum Terrain after) {
         terrain_ = terrain;
-        switch (terrain) {
-            case T::GRASS:
-                Flat(Look::GRASS);
-                break;
-            case T::STEPPE:
-                Flat(Look::STEPPE);
-                break;
-            case T::FIELDS:
-                Fields();
-                break;
-            case T::HILL:
-                Hill(Look::GRASS, 25.0f, 10.0f);
-                break;
-            case T::ROCK_FACE:
-                Hill(Look::ROCK, 6.0f, 16.0f);
-                break;
-            case T::SEA_BELOW:
-                SeaBelow();
-                break;
-            case T::QUAY:
-                Quay();
-                break;
-        }
+        shape_.emplace(terrain, before, after, r_);
+        if (terrain == T::SEA_BELOW) SeaBelow();
+        if (terrain == T::QUAY) Quay();
     }
+    // The land's triangles, once the features have painted it.
+    void FinishLand() { shape_->Emit(land_, edge_, s_); }
 
-    // Height of the ground at distance d beyond the edge.
-    float Height(float d) const {
-        switch (terrain_) {
-            case T::HILL:
-                return d < 25.0f ? d / 25.0f * 10.0f : 10.0f;
-            case T::ROCK_FACE:
-                return d < 6.0f ? d / 6.0f * 16.0f : 16.0f + (d - 6.0f) * 0.3f;
-            case T::SEA_BELOW:
-                return d < 2.0f ? 0.0f : SEA_LEVEL;
-            default:
-                return 0.0f;
-        }
-    }
+    // Height of the ground at distance d beyond the edge, z along the tile.
+    float Height(float d, float z) const { return shape_->Height(d, z); }
     bool FlatNear() const { return terrain_ != T::HILL && terrain_ != T::ROCK_FACE; }
 
     // [SECTION] Features
@@ -317,68 +282,38 @@ class SideBuilder {
     }
 
   private:
-    // Ground quad between distances d0 and d1 beyond the edge, at height y.
-    void Ground(Look look, float d0, float d1, float y, bool collide) {
+    // Ground quad between distances d0 and d1 beyond the edge, at height y, never collided.
+    void Ground(Look look, float d0, float d1, float y) {
         const float a = X(d0), b = X(d1);
-        t_[look].AddGround(std::min(a, b), std::max(a, b), 0.0f, TILE_LENGTH, y, Vec2(0.1f));
-        if (collide) {
-            const float c = X(std::min(d1, NEAR_COLLISION));
-            AddFlatGround(t_, std::min(a, c), std::max(a, c), y);
-        }
-    }
-    void Slope(Look look, float d0, float y0, float d1, float y1, bool collide) {
-        t_[look].AddSlope(X(d0), y0, X(d1), y1, 0.0f, TILE_LENGTH);
-        if (collide) AddSlopedGround(t_, X(d0), y0, X(d1), y1);
+        t_[look].AddGround(std::min(a, b), std::max(a, b), 0.0f, TILE_LENGTH, y);
     }
     void Solid(Look look, const Vec3& center, const Vec3& size) {
-        t_[look].AddBox(center, size);
+        const bool facade = look == Look::WALL || look == Look::WALL_LIGHT;
+        t_[look].AddBox(center, size, false, facade ? FACADE_UV : Vec2(0.25f));
         t_.solids.push_back({center, size});
-    }
-
-    void Flat(Look look) { Ground(look, 0.0f, FAR, -0.02f, true); }
-
-    void Fields() {
-        // Strips of crop and ploughed soil running along the road.
-        float d = 0.0f;
-        bool crop = true;
-        while (d < FAR) {
-            const float w = d < 4.0f ? 4.0f : r_.Next(18.0f, 40.0f);
-            Ground(crop || d < 4.0f ? Look::FIELD : Look::SOIL, d, std::min(d + w, FAR), -0.02f,
-                   d < NEAR_COLLISION);
-            d += w;
-            crop = !crop;
-        }
-    }
-
-    void Hill(Look look, float run, float rise) {
-        Ground(Look::GRASS, 0.0f, 1.0f, -0.02f, true);
-        Slope(look, 1.0f, 0.0f, run, rise, true);
-        const float top = rise + (look == Look::ROCK ? (FAR - run) * 0.3f : 0.0f);
-        if (look == Look::ROCK)
-            Slope(Look::ROCK, run, rise, FAR, top, true);
-        else
-            Ground(Look::GRASS, run, FAR, rise, true);
     }
 
     void SeaBelow() {
         // A verge, the guard rail, a rocky drop, a strip of beach and the sea.
-        Ground(Look::GRASS, 0.0f, 2.0f, -0.02f, true);
         Solid(Look::METAL, Vec3(X(0.6f), 0.45f, TILE_LENGTH / 2), Vec3(0.12f, 0.3f, TILE_LENGTH));
         for (float z = 2.0f; z < TILE_LENGTH; z += 4.0f)
             t_[Look::METAL].AddBox(Vec3(X(0.6f), 0.3f, z), Vec3(0.1f, 0.6f, 0.1f));
-        Slope(Look::ROCK, 2.0f, 0.0f, 22.0f, SEA_LEVEL - 0.5f, true);
-        Ground(Look::SAND, 22.0f, 30.0f, SEA_LEVEL - 0.5f, false);
-        Ground(Look::WATER, 28.0f, FAR * 2.0f, SEA_LEVEL, false);
+        Ground(Look::WATER, 28.0f, LAND_FAR, SEA_LEVEL);
     }
 
     void Quay() {
-        Ground(Look::CONCRETE, 0.0f, QUAY_DEPTH, -0.02f, true);
         // The quay wall and bollards; the wall keeps cars out of the harbour.
         Solid(Look::CONCRETE, Vec3(X(QUAY_DEPTH), -1.0f, TILE_LENGTH / 2),
               Vec3(0.8f, 2.4f, TILE_LENGTH));
         for (float z = 8.0f; z < TILE_LENGTH; z += 16.0f)
             Solid(Look::METAL, Vec3(X(QUAY_DEPTH - 1.0f), 0.35f, z), Vec3(0.5f, 0.7f, 0.5f));
-        Ground(Look::WATER, QUAY_DEPTH, FAR * 2.0f, WATER_AT_QUAY, false);
+        Ground(Look::WATER, QUAY_DEPTH, LAND_FAR, WATER_AT_QUAY);
+    }
+
+    // A contact shadow on the land at distance d, z along the tile.
+    void Shadow(float d, float z, float r) {
+        AddShadow(land_[Look::SHADOW], X(d), z, r,
+                  [this](float x, float zz) { return Height(std::abs(x) - edge_, zz); });
     }
 
     // Crowns stay inside the tile's 100 m.
@@ -386,24 +321,26 @@ class SideBuilder {
 
     void Tree(float d, float z, float scale) {
         z = Inside(z);
-        const float y = Height(d);
-        const Vec3 base(X(d), y, z);
-        t_[Look::TRUNK].AddBox(base + Vec3(0, 1.2f * scale, 0), Vec3(0.3f, 2.4f, 0.3f) * scale);
-        t_[Look::CROWN].AddTaper(base + Vec3(0, 1.8f * scale, 0), 1.8f * scale, 0.9f * scale,
-                                 3.6f * scale);
+        const Vec3 base(X(d), Height(d, z), z);
+        land_[Look::TRUNK].AddBox(base + Vec3(0, 1.2f * scale, 0), Vec3(0.3f, 2.4f, 0.3f) * scale);
+        Shadow(d, z, 2.0f * scale);
+        land_[Look::CROWN].AddTaper(base + Vec3(0, 1.8f * scale, 0), 1.8f * scale, 0.9f * scale,
+                                    3.6f * scale);
     }
     void Pine(float d, float z, float scale) {
         z = Inside(z);
-        const Vec3 base(X(d), Height(d), z);
-        t_[Look::TRUNK].AddBox(base + Vec3(0, 0.8f * scale, 0), Vec3(0.3f, 1.6f, 0.3f) * scale);
-        t_[Look::CROWN].AddTaper(base + Vec3(0, 1.4f * scale, 0), 1.6f * scale, 0.0f, 6.5f * scale);
+        const Vec3 base(X(d), Height(d, z), z);
+        land_[Look::TRUNK].AddBox(base + Vec3(0, 0.8f * scale, 0), Vec3(0.3f, 1.6f, 0.3f) * scale);
+        Shadow(d, z, 1.8f * scale);
+        land_[Look::CROWN].AddTaper(base + Vec3(0, 1.4f * scale, 0), 1.6f * scale, 0.0f,
+                                    6.5f * scale);
     }
 
     void Shrubs() {
         for (int i = 0; i < 14; ++i) {
             const float d = r_.Next(6.0f, 90.0f), z = Inside(r_.Next(0.0f, TILE_LENGTH));
-            t_[Look::CROWN].AddTaper(Vec3(X(d), Height(d), z), r_.Next(0.5f, 1.1f), 0.3f,
-                                     r_.Next(0.6f, 1.4f));
+            land_[Look::CROWN].AddTaper(Vec3(X(d), Height(d, z), z), r_.Next(0.5f, 1.1f), 0.3f,
+                                        r_.Next(0.6f, 1.4f));
         }
     }
     void TreeRow() {
@@ -435,22 +372,35 @@ class SideBuilder {
         t_.lights.push_back({X(LAMP_BEYOND_SHOULDER), firstZ, spacing, count});
     }
     // Windows on the wall of a building that faces the road, lit at night.
-    void Windows(float wallD, float z0, float length, float floorHeight, int floors, int bays) {
+    // Lit windows on the road-facing wall of a building whose façade starts at zMin: on the
+    // façade's own window places (every FACADE_BAY metres, a floor every FACADE_FLOOR), in
+    // the bays `wanted` of each of `floors` floors, at most perFloor a floor and never on a
+    // door. The façade's pattern runs from the wall's end that faces the road's start on the
+    // right, from its far end on the left.
+    void Windows(float wallD, float zMin, int bays, int floors, std::initializer_list<int> wanted,
+                 int perFloor) {
         const float yaw = s_ > 0 ? 270.0f : 90.0f;
         const float x = X(wallD) - s_ * 0.06f;
-        for (int f = 0; f < floors; ++f)
-            for (int b = 0; b < bays; ++b) {
-                const float z = z0 + length * (b + 0.5f) / bays;
-                const float y = floorHeight * (f + 0.55f);
-                t_.windows.push_back({Vec3(x, y, z), yaw, Vec2(1.3f, 1.5f)});
+        const float y0 = FACADE_WINDOW_SILL + FACADE_WINDOW_HEIGHT * 0.5f;
+        for (int f = 0; f < floors; ++f) {
+            int placed = 0;
+            for (int bay : wanted) {
+                const int fromOrigin = s_ > 0 ? bay : bays - 1 - bay;
+                if (bay >= bays || placed == perFloor) continue;
+                if (f == 0 && fromOrigin % FACADE_BAYS == FACADE_DOOR_BAY) continue;
+                t_.windows.push_back(
+                    {Vec3(x, y0 + FACADE_FLOOR * f, zMin + FACADE_BAY * (bay + 0.5f)), yaw,
+                     Vec2(FACADE_WINDOW_WIDTH, FACADE_WINDOW_HEIGHT)});
+                ++placed;
             }
+        }
     }
 
     void House(float d, float z, Vec2 size, float height) {
         const Vec3 center(X(d + size.x / 2), height / 2, z);
         Solid(Look::WALL_LIGHT, center, Vec3(size.x, height, size.y));
         t_[Look::ROOF].AddRoof(Vec3(center.x, height, z), size + Vec2(0.8f), 2.6f);
-        Windows(d, z - size.y / 2, size.y, height, 1, 2);
+        Windows(d, z - size.y / 2, static_cast<int>(size.y / FACADE_BAY), 1, {0, 1, 2}, 2);
     }
     void Village() {
         for (float z : {15.0f, 50.0f, 82.0f})
@@ -465,14 +415,14 @@ class SideBuilder {
         float z = 3.5f;
         for (int i = 0; i < 3; ++i) {
             const int floors = r_.Next(3, 7);
-            const float height = floors * 3.0f, length = 26.0f, depth = 14.0f;
+            const float height = floors * FACADE_FLOOR, length = 9 * FACADE_BAY, depth = 14.0f;
             Solid(i % 2 ? Look::WALL : Look::WALL_LIGHT,
                   Vec3(X(4.5f + depth / 2), height / 2, z + length / 2),
                   Vec3(depth, height, length));
             t_[Look::CONCRETE].AddBox(Vec3(X(4.5f + depth / 2), height + 0.3f, z + length / 2),
                                       Vec3(depth + 0.4f, 0.6f, length + 0.4f));
-            Windows(4.5f, z + 1.0f, length - 2.0f, 3.0f, 2, 4);
-            z += length + 7.0f;
+            Windows(4.5f, z, 9, 2, {1, 3, 5, 7}, 4);
+            z += length + 6.0f;
         }
         for (int i = 0; i < 8; ++i) Tree(r_.Next(1.8f, 2.6f), 5.0f + i * 12.5f, 0.8f);
         Lamps(6.0f, 25.0f, 4);
@@ -487,10 +437,10 @@ class SideBuilder {
         // Rows of vines across the slope, at right angles to the road.
         const float d0 = FlatNear() ? 5.0f : 26.0f;
         for (float z = 1.5f; z < TILE_LENGTH; z += 3.0f) {
-            const float y = Height(d0);
-            t_[Look::VINE].AddBox(Vec3(X(d0 + 20.0f), y + 0.6f, z), Vec3(40.0f, 1.2f, 0.7f));
+            const float y = Height(d0 + 20.0f, z);
+            land_[Look::VINE].AddBox(Vec3(X(d0 + 20.0f), y + 0.6f, z), Vec3(40.0f, 1.2f, 0.7f));
         }
-        Ground(Look::SOIL, d0 - 1.0f, d0 + 41.0f, Height(d0) - 0.01f, false);
+        shape_->Paint(d0 - 1.0f, d0 + 41.0f, Look::SOIL);
     }
     void Containers() {
         for (int row = 0; row < 4; ++row)
@@ -528,7 +478,7 @@ class SideBuilder {
               Vec3(depth, height, length));
         t_[Look::METAL].AddBox(Vec3(X(8.0f + depth / 2), height + 0.4f, 20.0f + length / 2),
                                Vec3(depth + 2.0f, 0.8f, length + 2.0f));
-        Windows(8.0f, 22.0f, length - 4.0f, 4.0f, 2, 8);
+        Windows(8.0f, 20.0f, 20, 2, {1, 3, 5, 7, 9, 11, 13, 15}, 8);
         t_[Look::CONCRETE].AddGround(std::min(X(0.0f), X(8.0f)), std::max(X(0.0f), X(8.0f)), 0.0f,
                                      TILE_LENGTH, 0.01f, Vec2(0.25f));
         Lamps(5.0f, 30.0f, 4);
@@ -558,12 +508,14 @@ class SideBuilder {
         for (float dx : {-4.0f, 4.0f})
             for (float dz : {-6.0f, 6.0f})
                 Solid(Look::METAL, c + Vec3(dx, 2.5f, dz), Vec3(0.4f, 5.0f, 0.4f));
-        Solid(Look::WALL, Vec3(X(20.0f), 2.0f, 50.0f), Vec3(5.0f, 4.0f, 10.0f));
-        Windows(17.5f, 46.0f, 8.0f, 4.0f, 1, 2);
+        Solid(Look::WALL, Vec3(X(20.0f), 2.0f, 50.0f), Vec3(5.0f, 4.0f, 3 * FACADE_BAY));
+        Windows(17.5f, 50.0f - 1.5f * FACADE_BAY, 3, 1, {0, 1, 2}, 2);
         Lamps(35.0f, 15.0f, 3);
     }
 
     TileLayout& t_;
+    LandLayout& land_;
+    std::optional<LandShape> shape_;
     float edge_;
     float s_;
     Spread& r_;
@@ -575,7 +527,9 @@ void Road(TileLayout& t, int lanes) {
     constexpr float WIDTH_LANE = Constants::Level::WIDTH_LANE;
     const float half = WIDTH_LANE * lanes * 0.5f;
     const float edge = half + SHOULDER_WIDTH;
-    t[Look::ASPHALT].AddGround(-half, half, 0.0f, TILE_LENGTH, 0.0f, Vec2(0.25f));
+    // The asphalt's picture spans one lane across and 10 m along, so its tyre tracks follow
+    // the lanes.
+    t[Look::ASPHALT].AddGround(-half, half, 0.0f, TILE_LENGTH, 0.0f, Vec2(1.0f / WIDTH_LANE, 0.1f));
     t[Look::SHOULDER].AddGround(half, edge, 0.0f, TILE_LENGTH, -0.005f, Vec2(0.25f));
     t[Look::SHOULDER].AddGround(-edge, -half, 0.0f, TILE_LENGTH, -0.005f, Vec2(0.25f));
     AddFlatGround(t, -edge, edge, 0.0f);
@@ -616,24 +570,53 @@ int TemplateCount(int level) {
     return static_cast<int>(LEVELS[level]->size());
 }
 
-TileLayout BuildTileLayout(int level, int index) {
+namespace {
+
+const TilePlan& PlanOr(int level, int index, const TilePlan& otherwise) {
+    return index >= 0 && index < TemplateCount(level) ? (*LEVELS[level])[index] : otherwise;
+}
+
+}  // namespace
+
+int LandKey(int level, int index, int side, Neighbours n) {
+    if (index < 0 || index >= TemplateCount(level)) return 0;
+    const TilePlan& plan = (*LEVELS[level])[index];
+    auto terrain = [side](const TilePlan& p) {
+        return static_cast<int>(side == 0 ? p.left.terrain : p.right.terrain);
+    };
+    return terrain(PlanOr(level, n.before, plan)) * TERRAIN_COUNT +
+           terrain(PlanOr(level, n.after, plan));
+}
+
+TileLayout BuildTileLayout(int level, int index, Neighbours neighbours) {
     TileLayout tile;
     if (index < 0 || index >= TemplateCount(level)) return tile;
     const TilePlan& plan = (*LEVELS[level])[index];
+    const TilePlan& before = PlanOr(level, neighbours.before, plan);
+    const TilePlan& after = PlanOr(level, neighbours.after, plan);
     const int lanes = Constants::Level::LANES[level];
     const float edge = Constants::Level::WIDTH_LANE * lanes * 0.5f + SHOULDER_WIDTH;
     Spread spread(static_cast<std::uint32_t>(level * 97 + index * 13 + 7));
 
     Road(tile, lanes);
     SideBuilder left(tile, edge, -1.0f, spread), right(tile, edge, 1.0f, spread);
-    left.LayTerrain(plan.left.terrain);
-    right.LayTerrain(plan.right.terrain);
+    left.LayTerrain(plan.left.terrain, before.left.terrain, after.left.terrain);
+    right.LayTerrain(plan.right.terrain, before.right.terrain, after.right.terrain);
     left.LayFeature(plan.left.feature);
     right.LayFeature(plan.right.feature);
+    left.FinishLand();
+    right.FinishLand();
+    // Lamp posts and billboard poles stand on the flat verge.
+    const auto verge = [](float, float) { return VERGE_Y; };
+    for (const LightsPlace& l : tile.lights)
+        for (int k = 0; k < l.count; ++k)
+            AddShadow(tile[Look::SHADOW], l.x, l.z + l.spacing * k, 0.7f, verge);
     if (plan.billboard && right.FlatNear())
         tile.billboards.push_back({Vec3(right.X(5.0f), 0.0f, 50.0f), level + index});
     else if (plan.billboard && left.FlatNear())
         tile.billboards.push_back({Vec3(left.X(5.0f), 0.0f, 50.0f), level + index});
+    for (const BillboardPlace& b : tile.billboards)
+        AddShadow(tile[Look::SHADOW], b.position.x, b.position.z, 1.1f, verge);
     if (plan.farHills) {
         for (float s : {-1.0f, 1.0f}) {
             const Terrain side = s < 0 ? plan.left.terrain : plan.right.terrain;

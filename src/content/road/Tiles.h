@@ -34,6 +34,7 @@ enum class Look {
     CONTAINER_RED,
     CONTAINER_BLUE,
     HULL,
+    SHADOW,  // soft contact shadows under what stands on the ground, blended
     COUNT
 };
 inline constexpr int LOOK_COUNT = static_cast<int>(Look::COUNT);
@@ -57,9 +58,19 @@ struct BoxPlace {
     Quat rotation = IDENTITY_ROTATION;
 };
 
+// One side of the road beyond its shoulder: the ground and what grows on it. Its ends meet the
+// land of the tiles before and after, so it depends on them; everything else of a tile does not.
+struct LandLayout {
+    std::array<Geometry, LOOK_COUNT> looks;
+    Geometry ground;              // what rays meet
+    std::vector<BoxPlace> slabs;  // what bodies meet
+
+    Geometry& operator[](Look look) { return looks[static_cast<int>(look)]; }
+};
+
 // Everything one tile template holds, in the tile's own frame.
 struct TileLayout {
-    std::array<Geometry, LOOK_COUNT> looks;
+    std::array<Geometry, LOOK_COUNT> looks;  // the road and what is built beside it
     // The ground collides twice: as an exact surface that only rays meet (the wheels stand
     // on it), and as solid slabs under it that only bodies meet, so that a car pushed into
     // the road comes back out on top and a car that runs into a hill meets its side.
@@ -69,6 +80,7 @@ struct TileLayout {
     std::vector<LightsPlace> lights;
     std::vector<WindowPlace> windows;
     std::vector<BillboardPlace> billboards;
+    std::array<LandLayout, 2> land;  // left (x < 0), right
 
     Geometry& operator[](Look look) { return looks[static_cast<int>(look)]; }
 };
@@ -78,7 +90,15 @@ inline constexpr float SHOULDER_WIDTH = 2.5f;
 
 // Number of tile templates of a level: one more than the highest index its road array uses.
 int TemplateCount(int level);
-// The layout of template `index` of `level` (0..8); the same arguments give the same tile.
-TileLayout BuildTileLayout(int level, int index);
+// The templates laid before (toward -z) and after a tile in its level's road array; -1: a tile
+// of the same template.
+struct Neighbours {
+    int before = -1, after = -1;
+};
+// The layout of template `index` of `level` (0..8) between its neighbours; the same arguments
+// give the same tile, and only the land depends on the neighbours.
+TileLayout BuildTileLayout(int level, int index, Neighbours neighbours = {});
+// Which land side (0 left, 1 right) of a tile gets between its neighbours: equal keys, equal land.
+int LandKey(int level, int index, int side, Neighbours neighbours);
 
 }  // namespace tt::road

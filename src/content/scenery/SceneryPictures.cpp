@@ -440,6 +440,22 @@ Picture MakeLightPool() {
     return c.Take();
 }
 
+Picture MakeContactShadow(float squareness) {
+    constexpr int n = 64;
+    constexpr float DARKEST = 0.62f;
+    Canvas c(n, n, {0, 0, 0, 0});
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = std::abs((x + 0.5f) / n * 2 - 1),
+                        dy = std::abs((y + 0.5f) / n * 2 - 1);
+            const float r =
+                std::pow(std::pow(dx, squareness) + std::pow(dy, squareness), 1.0f / squareness);
+            const float t = std::clamp((1.0f - r) / 0.65f, 0.0f, 1.0f);
+            c.Put(x, y, {0, 0, 0, DARKEST * t * t * (3 - 2 * t)});
+        }
+    return c.Take();
+}
+
 Picture MakeLampGlow() {
     constexpr int n = 32;
     Canvas c(n, n, {1, 0.9f, 0.7f, 0});

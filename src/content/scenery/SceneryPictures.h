@@ -33,5 +33,8 @@ Picture MakeWindowDark();
 Picture MakeWindowLit();
 Picture MakeLightPool();  // a soft round pool, brightest in the middle, clear at the rim
 Picture MakeLampGlow();   // the lamp's bright core with a halo
+// A soft contact shadow: black, darkest in the middle and clear at the rim. Squareness 2 is
+// round (trees, posts); larger values give a rounded rectangle (cars).
+Picture MakeContactShadow(float squareness);
 
 }  // namespace tt::scenery
