@@ -150,9 +150,9 @@ void SplitAt(const Geometry& g, int axis, float at, Geometry& below, Geometry& a
     constexpr float ON_PLANE = 1e-4f;  // metres: a vertex this close counts as on either side
     // A table by vertex rather than a hash map: a level's tiles are cut a few hundred
     // thousand times while they are made.
-    const std::size_t n = g.positions.size();
-    Side sides[2] = {{below, std::vector<std::uint32_t>(n, Side::NOT_KEPT)},
-                     {above, std::vector<std::uint32_t>(n, Side::NOT_KEPT)}};
+    const std::size_t vertices = g.positions.size();
+    Side sides[2] = {{below, std::vector<std::uint32_t>(vertices, Side::NOT_KEPT)},
+                     {above, std::vector<std::uint32_t>(vertices, Side::NOT_KEPT)}};
     for (std::size_t t = 0; t + 2 < g.indices.size(); t += 3) {
         const std::uint32_t id[3] = {g.indices[t], g.indices[t + 1], g.indices[t + 2]};
         float d[3];

@@ -4,9 +4,9 @@
 //
 // [SECTION] Side descriptions
 // [SECTION] Level tables (the route from the port to Simferopol)
-// [SECTION] Road
 // [SECTION] Terrain
 // [SECTION] Features
+// [SECTION] Road
 // [SECTION] Layout
 #include "content/road/Tiles.h"
 
@@ -64,7 +64,7 @@ using F = Feature;
 // hills to Bakhchysarai and Simferopol.
 
 // Level 0, Port to Kerch: ferry terminal and quays, the port's yards, then the town.
-const std::vector<TilePlan> LEVEL_1 = {
+const std::vector<TilePlan> TILES_LEVEL_0 = {
     {{T::QUAY, F::FERRY}, {T::GRASS, F::TERMINAL}},
     {{T::QUAY, F::CRANES}, {T::GRASS, F::CONTAINERS}},
     {{T::QUAY, F::CONTAINERS}, {T::GRASS, F::WAREHOUSES}},
@@ -79,14 +79,14 @@ const std::vector<TilePlan> LEVEL_1 = {
 };
 
 // Level 1, Kerch to Leninskoye: the four-lane highway across the steppe.
-const std::vector<TilePlan> LEVEL_2 = {
+const std::vector<TilePlan> TILES_LEVEL_1 = {
     {{T::STEPPE, F::SHRUBS}, {T::STEPPE, F::POWER_LINE}},
     {{T::FIELDS, F::NONE}, {T::STEPPE, F::SHRUBS}, true},
     {{T::STEPPE, F::TREES}, {T::GRASS, F::VILLAGE}},
 };
 
 // Level 2, Leninskoye to Feodosia: steppe and villages, then the bay and the town.
-const std::vector<TilePlan> LEVEL_3 = {
+const std::vector<TilePlan> TILES_LEVEL_2 = {
     {{T::STEPPE, F::SHRUBS}, {T::STEPPE, F::SHRUBS}},
     {{T::FIELDS, F::NONE}, {T::STEPPE, F::POWER_LINE}},
     {{T::STEPPE, F::TREES}, {T::FIELDS, F::NONE}},
@@ -105,7 +105,7 @@ const std::vector<TilePlan> LEVEL_3 = {
 };
 
 // Level 3, Feodosia to Sudak: vineyards between the hills.
-const std::vector<TilePlan> LEVEL_4 = {
+const std::vector<TilePlan> TILES_LEVEL_3 = {
     {{T::HILL, F::SHRUBS}, {T::GRASS, F::VINEYARD}, false, true},
     {{T::GRASS, F::VINEYARD}, {T::GRASS, F::VINEYARD}, false, true},
     {{T::HILL, F::TREES}, {T::GRASS, F::VINEYARD}, true, true},
@@ -117,7 +117,7 @@ const std::vector<TilePlan> LEVEL_4 = {
 };
 
 // Level 4, Sudak to Alushta: the mountain road, then down to the coast.
-const std::vector<TilePlan> LEVEL_5 = {
+const std::vector<TilePlan> TILES_LEVEL_4 = {
     {{T::SEA_BELOW, F::NONE}, {T::ROCK_FACE, F::NONE}, false, true},
     {{T::HILL, F::PINES}, {T::ROCK_FACE, F::NONE}, false, true},
     {{T::SEA_BELOW, F::NONE}, {T::HILL, F::PINES}, false, true},
@@ -134,7 +134,7 @@ const std::vector<TilePlan> LEVEL_5 = {
 };
 
 // Level 5, Alushta to Yalta: the south coast, sea below on the left, mountains on the right.
-const std::vector<TilePlan> LEVEL_6 = {
+const std::vector<TilePlan> TILES_LEVEL_5 = {
     {{T::SEA_BELOW, F::NONE}, {T::ROCK_FACE, F::NONE}, false, true},
     {{T::SEA_BELOW, F::NONE}, {T::HILL, F::PINES}, false, true},
     {{T::SEA_BELOW, F::NONE}, {T::HILL, F::VINEYARD}, true, true},
@@ -146,7 +146,7 @@ const std::vector<TilePlan> LEVEL_6 = {
 };
 
 // Level 6, Yalta to Sevastopol: the three-lane coast highway.
-const std::vector<TilePlan> LEVEL_7 = {
+const std::vector<TilePlan> TILES_LEVEL_6 = {
     {{T::SEA_BELOW, F::NONE}, {T::ROCK_FACE, F::NONE}, false, true},
     {{T::SEA_BELOW, F::NONE}, {T::HILL, F::PINES}, false, true},
     {{T::HILL, F::PINES}, {T::ROCK_FACE, F::NONE}, true, true},
@@ -158,7 +158,7 @@ const std::vector<TilePlan> LEVEL_7 = {
 };
 
 // Level 7, Sevastopol to Bakhchysarai: inland hills, orchards and vineyards.
-const std::vector<TilePlan> LEVEL_8 = {
+const std::vector<TilePlan> TILES_LEVEL_7 = {
     {{T::HILL, F::TREES}, {T::GRASS, F::VINEYARD}, false, true},
     {{T::GRASS, F::VINEYARD}, {T::HILL, F::SHRUBS}, false, true},
     {{T::GRASS, F::VILLAGE}, {T::GRASS, F::TREES}, true, true},
@@ -170,7 +170,7 @@ const std::vector<TilePlan> LEVEL_8 = {
 };
 
 // Level 8, Bakhchysarai to Simferopol: three lanes through the fields, then the city.
-const std::vector<TilePlan> LEVEL_9 = {
+const std::vector<TilePlan> TILES_LEVEL_8 = {
     {{T::FIELDS, F::NONE}, {T::HILL, F::TREES}, false, true},
     {{T::STEPPE, F::POWER_LINE}, {T::FIELDS, F::NONE}, true, true},
     {{T::GRASS, F::TREES}, {T::GRASS, F::VILLAGE}},
@@ -180,7 +180,8 @@ const std::vector<TilePlan> LEVEL_9 = {
 };
 
 const std::array<const std::vector<TilePlan>*, 9> LEVELS = {
-    &LEVEL_1, &LEVEL_2, &LEVEL_3, &LEVEL_4, &LEVEL_5, &LEVEL_6, &LEVEL_7, &LEVEL_8, &LEVEL_9};
+    &TILES_LEVEL_0, &TILES_LEVEL_1, &TILES_LEVEL_2, &TILES_LEVEL_3, &TILES_LEVEL_4,
+    &TILES_LEVEL_5, &TILES_LEVEL_6, &TILES_LEVEL_7, &TILES_LEVEL_8};
 
 // Sizes of the scenery, metres.
 constexpr float LINE_WIDTH = 0.15f;

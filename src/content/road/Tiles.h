@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/road/Geometry.h"
+#include "game/world/GameLevel.h"
 
 namespace tt::road {
 
@@ -85,7 +86,8 @@ struct TileLayout {
     Geometry& operator[](Look look) { return looks[static_cast<int>(look)]; }
 };
 
-inline constexpr float TILE_LENGTH = 100.0f;
+// The tile's length is the level's: the road is laid one tile every DISTANCE_ROAD_ metres.
+inline constexpr float TILE_LENGTH = static_cast<float>(GameLevel::DISTANCE_ROAD_);
 inline constexpr float SHOULDER_WIDTH = 2.5f;
 
 // Number of tile templates of a level: one more than the highest index its road array uses.
