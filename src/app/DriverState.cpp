@@ -26,7 +26,6 @@ namespace tt::driver {
 
 namespace {
 
-constexpr float KMH = 3.6f;
 constexpr float DEGREES = 57.29577951f;
 
 Json RectJson(const UiRect& r) {
@@ -70,7 +69,7 @@ Json CarJson(const GameLevel* level) {
     const Drivetrain* drivetrain = car->GetComponent<Drivetrain>();
     const float speed = drivetrain ? std::fabs(drivetrain->forwardSpeed()) : 0.0f;
     const Vec3 p = car->transform().position();
-    return Json{{"speed_kmh", speed * KMH},
+    return Json{{"speed_kmh", speed * KMH_PER_MPS},
                 {"rpm", drivetrain ? drivetrain->rpm() : 0.0f},
                 {"gear", drivetrain ? drivetrain->gear() : 1},
                 {"roll", car->transform().eulerAngles().z},

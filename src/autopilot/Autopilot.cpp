@@ -37,8 +37,7 @@ using namespace AutopilotTuning;
 
 namespace {
 
-constexpr float KMH = 3.6f;  // km/h per m/s
-constexpr int HOME = 0;      // my lane: passes go out of it and come back to it
+constexpr int HOME = 0;  // my lane: passes go out of it and come back to it
 
 // Counts the player car's contacts; put on the car when the autopilot first sees it.
 class ContactCounter : public Component {
@@ -147,7 +146,7 @@ bool Autopilot::See(View& view) {
     view.now = scene().time.time;
     view.p = view.car->position();
     view.v = drivetrain->forwardSpeed();
-    summary_.topSpeed = std::max(summary_.topSpeed, std::fabs(view.v) * KMH);
+    summary_.topSpeed = std::max(summary_.topSpeed, std::fabs(view.v) * KMH_PER_MPS);
     // Lanes: those below half carry my direction; on a two-lane road the other one is for
     // overtaking only.
     view.lanes = Constants::Level::LANES[std::clamp(level.level, 0, Constants::Level::COUNT - 1)];
@@ -402,8 +401,7 @@ void Autopilot::SteerToLane(const View& view) {
                            ? CREEP_LOOK
                            : std::clamp(std::fabs(view.v) * LOOK_SECONDS, LOOK_MIN, LOOK_MAX);
     const float alpha = std::atan2(LaneX(view.lanes, target_lane_) - view.p.x, look) - heading;
-    const float delta =
-        std::atan(2.0f * WHEELBASE * std::sin(alpha) / look) * 180.0f / std::numbers::pi_v<float>;
+    const float delta = std::atan(2.0f * WHEELBASE * std::sin(alpha) / look) * 180.0f / PI;
     const float lock = std::max(view.drivetrain->SteerLock(std::fabs(view.v)), MIN_LOCK);
     Steer(backing_ ? 0.0f : std::clamp(delta / lock, -1.0f, 1.0f));
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/engine/Math.h"
 #include "platform/render/Texture.h"
 
 namespace tt::cars {
@@ -13,7 +14,6 @@ namespace tt::cars {
 namespace {
 
 constexpr int DIAL = 256;  // pixels per dial; the sheet is two dials wide
-constexpr float PI = 3.14159265f;
 
 struct Canvas {
     int width, height;

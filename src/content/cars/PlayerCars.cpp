@@ -19,6 +19,7 @@
 #include "game/world/GameLevel.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/engine/Math.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -109,7 +110,7 @@ constexpr float BONNET_ANGLE = 10.5f;   // the bonnet's front edge, just over th
 constexpr float DASH_DISTANCE = 0.70f;  // from the eyes to the dials' face
 constexpr float HOOD_DEPTH = 0.2f;      // the hood over the dials, from their face forward
 constexpr float DIAL_SIZE = 0.11f, DIAL_SPACING = 0.122f;  // diameter; centre to centre
-constexpr float DEG = 3.14159265f / 180.0f;
+constexpr float DEG = PI / 180.0f;
 
 const Color HEADLINER = Rgb8(150, 144, 132), TRIM = Rgb8(34, 34, 36), SEAT = Rgb8(62, 58, 54),
             LAMP = Rgb8(255, 246, 214), NEEDLE = Rgb8(255, 120, 20);

@@ -7,6 +7,7 @@
 #include "content/screens/ScreenWidgets.h"
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
@@ -79,10 +80,7 @@ std::shared_ptr<Sprite> Icon(bool earned) {
         p.FillPolygon(star, STAR);
     } else {
         Path shackle;
-        shackle.MoveTo({8, 13})
-            .LineTo({8, 9})
-            .ArcTo({13, 9}, 5, 3.1415927f, 6.2831853f)
-            .LineTo({18, 13});
+        shackle.MoveTo({8, 13}).LineTo({8, 9}).ArcTo({13, 9}, 5, PI, 2.0f * PI).LineTo({18, 13});
         p.StrokePath(shackle, 2.5f, LOCK).FillRoundedRect({5, 12}, {21, 24}, 2.5f, LOCK);
     }
     return Make(std::move(p));

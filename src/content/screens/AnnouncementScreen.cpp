@@ -6,6 +6,7 @@
 #include "content/screens/DialogWindow.h"
 #include "content/screens/ScreenWidgets.h"
 #include "game/ui/ManagerMenu.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
@@ -58,7 +59,6 @@ std::shared_ptr<Sprite> Medal() {
 std::shared_ptr<Sprite> Rays() {
     constexpr float W = 160, H = 90, REACH = 120;
     constexpr int COUNT = 18;
-    constexpr float PI = 3.14159265f;
     const Vec2 c{W / 2, H / 2};
     Picture p(W, H);
     p.FillRect({0, 0}, {W, H}, ScreenStyle::DIM);

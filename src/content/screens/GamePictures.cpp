@@ -3,13 +3,12 @@
 #include <array>
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/ui/Picture.h"
 
 namespace tt::GamePictures {
 
 namespace {
-
-constexpr float PI = 3.14159265358979f;
 
 const Vec4 BACKDROP = Rgb(0x000000, 0.40f);  // behind every control, readable on any sky
 const Vec4 EDGE = Rgb(0xFFFFFF, 0.55f);

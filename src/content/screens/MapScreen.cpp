@@ -13,6 +13,7 @@
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/ui/Texts.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -138,8 +139,6 @@ const Vec4 PLATE = ScreenStyle::BUTTON;
 const Vec4 PLATE_SELECTED = Rgb(0x3D86DB);
 const Vec4 GLOW = Rgb(0xFFD24A);
 const Vec4 DRIVE = Rgb(0x2E9E57);
-
-constexpr float PI = 3.14159265f;
 
 std::shared_ptr<Sprite> Make(Picture p) {
     return Sprite::FromPicture(std::move(p));

@@ -157,7 +157,7 @@ void ManagerMenu::SetHintNeutral(bool show, bool pad) {
 }
 
 void ManagerMenu::SetDisplaySpeed(float speed) {
-    const int kmh = static_cast<int>(std::abs(speed) * 3.6f + 0.5f);
+    const int kmh = static_cast<int>(std::abs(speed) * KMH_PER_MPS + 0.5f);
     const int language = Language(manager_prefs.Get());
     if (!text_display_speed || (kmh == _display_speed && language == _display_speed_language))
         return;

@@ -70,7 +70,7 @@ class UnitAuto : public Component, public DrivetrainListener {
         {23, 0, 40, -224, -216, 8000, 200},
         {18, 0, 44, -222, -220, 5000, 240},
     }};
-    static constexpr float SPEED_FACTOR_ = 3.6f;  // m/s to km/h
+    static constexpr float SPEED_FACTOR_ = KMH_PER_MPS;  // m/s to km/h
     static constexpr float ROTATION_ACHIEVEMENT_STUNT_MIN_ = 135.0f;
     static constexpr float ROTATION_ACHIEVEMENT_STUNT_MAX_ = 225.0f;
     static constexpr int TIME_ACHIEVEMENT_STUNT_ = 30;

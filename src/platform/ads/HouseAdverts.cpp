@@ -1,4 +1,5 @@
 #include "platform/ads/HouseAdverts.h"
+#include "platform/engine/Math.h"
 
 #include <cmath>
 
@@ -7,7 +8,6 @@ namespace tt::house {
 namespace {
 
 constexpr float W = WIDTH, H = HEIGHT;
-constexpr float PI = 3.14159265f;
 
 const Vec4 NIGHT = Rgb(0x141B33);
 const Vec4 DUSK = Rgb(0x3C3F6B);

@@ -12,12 +12,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <vector>
+
+#include "platform/engine/Math.h"
 
 namespace tt::synth {
 
-inline constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
+inline constexpr float TWO_PI = 2.0f * PI;
 
 // [SECTION] Noise and oscillators
 

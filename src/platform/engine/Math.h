@@ -4,6 +4,8 @@
 // then roll about z (q = yaw * pitch * roll), each reported in [0, 360).
 #pragma once
 
+#include <numbers>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,5 +23,9 @@ Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));  // +z a
 float WrapDegrees(float degrees);                                        // into [0, 360)
 
 inline const Quat IDENTITY_ROTATION{1.0f, 0.0f, 0.0f, 0.0f};
+
+// Numbers and units every part shares.
+inline constexpr float PI = std::numbers::pi_v<float>;
+inline constexpr float KMH_PER_MPS = 3.6f;  // km/h in one m/s
 
 }  // namespace tt

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Math.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPainter.h"
 
@@ -16,7 +17,6 @@ namespace {
 constexpr int CURVE_SEGMENTS = 16;
 constexpr int CIRCLE_SEGMENTS = 64;
 constexpr int CORNER_SEGMENTS = 10;
-constexpr float PI = 3.14159265358979f;
 
 float Cross(Vec2 a, Vec2 b, Vec2 c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/Rigidbody.h"
@@ -22,7 +23,7 @@ namespace tt {
 
 namespace {
 
-constexpr float RPM_PER_RAD_S = 60.0f / (2.0f * 3.14159265f);
+constexpr float RPM_PER_RAD_S = 60.0f / (2.0f * PI);
 constexpr float START_SOUND_TIME = 0.9f;      // seconds the starter runs
 constexpr float ABS_MIN_SPEED = 1.5f;         // m/s; below it the wheels may lock
 constexpr float ROLLING_FADE_SPEED = 0.5f;    // m/s over which rolling resistance fades in
