@@ -176,7 +176,7 @@ KindMeshes BuildKind(int kind) {
                  .Box({0.30f, 0.13f, 0.02f}, {-lamp_x, lamp_y, front}, LAMP_HEAD, UV_TRIM)
                  .Box({0.30f, 0.13f, 0.02f}, {lamp_x, lamp_y, front}, LAMP_HEAD, UV_TRIM)
                  .Build();
-    m.head_light = {0, lamp_y, zf + 3.0f};
+    m.head_light = {0, lamp_y, zf + 0.3f};
     const float mx = W * 0.5f - 0.05f;
     m.marker =
         cars::PartMesh()
@@ -236,6 +236,7 @@ KindMeshes BuildKind(int kind) {
     for (const Color& c : Palette(kind)) m.textures.push_back(cars::MakeSheet(c));
     m.frame_material = cars::MakeMaterial("Diffuse", WHITE, m.textures.front());
     m.lamp_material = cars::MakeMaterial("Self-Illumin/Diffuse", WHITE, m.textures.front());
+    m.lamp_material->illumination = 2.5f;  // lit lamps glow well above what lights them
     m.data_material = cars::MakeMaterial("Diffuse");
     m.sign_material = cars::MakeMaterial("Self-Illumin/Diffuse");
     return m;
@@ -281,11 +282,14 @@ void BuildTraffic(GameObject& root, int kind, const KindMeshes& m) {
         &cars::AddPart(unit, "wheel-rear-right", m.wheel, m.data_material, rr).transform();
 
     GameObject& head = cars::AddPart(unit, "light-head", m.head, m.lamp_material);
-    GameObject& glow = cars::AddEmpty(head, "glow", m.head_light);
-    auto& light = glow.AddComponent<Light>(LightType::Point);
+    // One cone from the front, a little down onto the road before the car.
+    GameObject& glow = cars::AddEmpty(head, "glow", m.head_light, {4.0f, 0.0f, 0.0f});
+    auto& light = glow.AddComponent<Light>(LightType::Spot);
     light.color = Rgb8(255, 240, 200);
-    light.intensity = 1.6f;
-    light.range = 22.0f;
+    light.intensity = 1.4f;
+    light.range = 28.0f;
+    light.spotAngle = 70.0f;
+    light.innerSpotAngle = 30.0f;
     light.mount = &unit.transform();
     unit_traffic.light_head = &head;
     unit_traffic.light_marker = &cars::AddPart(unit, "light-marker", m.marker, m.lamp_material);

@@ -24,7 +24,13 @@ class Material {
     void SetShader(const Shader* shader);  // nullptr keeps the current one
 
     Color color = WHITE;         // alpha is not clamped: a transparent shader fades by it
-    Color emission{0, 0, 0, 1};  // extra light of its own (rgb), added by every lit shader
+    Color emission{0, 0, 0, 1};  // extra light of its own (rgb, linear), added by every lit shader
+    // How strongly a self-illuminated shader glows: its colour x texture x this, linear, on top
+    // of the light it gets. 0 leaves it lit like Diffuse (a dashboard around lit dials).
+    float illumination = 1.0f;
+    // Drawn pulled toward the eye by the depth buffer's own steps (glPolygonOffset): paint
+    // lying flat on a road stays on top at any distance.
+    bool decal = false;
 
     // Textures by property name; "_MainTex" is the main texture.
     void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
