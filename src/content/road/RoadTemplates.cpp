@@ -71,6 +71,8 @@ std::array<std::shared_ptr<Material>, road::LOOK_COUNT> MakeMaterials() {
             materials[i]->SetMainTexture(
                 MakeSpeckle(static_cast<std::uint32_t>(i + 1), STYLES[i].speckle));
     }
+    // The paint lies 6 mm over the asphalt, below the depth buffer's step far down the road.
+    materials[static_cast<std::size_t>(road::Look::PAINT)]->decal = true;
     return materials;
 }
 

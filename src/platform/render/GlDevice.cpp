@@ -174,7 +174,9 @@ void main() {
 }
 )";
 
-// STARS is a program of its own, for the night. Colours are linear.
+// STARS, MOON and SUN are compiled in only where they show: the stars at night, the moon
+// when it stands in view, the sun's disc and glow while it is not far below the horizon.
+// Colours are linear.
 constexpr const char* SKY_FS = R"(
 in vec3 v_ray;
 uniform vec3 u_zenith;
@@ -204,9 +206,11 @@ void main() {
     float up = dir.y;
     vec3 rgb = up >= 0.0 ? mix(u_horizon, u_zenith, sqrt(up))
                          : mix(u_horizon, u_ground, clamp(-up * 6.0, 0.0, 1.0));
+#ifdef SUN
     float s = dot(dir, u_sunDir);
     float s2 = max(s, 0.0) * max(s, 0.0), s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
     rgb += u_sunColor * (s16 * s16 * s16 * 0.35 + s4 * 0.04);  // glow and haze around the sun
+#endif
 #ifdef STARS
     if (up > 0.0) {
         // One star at most per cell, placed within it by its hash and drawn as a soft dot.
@@ -222,6 +226,7 @@ void main() {
     }
 #endif
     // The moon: a disc lit on the side that faces the sun, with a faint halo.
+#ifdef MOON
     float m = dot(dir, u_moonDir);
     if (m > 0.99 && up > -0.02) {
         vec3 q = (dir - u_moonDir * m) / MOON_RADIUS;
@@ -232,6 +237,7 @@ void main() {
         rgb = mix(rgb, u_moonColor.rgb * (0.03 + 0.97 * lit), disc);
         rgb += u_moonColor.rgb * (0.02 * u_moonColor.a * smoothstep(0.99, 1.0, m));
     }
+#endif
     // A drifting cloud layer, seen as a plane above.
     if (up > 0.0) {
         vec2 at = dir.xz / (up + 0.12) * 0.18 + u_cloud.xy;
@@ -239,9 +245,13 @@ void main() {
         float cover = smoothstep(1.0 - u_cloud.z, 1.2 - u_cloud.z * 0.6, n) * smoothstep(0.0, 0.2, up);
         vec3 cloud = mix(u_horizon * 0.9, u_cloudColor, smoothstep(0.35, 0.9, n));
         rgb = mix(rgb, cloud, cover);
+#ifdef SUN
         s *= 1.0 - cover;
+#endif
     }
+#ifdef SUN
     if (up > -0.02) rgb = mix(rgb, u_sunColor * 12.0, smoothstep(u_sunSize - 0.00003, u_sunSize, s));
+#endif
     o_color = vec4(Display(rgb), 1.0);
 }
 )";
@@ -476,12 +486,16 @@ void GlDevice::DrawWarmUps(RenderStats& stats) {
     glBindVertexArray(0);
 }
 
-const GlDevice::SkyProgram* GlDevice::SkyProgramFor(bool stars) {
-    SkyProgram& u = sky_programs_[stars ? 1 : 0];
+const GlDevice::SkyProgram* GlDevice::SkyProgramFor(int features) {
+    SkyProgram& u = sky_programs_.at(features);
     if (u.id || u.failed) return u.id ? &u : nullptr;
     std::string error;
+    std::string defines;
+    if (features & SKY_STARS) defines += "#define STARS\n";
+    if (features & SKY_MOON) defines += "#define MOON\n";
+    if (features & SKY_SUN) defines += "#define SUN\n";
     const std::string fragment = std::string(DISPLAY_FS) + SKY_FS;
-    u.id = LinkGlProgram(stars ? "#define STARS\n" : "", SKY_VS, fragment.c_str(), error);
+    u.id = LinkGlProgram(defines, SKY_VS, fragment.c_str(), error);
     if (!u.id) {
         u.failed = true;
         std::fprintf(stderr, "RENDER: sky: %s\n", error.c_str());
@@ -661,7 +675,17 @@ void GlDevice::DrawBackdrop(const Camera& camera, const SkyBackdrop& sky,
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    const SkyProgram* program = SkyProgramFor(sky.stars > 0.0f);
+    // The moon is drawn where it stands within the view's diagonal, with a margin for its disc.
+    const Vec3 forward = camera.transform().forward();
+    const float halfHeight = std::tan(glm::radians(camera.fieldOfView * 0.5f));
+    const float aspect = camera.aspect();
+    const float reach = std::atan(halfHeight * std::sqrt(1.0f + aspect * aspect)) + 0.05f;
+    const Vec3 moon = glm::normalize(sky.moonDirection);
+    const bool moonInView = moon.y > -0.03f && glm::dot(moon, forward) > std::cos(reach);
+    const bool sunShows = Vec3(sky.sunColor) != Vec3(0.0f);
+    const SkyProgram* program =
+        SkyProgramFor((sky.stars > 0.0f ? SKY_STARS : 0) | (moonInView ? SKY_MOON : 0) |
+                      (sunShows ? SKY_SUN : 0));
     if (!program) return;
     const SkyProgram& u = *program;
     glUseProgram(u.id);

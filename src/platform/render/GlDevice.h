@@ -126,7 +126,8 @@ class GlDevice {
     bool LinkMesh(int key, std::string& error);
     // The program of a variant, linked on first use; nullptr when it cannot be built.
     const Program* ProgramFor(int key);
-    const SkyProgram* SkyProgramFor(bool stars);
+    static constexpr int SKY_STARS = 1, SKY_MOON = 2, SKY_SUN = 4;  // the sky's variants
+    const SkyProgram* SkyProgramFor(int features);
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
     };
@@ -145,7 +146,7 @@ class GlDevice {
     void DrawWarmUps(RenderStats& stats);
 
     std::vector<Program> programs_;  // by VariantIndex; combinations no material uses stay 0
-    std::array<SkyProgram, 2> sky_programs_{};  // without and with stars
+    std::array<SkyProgram, 8> sky_programs_{};  // by SKY_ feature bits
     struct DepthProgram {
         GLuint id = 0;
         GLint model = -1, viewProj = -1;
