@@ -390,6 +390,27 @@ TEST(Renderer, SurfaceColoursAreLitInLinearTerms) {
     }
 }
 
+// Occlusion baked into the vertex colours scales the light in linear terms, and only on the
+// vertices from the one named on.
+TEST(Renderer, BakedOcclusionScalesTheLight) {
+    RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    DarkView(rs, Vec3(0, 0, -6));
+    rs.renderer->settings.ambientLight = rs.renderer->settings.ambientGround = WHITE;
+    MeshBuilder b;
+    b.Box(Vec3(1.0f), WHITE, Place(Vec3(-1.5f, 0, 0)));
+    const std::size_t second = b.vertexCount();
+    b.Box(Vec3(1.0f), WHITE, Place(Vec3(1.5f, 0, 0)));
+    b.Occlusion(second, [](const Vec3&, const Vec3&) { return 0.5f; });
+    GameObject& o = rs.scene->CreateObject("boxes");
+    o.AddComponent<MeshRenderer>(b.Build(), Material::Create("Diffuse", WHITE));
+    rs.scene->Frame(0.02f);
+    rs.renderer->DrawFrame();
+    auto px = rs.renderer->ReadPixels();
+    EXPECT_EQ(rs.Pixel(px, 160 - 36, 90)[1], 255);
+    EXPECT_NEAR(rs.Pixel(px, 160 + 36, 90)[1], Shown(0.5f), 2);
+}
+
 // Ambient light comes from the sky above and the ground below: a face takes the blend its
 // normal's height gives.
 TEST(Renderer, AmbientBlendsSkyAndGroundByTheNormal) {
