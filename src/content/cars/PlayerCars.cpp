@@ -107,7 +107,7 @@ struct HeadBeam {
     float pitch, angle, inner, range, intensity;
 };
 constexpr HeadBeam HEAD_BEAMS[] = {{"beam-dipped", 2.2f, 56.0f, 26.0f, 48.0f, 1.3f},
-                                   {"beam-full", 0.6f, 22.0f, 8.0f, 110.0f, 1.0f}};
+                                   {"beam-full", 0.6f, 22.0f, 8.0f, 85.0f, 1.0f}};
 // How brightly the lit head lamps and the instruments glow (linear, on top of their light).
 constexpr float LAMP_GLOW = 3.0f, DIAL_GLOW = 0.6f;
 

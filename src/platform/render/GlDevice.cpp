@@ -35,6 +35,21 @@ out vec4 v_color;
 uniform vec3 u_sunDir;
 out vec2 v_sun;  // the sun's n.l and the normal's height
 #endif
+#ifdef VARY
+uniform float u_variation;
+float Lattice(vec2 p) {
+    uvec2 q = uvec2(ivec2(p) + 65536);
+    uint h = (q.x * 1597334677u) ^ (q.y * 3812015801u);
+    h = (h ^ (h >> 16)) * 2246822519u;
+    return float((h ^ (h >> 13)) >> 8) * (1.0 / 16777216.0);
+}
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Lattice(i), Lattice(i + vec2(1.0, 0.0)), f.x),
+               mix(Lattice(i + vec2(0.0, 1.0)), Lattice(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+#endif
 invariant gl_Position;  // the depth pass and the shaded pass meet at the same depths
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
@@ -49,6 +64,11 @@ void main() {
     vec3 c = max(a_color.rgb, vec3(0.0));
     v_color = vec4(mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c)),
                    a_color.a);
+#ifdef VARY
+    // Patches some tens of metres across, with smaller ones within them.
+    float mottle = Noise(world.xz * (1.0 / 41.0)) * 0.65 + Noise(world.xz * (1.0 / 9.0)) * 0.35;
+    v_color.rgb *= 1.0 + u_variation * (mottle - 0.5) * 1.2;
+#endif
     gl_Position = u_viewProj * world;
 }
 )";
@@ -101,11 +121,16 @@ uniform vec4 u_pointDir[MAX_POINTS];       // xyz where a spot shines, w cosine 
 uniform vec3 u_cameraPos;
 uniform vec3 u_fog;  // end, 1 / (end - start), density
 uniform vec3 u_fogColor;
+uniform vec4 u_fade;  // linear colour, 1 / distance
 out vec4 o_color;
 void main() {
     vec4 albedo = u_color * v_color;
 #ifdef TEXTURED
     albedo *= texture(u_mainTex, v_uv);
+#endif
+#ifdef FADE
+    float far = clamp(length(v_world - u_cameraPos) * u_fade.w * (1.0 / 0.6) - (0.4 / 0.6), 0.0, 1.0);
+    albedo.rgb = mix(albedo.rgb, u_fade.rgb, far);
 #endif
 #ifdef TRANSPARENT
     if (albedo.a <= 0.0) discard;
@@ -174,8 +199,9 @@ void main() {
 }
 )";
 
-// STARS, MOON and SUN are compiled in only where they show: the stars at night, the moon
-// when it stands in view, the sun's disc and glow while it is not far below the horizon.
+// STARS, MOON, SUN and CLOUDS are compiled in only where they show: the stars at night, the
+// moon when it stands in view, the sun's disc and glow while it is not far below the
+// horizon, the clouds until the night is full (they are then too dark to tell).
 // Colours are linear.
 constexpr const char* SKY_FS = R"(
 in vec3 v_ray;
@@ -238,6 +264,7 @@ void main() {
         rgb += u_moonColor.rgb * (0.02 * u_moonColor.a * smoothstep(0.99, 1.0, m));
     }
 #endif
+#ifdef CLOUDS
     // A drifting cloud layer, seen as a plane above.
     if (up > 0.0) {
         vec2 at = dir.xz / (up + 0.12) * 0.18 + u_cloud.xy;
@@ -249,6 +276,7 @@ void main() {
         s *= 1.0 - cover;
 #endif
     }
+#endif
 #ifdef SUN
     if (up > -0.02) rgb = mix(rgb, u_sunColor * 12.0, smoothstep(u_sunSize - 0.00003, u_sunSize, s));
 #endif
@@ -315,11 +343,15 @@ int GlDevice::ProgramKey(const Material& material, int points, FogMode fog) {
         points = Light::MAX_POINT_LIGHTS;
     else if (points > 2)
         points = 4;
-    return VariantIndex(s.index(), textured, points, static_cast<int>(fog));
+    const int looks = (material.variation > 0.0f ? LOOK_VARY : 0) |
+                      (material.fadeDistance > 0.0f ? LOOK_FADE : 0);
+    return VariantIndex(s.index(), textured, points, static_cast<int>(fog), looks);
 }
 
-int GlDevice::VariantIndex(int shader, bool textured, int points, int fog) {
-    return ((shader * 2 + (textured ? 1 : 0)) * POINT_VARIANTS + points) * FOG_VARIANTS + fog;
+int GlDevice::VariantIndex(int shader, bool textured, int points, int fog, int looks) {
+    const int base = static_cast<int>(Shader::All().size()) * 2 * POINT_VARIANTS * FOG_VARIANTS;
+    return looks * base +
+           ((shader * 2 + (textured ? 1 : 0)) * POINT_VARIANTS + points) * FOG_VARIANTS + fog;
 }
 
 GlDevice::~GlDevice() {
@@ -348,9 +380,11 @@ bool GlDevice::Init(std::string& error) {
     // Programs are linked when a material first needs them: a level uses a few dozen of the
     // variants, and each linked program holds over a megabyte of the driver's memory. The
     // richest variant is linked now, so that a driver that cannot build them fails at once.
-    programs_.assign(Shader::All().size() * 2 * POINT_VARIANTS * FOG_VARIANTS, Program{});
+    programs_.assign(Shader::All().size() * 2 * POINT_VARIANTS * FOG_VARIANTS * LOOK_VARIANTS,
+                     Program{});
     const Shader& richest = *Shader::Find("Diffuse");
-    if (!LinkMesh(VariantIndex(richest.index(), true, POINT_VARIANTS - 1, 1), error)) return false;
+    if (!LinkMesh(VariantIndex(richest.index(), true, POINT_VARIANTS - 1, 1, 0), error))
+        return false;
     glGenVertexArrays(1, &empty_vao_);
     const Vertex corners[3] = {};
     const std::uint32_t order[3] = {0, 1, 2};
@@ -389,7 +423,9 @@ bool GlDevice::LinkMesh(int key, std::string& error) {
     const int fog = key % FOG_VARIANTS;
     const int points = key / FOG_VARIANTS % POINT_VARIANTS;
     const bool textured = key / (FOG_VARIANTS * POINT_VARIANTS) % 2 != 0;
-    const Shader& s = Shader::All()[key / (FOG_VARIANTS * POINT_VARIANTS * 2)];
+    const int base = static_cast<int>(Shader::All().size()) * 2 * POINT_VARIANTS * FOG_VARIANTS;
+    const int looks = key / base;
+    const Shader& s = Shader::All()[key % base / (FOG_VARIANTS * POINT_VARIANTS * 2)];
     std::string defines;
     if (s.model() == ShaderModel::Lit) defines += "#define LIT\n";
     // The sun's n.l is constant over a flat face, so found per vertex it is the same as per
@@ -400,6 +436,8 @@ bool GlDevice::LinkMesh(int key, std::string& error) {
     if (textured) defines += "#define TEXTURED\n";
     defines += "#define POINTS " + std::to_string(points) + "\n";
     defines += "#define FOG " + std::to_string(fog) + "\n";
+    if (looks & LOOK_VARY) defines += "#define VARY\n";
+    if (looks & LOOK_FADE) defines += "#define FADE\n";
     const std::string fragment = std::string(DISPLAY_FS) + MESH_FS;
     p.id = LinkGlProgram(defines, MESH_VS, fragment.c_str(), error);
     if (!p.id) {
@@ -423,6 +461,8 @@ bool GlDevice::LinkMesh(int key, std::string& error) {
     p.pointColor = loc("u_pointColor");
     p.pointDir = loc("u_pointDir");
     p.tone = loc("u_tone");
+    p.variation = loc("u_variation");
+    p.fade = loc("u_fade");
     p.cameraPos = loc("u_cameraPos");
     p.fog = loc("u_fog");
     p.fogColor = loc("u_fogColor");
@@ -494,6 +534,7 @@ const GlDevice::SkyProgram* GlDevice::SkyProgramFor(int features) {
     if (features & SKY_STARS) defines += "#define STARS\n";
     if (features & SKY_MOON) defines += "#define MOON\n";
     if (features & SKY_SUN) defines += "#define SUN\n";
+    if (features & SKY_CLOUDS) defines += "#define CLOUDS\n";
     const std::string fragment = std::string(DISPLAY_FS) + SKY_FS;
     u.id = LinkGlProgram(defines, SKY_VS, fragment.c_str(), error);
     if (!u.id) {
@@ -774,6 +815,10 @@ void GlDevice::DrawItems(std::span<const DrawItem> items, const Mat4& viewProj,
             glUniform4fv(p.color, 1, glm::value_ptr(color));
             Uniform(p.emission, Vec3(mat.emission));
             glUniform1f(p.illumination, mat.illumination);
+            glUniform1f(p.variation, mat.variation);
+            const Color fade = ToLinear(mat.fadeColor);
+            glUniform4f(p.fade, fade.r, fade.g, fade.b,
+                        mat.fadeDistance > 0.0f ? 1.0f / mat.fadeDistance : 0.0f);
             if (p.mainTex >= 0) {
                 GLuint tex = TextureFor(mat.mainTextureRaw());
                 if (tex != boundTexture) {

@@ -111,7 +111,7 @@ class GlDevice {
         bool failed = false;  // linking failed once; not tried again
         GLint model, viewProj, normalMat, color, emission, illumination, mainTex, sunDir, sunColor,
             ambient, ambientGround, pointPosRange, pointColor, pointDir, cameraPos, fog, fogColor,
-            tone;
+            tone, variation, fade;
     };
     struct SkyProgram {
         GLuint id = 0;
@@ -122,11 +122,12 @@ class GlDevice {
     static constexpr int POINT_VARIANTS = Light::MAX_POINT_LIGHTS + 1;
     static constexpr int CLOUD_SIZE = 128;  // texels along each side of the cloud noise
     static constexpr int FOG_VARIANTS = 3;  // FogMode Off, Linear, Exponential
-    static int VariantIndex(int shader, bool textured, int points, int fog);
+    static constexpr int LOOK_VARY = 1, LOOK_FADE = 2, LOOK_VARIANTS = 4;  // Material looks
+    static int VariantIndex(int shader, bool textured, int points, int fog, int looks);
     bool LinkMesh(int key, std::string& error);
     // The program of a variant, linked on first use; nullptr when it cannot be built.
     const Program* ProgramFor(int key);
-    static constexpr int SKY_STARS = 1, SKY_MOON = 2, SKY_SUN = 4;  // the sky's variants
+    static constexpr int SKY_STARS = 1, SKY_MOON = 2, SKY_SUN = 4, SKY_CLOUDS = 8;  // variants
     const SkyProgram* SkyProgramFor(int features);
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
@@ -146,7 +147,7 @@ class GlDevice {
     void DrawWarmUps(RenderStats& stats);
 
     std::vector<Program> programs_;  // by VariantIndex; combinations no material uses stay 0
-    std::array<SkyProgram, 8> sky_programs_{};  // by SKY_ feature bits
+    std::array<SkyProgram, 16> sky_programs_{};  // by SKY_ feature bits
     struct DepthProgram {
         GLuint id = 0;
         GLint model = -1, viewProj = -1;

@@ -31,6 +31,15 @@ class Material {
     // Drawn pulled toward the eye by the depth buffer's own steps (glPolygonOffset): paint
     // lying flat on a road stays on top at any distance.
     bool decal = false;
+    // Ground surfaces: a slow world-space variation of this strength (0..1) over the surface
+    // colour, so that a repeated texture does not show its repeats. Per vertex: vertices
+    // a few metres apart carry it.
+    float variation = 0.0f;
+    // Thin surfaces that break into fragments far away (lane marks): beyond 40 % of this
+    // distance the colour fades to fadeColor (a screen colour), reached at the distance.
+    // 0 fades nothing.
+    float fadeDistance = 0.0f;
+    Color fadeColor = BLACK;
 
     // Textures by property name; "_MainTex" is the main texture.
     void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
