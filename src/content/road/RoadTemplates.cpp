@@ -86,6 +86,7 @@ std::array<std::shared_ptr<Material>, road::LOOK_COUNT> MakeMaterials() {
     look(road::Look::PAINT).fadeColor = STYLES[static_cast<std::size_t>(road::Look::ASPHALT)].color;
     // The ground's slow patches of lighter and darker, over its repeated speckle.
     for (auto [l, strength] : GROUND_VARIATION) look(l).variation = strength;
+    look(road::Look::WATER).water = true;
     return materials;
 }
 

@@ -122,6 +122,7 @@ uniform vec3 u_cameraPos;
 uniform vec3 u_fog;  // end, 1 / (end - start), density
 uniform vec3 u_fogColor;
 uniform vec4 u_fade;  // linear colour, 1 / distance
+uniform float u_time;  // seconds, for the water's ripples
 out vec4 o_color;
 void main() {
     vec4 albedo = u_color * v_color;
@@ -164,6 +165,24 @@ void main() {
     vec3 light = vec3(1.0);
 #endif
     vec3 rgb = albedo.rgb * light + u_emission;
+#ifdef WATER
+    {
+        // Three ripples that cross each other, drifting; cosines only on the water's pixels.
+        vec2 p = v_world.xz;
+        float t = u_time;
+        vec2 slope = vec2(0.05, 0.02) * cos(dot(p, vec2(0.21, 0.13)) + t * 0.9) +
+                     vec2(-0.02, 0.04) * cos(dot(p, vec2(-0.17, 0.31)) + t * 1.3) +
+                     vec2(0.015, 0.015) * cos(dot(p, vec2(0.57, 0.49)) + t * 2.1);
+        vec3 wn = normalize(vec3(-slope.x, 1.0, -slope.y));
+        vec3 toEye = normalize(u_cameraPos - v_world);
+        float c = 1.0 - max(dot(wn, toEye), 0.0);
+        float c2 = c * c;
+        float fresnel = 0.02 + 0.98 * c2 * c2 * c;
+        float g = max(dot(reflect(-toEye, wn), u_sunDir), 0.0);
+        g *= g; g *= g; g *= g; g *= g; g *= g; g *= g; g *= g;  // g^128: a small sharp glint
+        rgb = mix(rgb, u_fogColor, fresnel) + u_sunColor * (g * 4.0);
+    }
+#endif
 #if FOG == 1
     rgb = mix(u_fogColor, rgb, clamp((u_fog.x - length(v_world - u_cameraPos)) * u_fog.y, 0.0, 1.0));
 #elif FOG == 2
@@ -344,7 +363,8 @@ int GlDevice::ProgramKey(const Material& material, int points, FogMode fog) {
     else if (points > 2)
         points = 4;
     const int looks = (material.variation > 0.0f ? LOOK_VARY : 0) |
-                      (material.fadeDistance > 0.0f ? LOOK_FADE : 0);
+                      (material.fadeDistance > 0.0f ? LOOK_FADE : 0) |
+                      (material.water && s.model() == ShaderModel::Lit ? LOOK_WATER : 0);
     return VariantIndex(s.index(), textured, points, static_cast<int>(fog), looks);
 }
 
@@ -438,6 +458,7 @@ bool GlDevice::LinkMesh(int key, std::string& error) {
     defines += "#define FOG " + std::to_string(fog) + "\n";
     if (looks & LOOK_VARY) defines += "#define VARY\n";
     if (looks & LOOK_FADE) defines += "#define FADE\n";
+    if (looks & LOOK_WATER) defines += "#define WATER\n";
     const std::string fragment = std::string(DISPLAY_FS) + MESH_FS;
     p.id = LinkGlProgram(defines, MESH_VS, fragment.c_str(), error);
     if (!p.id) {
@@ -463,6 +484,7 @@ bool GlDevice::LinkMesh(int key, std::string& error) {
     p.tone = loc("u_tone");
     p.variation = loc("u_variation");
     p.fade = loc("u_fade");
+    p.time = loc("u_time");
     p.cameraPos = loc("u_cameraPos");
     p.fog = loc("u_fog");
     p.fogColor = loc("u_fogColor");
@@ -797,6 +819,7 @@ void GlDevice::DrawItems(std::span<const DrawItem> items, const Mat4& viewProj,
             glUniform3f(p.fog, rs.fogEnd, 1.0f / std::max(rs.fogEnd - rs.fogStart, 1e-3f),
                         rs.fogDensity);
             Uniform(p.fogColor, Vec3(rs.fogColor));
+            glUniform1f(p.time, lighting.time);
         }
         glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
         glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));

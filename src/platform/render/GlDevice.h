@@ -57,6 +57,7 @@ struct FrameLighting {
     const RenderSettings* settings = nullptr;
     const SkyBackdrop* sky = nullptr;
     std::vector<PointLightData> points;
+    float time = 0.0f;  // seconds of game time, wrapped: what moves the water
 };
 
 class GlDevice {
@@ -111,7 +112,7 @@ class GlDevice {
         bool failed = false;  // linking failed once; not tried again
         GLint model, viewProj, normalMat, color, emission, illumination, mainTex, sunDir, sunColor,
             ambient, ambientGround, pointPosRange, pointColor, pointDir, cameraPos, fog, fogColor,
-            tone, variation, fade;
+            tone, variation, fade, time;
     };
     struct SkyProgram {
         GLuint id = 0;
@@ -122,7 +123,8 @@ class GlDevice {
     static constexpr int POINT_VARIANTS = Light::MAX_POINT_LIGHTS + 1;
     static constexpr int CLOUD_SIZE = 128;  // texels along each side of the cloud noise
     static constexpr int FOG_VARIANTS = 3;  // FogMode Off, Linear, Exponential
-    static constexpr int LOOK_VARY = 1, LOOK_FADE = 2, LOOK_VARIANTS = 4;  // Material looks
+    static constexpr int LOOK_VARY = 1, LOOK_FADE = 2, LOOK_WATER = 4;  // Material looks
+    static constexpr int LOOK_VARIANTS = 8;
     static int VariantIndex(int shader, bool textured, int points, int fog, int looks);
     bool LinkMesh(int key, std::string& error);
     // The program of a variant, linked on first use; nullptr when it cannot be built.

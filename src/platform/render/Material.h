@@ -40,6 +40,9 @@ class Material {
     // 0 fades nothing.
     float fadeDistance = 0.0f;
     Color fadeColor = BLACK;
+    // Open water: gentle moving ripples that mirror the sky more toward the horizon (a
+    // fresnel edge) and glint where they turn the sun's light to the eye.
+    bool water = false;
 
     // Textures by property name; "_MainTex" is the main texture.
     void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);

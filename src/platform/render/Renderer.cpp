@@ -398,6 +398,9 @@ void Renderer::DrawFrame() {
     FrameLighting& lighting = lists.lighting;
     lighting.settings = &settings;
     lighting.sky = &sky;
+    // Wrapped so that a float keeps its fraction in a long session; the ripples' jump at the
+    // wrap comes once an hour.
+    lighting.time = static_cast<float>(std::fmod(scene_.time.time, 3600.0));
     lighting.sunDirection = Vec3(0, 1, 0);
     lighting.sunColor = Vec3(0.0f);
     if (Light* s = sun()) {
