@@ -356,12 +356,14 @@ int GlDevice::ProgramKey(const Material& material, int points, FogMode fog) {
     const Shader& s = *material.shader();
     const bool textured = s.textured() && material.mainTextureRaw();
     if (s.model() != ShaderModel::Lit) points = 0;
-    // Counts above two share the variant for four or eight, the rest of it lit by nothing:
-    // fewer programs to link while lights come into range.
+    // Counts share the variant for two, four or eight, the rest of it lit by nothing: fewer
+    // programs to link, and to hold, while lights come into range.
     if (points > 4)
         points = Light::MAX_POINT_LIGHTS;
     else if (points > 2)
         points = 4;
+    else if (points > 0)
+        points = 2;
     const int looks = (material.variation > 0.0f ? LOOK_VARY : 0) |
                       (material.fadeDistance > 0.0f ? LOOK_FADE : 0) |
                       (material.water && s.model() == ShaderModel::Lit ? LOOK_WATER : 0);

@@ -215,13 +215,14 @@ void Renderer::Ready(const MeshRenderer& r, bool warm) {
     for (const auto& m : r.materials) {
         if (!m) continue;
         if (m->mainTextureRaw()) gl_->Upload(*m->mainTextureRaw());
-        // While lamps shine (at night) the variants for lights in range are readied too;
-        // by day they are left out, and the memory their programs would hold with them.
+        // While lamps shine (at night) the variants for two and four lights in range are
+        // readied too; by day they are left out, and the memory their programs would hold
+        // with them. The variant for eight, which few objects need, links when first drawn.
         const bool lamps = std::any_of(lights_.begin(), lights_.end(), [](const Light* l) {
             return l->type != LightType::Directional && !l->IsDestroyed();
         });
         auto ready = [&](FogMode fog) {
-            for (int points : {0, 1, 2, 4, Light::MAX_POINT_LIGHTS}) {
+            for (int points : {0, 2, 4}) {
                 if (points > 0 && !lamps) break;
                 if (warm)
                     gl_->Warm(*m, fog, points);
