@@ -307,7 +307,7 @@ void AddLitLamps(KindMeshes& m, const Frame& f) {
                  .Box({0.30f, 0.13f, 0.02f}, {-lamp_x, lamp_y, front}, LAMP_HEAD, UV_TRIM)
                  .Box({0.30f, 0.13f, 0.02f}, {lamp_x, lamp_y, front}, LAMP_HEAD, UV_TRIM)
                  .Build();
-    m.head_light = {0, lamp_y, f.zf + 3.0f};
+    m.head_light = {0, lamp_y, f.zf + 0.3f};
     m.head_halo =
         Halos({{-lamp_x, lamp_y, f.zf + 0.03f}, {lamp_x, lamp_y, f.zf + 0.03f}}, 0.9f, true);
     m.rear_halo =
@@ -390,6 +390,7 @@ KindMeshes BuildKind(int kind) {
     for (const Color& c : Palette(kind)) m.textures.push_back(cars::MakeSheet(c));
     m.frame_material = cars::MakeMaterial("Diffuse", WHITE, m.textures.front());
     m.lamp_material = cars::MakeMaterial("Self-Illumin/Diffuse", WHITE, m.textures.front());
+    m.lamp_material->illumination = 2.5f;  // lit lamps glow well above what lights them
     m.data_material = cars::MakeMaterial("Diffuse");
     m.sign_material = cars::MakeMaterial("Self-Illumin/Diffuse");
     return m;
@@ -440,11 +441,14 @@ void BuildTraffic(GameObject& root, int kind, const KindMeshes& m, const SharedL
         &cars::AddPart(unit, "wheel-rear-right", m.wheel, m.data_material, rr).transform();
 
     GameObject& head = cars::AddPart(unit, "light-head", m.head, m.lamp_material);
-    GameObject& glow = cars::AddEmpty(head, "glow", m.head_light);
-    auto& light = glow.AddComponent<Light>(LightType::Point);
+    // One cone from the front, a little down onto the road before the car.
+    GameObject& glow = cars::AddEmpty(head, "glow", m.head_light, {4.0f, 0.0f, 0.0f});
+    auto& light = glow.AddComponent<Light>(LightType::Spot);
     light.color = Rgb8(255, 240, 200);
-    light.intensity = 1.6f;
-    light.range = 22.0f;
+    light.intensity = 1.4f;
+    light.range = 28.0f;
+    light.spotAngle = 70.0f;
+    light.innerSpotAngle = 30.0f;
     light.mount = &unit.transform();
     cars::AddPart(head, "halo", m.head_halo, looks.head_halo);
     unit_traffic.light_head = &head;

@@ -125,6 +125,17 @@ const std::array<cars::CabinColors, 6> CABINS = {{
     {Rgb8(26, 26, 28), Rgb8(60, 44, 34), Rgb8(92, 66, 48)},        // G-class: tan leather
 }};
 
+// The head lights' cones: pitch down in degrees, full and inner angle, reach in metres.
+struct HeadBeam {
+    const char* name;
+    float pitch, angle, inner, range, intensity;
+};
+constexpr HeadBeam HEAD_BEAMS[] = {{"beam-dipped", 2.2f, 56.0f, 26.0f, 48.0f, 1.3f},
+                                   {"beam-full", 0.6f, 22.0f, 8.0f, 85.0f, 1.0f}};
+// How brightly the lit head lamps and the instruments glow (linear, on top of their light).
+constexpr float LAMP_GLOW = 3.0f, DIAL_GLOW = 0.6f;
+
+
 // [SECTION] Meshes of one kind
 
 struct KindParts {
@@ -348,7 +359,7 @@ void Lamps(const Model& m, const Frame& f, KindParts& k) {
                   .Box({0.28f, 0.13f, 0.02f}, {-lamp_x, lamp_y, f.zf + 0.005f}, LAMP, UV_TRIM)
                   .Box({0.28f, 0.13f, 0.02f}, {lamp_x, lamp_y, f.zf + 0.005f}, LAMP, UV_TRIM)
                   .Build();
-    k.lamp_light_at = {0, f.g + 1.0f, f.zf + 12.0f};  // out on the road, off the cabin
+    k.lamp_light_at = {0, lamp_y, f.zf + 0.3f};  // just before the lamps, between them
     k.mirror_at = {0, f.g + f.H + 0.05f, f.back - 0.1f};
 }
 
@@ -415,7 +426,14 @@ KindParts BuildKind(int kind) {
     if (kind == Constants::Auto::LADA_PRIORA) {
         k.digits = cars::MakeGearDigits();
         k.digit_material = cars::MakeMaterial("Self-Illumin/Diffuse", WHITE, k.digits[1]);
+        k.digit_material->illumination = DIAL_GLOW;
     }
+    k.lamp_material->illumination = LAMP_GLOW;
+    // With the lights on only the instruments glow; the dashboard and the cabin stay lit by
+    // what reaches them.
+    k.dashboard_material->illumination = 0.0f;
+    k.interior_material->illumination = 0.0f;
+    k.arrow_material->illumination = DIAL_GLOW;
     k.setup = Package(m, g);
     return k;
 }
@@ -458,12 +476,18 @@ void BuildPlayerCar(GameObject& root, int kind, const KindParts& k, const CarCli
     }
 
     GameObject& light = cars::AddPart(root, "light", k.lamps, k.lamp_material);
-    GameObject& beam = cars::AddEmpty(light, "beam", k.lamp_light_at);
-    auto& lamp = beam.AddComponent<Light>(LightType::Point);
-    lamp.color = Rgb8(255, 244, 220);
-    lamp.intensity = 2.2f;
-    lamp.range = 32.0f;
-    lamp.mount = &root.transform();
+    // Two cones from between the lamps: the dipped beam, wide and down onto the road ahead,
+    // and the full beam, narrow and far.
+    for (const HeadBeam& b : HEAD_BEAMS) {
+        GameObject& beam = cars::AddEmpty(light, b.name, k.lamp_light_at, {b.pitch, 0.0f, 0.0f});
+        auto& lamp = beam.AddComponent<Light>(LightType::Spot);
+        lamp.color = Rgb8(255, 244, 220);
+        lamp.intensity = b.intensity;
+        lamp.range = b.range;
+        lamp.spotAngle = b.angle;
+        lamp.innerSpotAngle = b.inner;
+        lamp.mount = &root.transform();
+    }
     light.SetActive(false);
     unit_auto.object_light = &light;
 

@@ -52,6 +52,13 @@ constexpr std::array<Color, road::LOOK_COUNT> STYLES = {{
     WHITE,                // SHADOW: a blended picture of its own
 }};
 
+// Metres at which the lane marks have faded into the asphalt.
+constexpr float PAINT_FADE = 160.0f;
+constexpr std::pair<road::Look, float> GROUND_VARIATION[] = {
+    {road::Look::ASPHALT, 0.2f}, {road::Look::SHOULDER, 0.35f}, {road::Look::GRASS, 0.45f},
+    {road::Look::STEPPE, 0.45f}, {road::Look::FIELD, 0.4f},     {road::Look::SOIL, 0.35f},
+    {road::Look::ROCK, 0.3f},    {road::Look::SAND, 0.3f}};
+
 // One shared material per look for every tile of every level.
 std::array<std::shared_ptr<Material>, road::LOOK_COUNT> MakeMaterials() {
     std::array<std::shared_ptr<Material>, road::LOOK_COUNT> materials;
@@ -70,6 +77,15 @@ std::array<std::shared_ptr<Material>, road::LOOK_COUNT> MakeMaterials() {
             materials[i]->SetMainTexture(
                 std::make_shared<Texture>(surface.width, surface.height, std::move(surface.rgba)));
     }
+    auto look = [&](road::Look l) -> Material& { return *materials[static_cast<std::size_t>(l)]; };
+    // The paint lies 6 mm over the asphalt, below the depth buffer's step far down the road;
+    // far away, where its lines are thinner than a pixel, it fades into the asphalt.
+    look(road::Look::PAINT).decal = true;
+    look(road::Look::PAINT).fadeDistance = PAINT_FADE;
+    look(road::Look::PAINT).fadeColor = STYLES[static_cast<std::size_t>(road::Look::ASPHALT)];
+    // The ground's slow patches of lighter and darker, over its repeated speckle.
+    for (auto [l, strength] : GROUND_VARIATION) look(l).variation = strength;
+    look(road::Look::WATER).water = true;
     return materials;
 }
 

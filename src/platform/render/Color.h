@@ -1,6 +1,9 @@
-// Color: linear RGBA as four floats; .r .g .b .a name the channels.
+// Color: RGBA as four floats; .r .g .b .a name the channels. Surface colours (materials,
+// vertices, textures) are written as on screen, in sRGB; light colours and intensities are
+// linear. The renderer lights in linear terms and encodes the result for the screen.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
 
@@ -15,6 +18,18 @@ inline constexpr Color CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
 // A colour from 8-bit channels, for content written as hex values.
 constexpr Color Rgb8(int r, int g, int b, int a = 255) {
     return Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+}
+
+// The exact sRGB curves of one channel (not a power-law approximation).
+inline float SrgbToLinear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+inline float LinearToSrgb(float c) {
+    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+}
+// A screen colour in linear terms; alpha is kept.
+inline Color ToLinear(const Color& c) {
+    return Color(SrgbToLinear(c.r), SrgbToLinear(c.g), SrgbToLinear(c.b), c.a);
 }
 
 // A channel of 0..1 (clamped) as 8 bits, to the nearest with halves up as std::lround has it,

@@ -8,6 +8,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Noise.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 
@@ -32,7 +33,22 @@ out vec2 v_uv;
 out vec4 v_color;
 #ifdef SUN_PER_VERTEX
 uniform vec3 u_sunDir;
-out float v_sun;
+out vec2 v_sun;  // the sun's n.l and the normal's height
+#endif
+#ifdef VARY
+uniform float u_variation;
+float Lattice(vec2 p) {
+    uvec2 q = uvec2(ivec2(p) + 65536);
+    uint h = (q.x * 1597334677u) ^ (q.y * 3812015801u);
+    h = (h ^ (h >> 16)) * 2246822519u;
+    return float((h ^ (h >> 13)) >> 8) * (1.0 / 16777216.0);
+}
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Lattice(i), Lattice(i + vec2(1.0, 0.0)), f.x),
+               mix(Lattice(i + vec2(0.0, 1.0)), Lattice(i + vec2(1.0, 1.0)), f.x), f.y);
+}
 #endif
 invariant gl_Position;  // the depth pass and the shaded pass meet at the same depths
 void main() {
@@ -40,73 +56,142 @@ void main() {
     v_world = world.xyz;
     v_normal = u_normalMat * a_normal;
 #ifdef SUN_PER_VERTEX
-    v_sun = dot(normalize(v_normal), u_sunDir);
+    vec3 n = normalize(v_normal);
+    v_sun = vec2(dot(n, u_sunDir), n.y);
 #endif
     v_uv = a_uv;
-    v_color = a_color;
+    // Vertex colours are screen colours like the textures they tint: decoded once per vertex.
+    vec3 c = max(a_color.rgb, vec3(0.0));
+    v_color = vec4(mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c)),
+                   a_color.a);
+#ifdef VARY
+    // Patches some tens of metres across, with smaller ones within them.
+    float mottle = Noise(world.xz * (1.0 / 41.0)) * 0.65 + Noise(world.xz * (1.0 / 9.0)) * 0.35;
+    v_color.rgb *= 1.0 + u_variation * (mottle - 0.5) * 1.2;
+#endif
     gl_Position = u_viewProj * world;
 }
 )";
 
-// POINTS (0..4) and FOG (0 off, 1 linear, 2 exponential) are fixed per program: llvmpipe
+// The picture's last step, shared by every program that draws the 3-D view: exposure, the
+// filmic curve (a fitted ACES curve: a toe, a straight middle and a shoulder that nears white
+// without clipping) and the sRGB encoding, since no sRGB framebuffer is assumed. The curve's
+// power part is a polynomial in the square root, within 0.09 of an 8-bit step of the exact
+// curve everywhere: pow() costs a software rasteriser a tenth of the frame.
+constexpr const char* DISPLAY_FS = R"(
+uniform vec2 u_tone;  // exposure, 1 with the filmic curve or 0 clamped
+vec3 Encode(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    vec3 s = sqrt(c);
+    vec3 curve = -0.0401027676 + s * (1.5178195111 + s * (-1.4019970158 + s * (2.0299001439 +
+                 s * (-1.6220318601 + s * 0.5167383483))));
+    return mix(c * 12.92, curve, step(0.0031308, c));
+}
+vec3 Display(vec3 c) {
+    c *= u_tone.x;
+    vec3 filmic = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);
+    return Encode(mix(c, filmic, u_tone.y));
+}
+)";
+
+// POINTS (0..8) and FOG (0 off, 1 linear, 2 exponential) are fixed per program: llvmpipe
 // runs a loop or branch body under a mask even when a uniform would skip it for every pixel,
-// so the work a frame does not need is compiled out instead.
+// so the work a frame does not need is compiled out instead. Lighting is linear: colours
+// arrive decoded (textures by the sampler, vertex colours above, uniforms on the CPU).
 constexpr const char* MESH_FS = R"(
-const int MAX_POINTS = 4;
+const int MAX_POINTS = 8;
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 #ifdef SUN_PER_VERTEX
-in float v_sun;
+in vec2 v_sun;
 #endif
 uniform vec4 u_color;
 uniform vec3 u_emission;
+uniform float u_illumination;
 uniform sampler2D u_mainTex;
 uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
-uniform vec3 u_ambient;
+uniform vec3 u_ambient;        // from the sky, above
+uniform vec3 u_ambientGround;  // from the ground, below
 uniform vec4 u_pointPosRange[MAX_POINTS];  // xyz position, w 1 / range
-uniform vec3 u_pointColor[MAX_POINTS];
+uniform vec4 u_pointColor[MAX_POINTS];     // rgb colour x intensity, w 1 / the cone's soft band
+uniform vec4 u_pointDir[MAX_POINTS];       // xyz where a spot shines, w cosine of its edge
 uniform vec3 u_cameraPos;
 uniform vec3 u_fog;  // end, 1 / (end - start), density
 uniform vec3 u_fogColor;
+uniform vec4 u_fade;  // linear colour, 1 / distance
+uniform float u_time;  // seconds, for the water's ripples
 out vec4 o_color;
 void main() {
     vec4 albedo = u_color * v_color;
 #ifdef TEXTURED
     albedo *= texture(u_mainTex, v_uv);
 #endif
+#ifdef FADE
+    float far = clamp(length(v_world - u_cameraPos) * u_fade.w * (1.0 / 0.6) - (0.4 / 0.6), 0.0, 1.0);
+    albedo.rgb = mix(albedo.rgb, u_fade.rgb, far);
+#endif
 #ifdef TRANSPARENT
     if (albedo.a <= 0.0) discard;
 #endif
 #ifdef SUN_PER_VERTEX
-    vec3 light = u_ambient + u_sunColor * max(gl_FrontFacing ? v_sun : -v_sun, 0.0);
+    float up = gl_FrontFacing ? v_sun.y : -v_sun.y;
+    vec3 light = mix(u_ambientGround, u_ambient, up * 0.5 + 0.5) +
+                 u_sunColor * max(gl_FrontFacing ? v_sun.x : -v_sun.x, 0.0);
 #elif defined(LIT)
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
-    vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDir), 0.0);
+    vec3 light = mix(u_ambientGround, u_ambient, n.y * 0.5 + 0.5) +
+                 u_sunColor * max(dot(n, u_sunDir), 0.0);
     for (int i = 0; i < POINTS; ++i) {
         vec3 d = u_pointPosRange[i].xyz - v_world;
         float dist2 = dot(d, d);
         float inv = inversesqrt(dist2 + 1e-12);
         float k = clamp(1.0 - dist2 * inv * u_pointPosRange[i].w, 0.0, 1.0);
-        float facing = max(dot(n, d) * inv, 0.0) * 0.75 + 0.25;
-        light += u_pointColor[i] * (k * k * facing);
+        float facing = max(dot(n, d) * inv, 0.0) * 0.8 + 0.2;
+        // A point light has no direction and an edge below -1: it shines every way.
+        float cone = clamp((-dot(u_pointDir[i].xyz, d) * inv - u_pointDir[i].w) * u_pointColor[i].w,
+                           0.0, 1.0);
+        light += u_pointColor[i].rgb * (k * k * facing * cone * cone);
     }
 #endif
 #ifdef LIT
 #ifdef SELF_ILLUMIN
-    light = max(light, vec3(1.0));
+    light += vec3(u_illumination);
 #endif
 #else
     vec3 light = vec3(1.0);
 #endif
     vec3 rgb = albedo.rgb * light + u_emission;
+#ifdef WATER
+    {
+        // Three ripples that cross each other, drifting; cosines only on the water's pixels.
+        vec2 p = v_world.xz;
+        float t = u_time;
+        vec2 slope = vec2(0.05, 0.02) * cos(dot(p, vec2(0.21, 0.13)) + t * 0.9) +
+                     vec2(-0.02, 0.04) * cos(dot(p, vec2(-0.17, 0.31)) + t * 1.3) +
+                     vec2(0.015, 0.015) * cos(dot(p, vec2(0.57, 0.49)) + t * 2.1);
+        vec3 wn = normalize(vec3(-slope.x, 1.0, -slope.y));
+        vec3 toEye = normalize(u_cameraPos - v_world);
+        float c = 1.0 - max(dot(wn, toEye), 0.0);
+        float c2 = c * c;
+        float fresnel = 0.02 + 0.98 * c2 * c2 * c;
+        float g = max(dot(reflect(-toEye, wn), u_sunDir), 0.0);
+        g *= g; g *= g; g *= g; g *= g; g *= g; g *= g; g *= g;  // g^128: a small sharp glint
+        rgb = mix(rgb, u_fogColor, fresnel) + u_sunColor * (g * 4.0);
+    }
+#endif
 #if FOG == 1
     rgb = mix(u_fogColor, rgb, clamp((u_fog.x - length(v_world - u_cameraPos)) * u_fog.y, 0.0, 1.0));
 #elif FOG == 2
     rgb = mix(u_fogColor, rgb, exp(-u_fog.z * length(v_world - u_cameraPos)));
+#endif
+#ifdef LIT
+    rgb = Display(rgb);
+#else
+    rgb = Encode(rgb);  // unlit pictures show as drawn
 #endif
 #ifdef TRANSPARENT
     o_color = vec4(rgb, albedo.a);
@@ -133,7 +218,10 @@ void main() {
 }
 )";
 
-// STARS is a program of its own, for the night.
+// STARS, MOON, SUN and CLOUDS are compiled in only where they show: the stars at night, the
+// moon when it stands in view, the sun's disc and glow while it is not far below the
+// horizon, the clouds until the night is full (they are then too dark to tell).
+// Colours are linear.
 constexpr const char* SKY_FS = R"(
 in vec3 v_ray;
 uniform vec3 u_zenith;
@@ -145,35 +233,114 @@ uniform float u_sunSize;
 uniform vec3 u_moonDir;
 uniform vec4 u_moonColor;  // rgb, lit fraction
 uniform float u_stars;
+uniform sampler2D u_clouds;  // a tiling noise in red
+uniform vec4 u_cloud;        // xy drift, z cover, w 0
+uniform vec3 u_cloudColor;
 out vec4 o_color;
 // An integer hash of the star cell: a software rasteriser runs sin() as a long polynomial on
 // every pixel of the night sky, and integer multiplies cost a fraction of it.
-float Hash(vec3 p) {
+uint Hash(vec3 p) {
     uvec3 q = uvec3(ivec3(p) + 1024);
     uint h = (q.x * 1597334677u) ^ (q.y * 3812015801u) ^ (q.z * 2798796415u);
     h = (h ^ (h >> 16)) * 2246822519u;
-    h ^= h >> 13;
-    return float(h >> 8) * (1.0 / 16777216.0);
+    return h ^ (h >> 13);
 }
+const float MOON_RADIUS = 0.0175;  // sine of its drawn angular radius, about 1 degree
 void main() {
     vec3 dir = normalize(v_ray);
     float up = dir.y;
     vec3 rgb = up >= 0.0 ? mix(u_horizon, u_zenith, sqrt(up))
                          : mix(u_horizon, u_ground, clamp(-up * 6.0, 0.0, 1.0));
+#ifdef SUN
     float s = dot(dir, u_sunDir);
     float s2 = max(s, 0.0) * max(s, 0.0), s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
-    rgb += u_sunColor * (s16 * s16 * s16) * 0.35;  // glow around the sun: s^48
-    if (s > u_sunSize && up > -0.02) rgb = max(rgb, u_sunColor * 1.4);
-    float m = dot(dir, u_moonDir);
-    if (m > 0.99985 && up > -0.02) rgb = mix(rgb, u_moonColor.rgb, 0.25 + 0.75 * u_moonColor.a);
+    rgb += u_sunColor * (s16 * s16 * s16 * 0.35 + s4 * 0.04);  // glow and haze around the sun
+#endif
 #ifdef STARS
     if (up > 0.0) {
-        vec3 cell = floor(dir * 260.0);
-        float h = Hash(cell);
-        if (h > 0.9975) rgb += vec3(u_stars * (h - 0.9975) * 400.0 * smoothstep(0.0, 0.15, up));
+        // One star at most per cell, placed within it by its hash and drawn as a soft dot.
+        vec3 p = dir * 260.0;
+        vec3 cell = floor(p);
+        uint h = Hash(cell);
+        float bright = float(h >> 8) * (1.0 / 16777216.0);
+        vec3 at = cell + 0.25 + 0.5 * vec3(uvec3(h, h >> 3, h >> 6) & 7u) / 7.0;
+        vec3 off = p - at;
+        float d2 = dot(off, off) - dot(off, dir) * dot(off, dir);
+        float star = step(0.9965, bright) * (bright - 0.9965) * 290.0 * exp2(-d2 * 40.0);
+        rgb += vec3(u_stars * star * smoothstep(0.0, 0.15, up));
     }
 #endif
-    o_color = vec4(rgb, 1.0);
+    // The moon: a disc lit on the side that faces the sun, with a faint halo.
+#ifdef MOON
+    float m = dot(dir, u_moonDir);
+    if (m > 0.99 && up > -0.02) {
+        vec3 q = (dir - u_moonDir * m) / MOON_RADIUS;
+        float r2 = dot(q, q);
+        vec3 normal = q - u_moonDir * sqrt(max(1.0 - r2, 0.0));
+        float lit = smoothstep(-0.05, 0.1, dot(normal, u_sunDir));
+        float disc = 1.0 - smoothstep(0.85, 1.0, r2);
+        rgb = mix(rgb, u_moonColor.rgb * (0.03 + 0.97 * lit), disc);
+        rgb += u_moonColor.rgb * (0.02 * u_moonColor.a * smoothstep(0.99, 1.0, m));
+    }
+#endif
+#ifdef CLOUDS
+    // A drifting cloud layer, seen as a plane above.
+    if (up > 0.0) {
+        vec2 at = dir.xz / (up + 0.12) * 0.18 + u_cloud.xy;
+        float n = texture(u_clouds, at).r;
+        float cover = smoothstep(1.0 - u_cloud.z, 1.2 - u_cloud.z * 0.6, n) * smoothstep(0.0, 0.2, up);
+        vec3 cloud = mix(u_horizon * 0.9, u_cloudColor, smoothstep(0.35, 0.9, n));
+        rgb = mix(rgb, cloud, cover);
+#ifdef SUN
+        s *= 1.0 - cover;
+#endif
+    }
+#endif
+#ifdef SUN
+    if (up > -0.02) rgb = mix(rgb, u_sunColor * 12.0, smoothstep(u_sunSize - 0.00003, u_sunSize, s));
+#endif
+    o_color = vec4(Display(rgb), 1.0);
+}
+)";
+
+// The anti-aliasing pass over the 3-D view, from its picture into the window: where the
+// brightness changes across an edge, the pixel is blended along the edge's direction. The
+// picture is sampled between texels, so each read averages four.
+constexpr const char* POST_VS = R"(
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* FXAA_FS = R"(
+uniform sampler2D u_image;
+uniform vec2 u_texel;  // 1 / size
+out vec4 o_color;
+const float REDUCE_MIN = 1.0 / 128.0;
+const float REDUCE_MUL = 1.0 / 8.0;
+const float SPAN_MAX = 8.0;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 uv = gl_FragCoord.xy * u_texel;
+    vec3 m = texture(u_image, uv).rgb;
+    float nw = Luma(texture(u_image, uv + vec2(-0.5, 0.5) * u_texel).rgb);
+    float ne = Luma(texture(u_image, uv + vec2(0.5, 0.5) * u_texel).rgb);
+    float sw = Luma(texture(u_image, uv + vec2(-0.5, -0.5) * u_texel).rgb);
+    float se = Luma(texture(u_image, uv + vec2(0.5, -0.5) * u_texel).rgb);
+    float lm = Luma(m);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * (0.25 * REDUCE_MUL), REDUCE_MIN);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, -SPAN_MAX, SPAN_MAX) * u_texel;
+    vec3 a = 0.5 * (texture(u_image, uv - dir * (1.0 / 6.0)).rgb +
+                    texture(u_image, uv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(u_image, uv - dir * 0.5).rgb +
+                               texture(u_image, uv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    o_color = vec4((lb < lo || lb > hi) ? a : b, 1.0);
 }
 )";
 
@@ -189,11 +356,24 @@ int GlDevice::ProgramKey(const Material& material, int points, FogMode fog) {
     const Shader& s = *material.shader();
     const bool textured = s.textured() && material.mainTextureRaw();
     if (s.model() != ShaderModel::Lit) points = 0;
-    return VariantIndex(s.index(), textured, points, static_cast<int>(fog));
+    // Counts share the variant for two, four or eight, the rest of it lit by nothing: fewer
+    // programs to link, and to hold, while lights come into range.
+    if (points > 4)
+        points = Light::MAX_POINT_LIGHTS;
+    else if (points > 2)
+        points = 4;
+    else if (points > 0)
+        points = 2;
+    const int looks = (material.variation > 0.0f ? LOOK_VARY : 0) |
+                      (material.fadeDistance > 0.0f ? LOOK_FADE : 0) |
+                      (material.water && s.model() == ShaderModel::Lit ? LOOK_WATER : 0);
+    return VariantIndex(s.index(), textured, points, static_cast<int>(fog), looks);
 }
 
-int GlDevice::VariantIndex(int shader, bool textured, int points, int fog) {
-    return ((shader * 2 + (textured ? 1 : 0)) * POINT_VARIANTS + points) * FOG_VARIANTS + fog;
+int GlDevice::VariantIndex(int shader, bool textured, int points, int fog, int looks) {
+    const int base = static_cast<int>(Shader::All().size()) * 2 * POINT_VARIANTS * FOG_VARIANTS;
+    return looks * base +
+           ((shader * 2 + (textured ? 1 : 0)) * POINT_VARIANTS + points) * FOG_VARIANTS + fog;
 }
 
 GlDevice::~GlDevice() {
@@ -204,6 +384,9 @@ GlDevice::~GlDevice() {
     if (depth_program_.id) glDeleteProgram(depth_program_.id);
     if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
     if (white_texture_) glDeleteTextures(1, &white_texture_);
+    if (cloud_texture_) glDeleteTextures(1, &cloud_texture_);
+    ReleaseTarget();
+    if (fxaa_.id) glDeleteProgram(fxaa_.id);
     auto release = [](const GpuMesh& m) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -219,9 +402,11 @@ bool GlDevice::Init(std::string& error) {
     // Programs are linked when a material first needs them: a level uses a few dozen of the
     // variants, and each linked program holds over a megabyte of the driver's memory. The
     // richest variant is linked now, so that a driver that cannot build them fails at once.
-    programs_.assign(Shader::All().size() * 2 * POINT_VARIANTS * FOG_VARIANTS, Program{});
+    programs_.assign(Shader::All().size() * 2 * POINT_VARIANTS * FOG_VARIANTS * LOOK_VARIANTS,
+                     Program{});
     const Shader& richest = *Shader::Find("Diffuse");
-    if (!LinkMesh(VariantIndex(richest.index(), true, POINT_VARIANTS - 1, 1), error)) return false;
+    if (!LinkMesh(VariantIndex(richest.index(), true, POINT_VARIANTS - 1, 1, 0), error))
+        return false;
     glGenVertexArrays(1, &empty_vao_);
     const Vertex corners[3] = {};
     const std::uint32_t order[3] = {0, 1, 2};
@@ -237,6 +422,16 @@ bool GlDevice::Init(std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    const std::vector<std::uint8_t> noise = TilingNoise(CLOUD_SIZE, 7);
+    glGenTextures(1, &cloud_texture_);
+    glBindTexture(GL_TEXTURE_2D, cloud_texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, CLOUD_SIZE, CLOUD_SIZE, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 noise.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         error = "GL error " + std::to_string(err) + " while setting up";
@@ -250,7 +445,9 @@ bool GlDevice::LinkMesh(int key, std::string& error) {
     const int fog = key % FOG_VARIANTS;
     const int points = key / FOG_VARIANTS % POINT_VARIANTS;
     const bool textured = key / (FOG_VARIANTS * POINT_VARIANTS) % 2 != 0;
-    const Shader& s = Shader::All()[key / (FOG_VARIANTS * POINT_VARIANTS * 2)];
+    const int base = static_cast<int>(Shader::All().size()) * 2 * POINT_VARIANTS * FOG_VARIANTS;
+    const int looks = key / base;
+    const Shader& s = Shader::All()[key % base / (FOG_VARIANTS * POINT_VARIANTS * 2)];
     std::string defines;
     if (s.model() == ShaderModel::Lit) defines += "#define LIT\n";
     // The sun's n.l is constant over a flat face, so found per vertex it is the same as per
@@ -261,7 +458,11 @@ bool GlDevice::LinkMesh(int key, std::string& error) {
     if (textured) defines += "#define TEXTURED\n";
     defines += "#define POINTS " + std::to_string(points) + "\n";
     defines += "#define FOG " + std::to_string(fog) + "\n";
-    p.id = LinkGlProgram(defines, MESH_VS, MESH_FS, error);
+    if (looks & LOOK_VARY) defines += "#define VARY\n";
+    if (looks & LOOK_FADE) defines += "#define FADE\n";
+    if (looks & LOOK_WATER) defines += "#define WATER\n";
+    const std::string fragment = std::string(DISPLAY_FS) + MESH_FS;
+    p.id = LinkGlProgram(defines, MESH_VS, fragment.c_str(), error);
     if (!p.id) {
         p.failed = true;
         error = s.name() + ": " + error;
@@ -273,12 +474,19 @@ bool GlDevice::LinkMesh(int key, std::string& error) {
     p.normalMat = loc("u_normalMat");
     p.color = loc("u_color");
     p.emission = loc("u_emission");
+    p.illumination = loc("u_illumination");
     p.mainTex = loc("u_mainTex");
     p.sunDir = loc("u_sunDir");
     p.sunColor = loc("u_sunColor");
     p.ambient = loc("u_ambient");
+    p.ambientGround = loc("u_ambientGround");
     p.pointPosRange = loc("u_pointPosRange");
     p.pointColor = loc("u_pointColor");
+    p.pointDir = loc("u_pointDir");
+    p.tone = loc("u_tone");
+    p.variation = loc("u_variation");
+    p.fade = loc("u_fade");
+    p.time = loc("u_time");
     p.cameraPos = loc("u_cameraPos");
     p.fog = loc("u_fog");
     p.fogColor = loc("u_fogColor");
@@ -296,14 +504,12 @@ const GlDevice::Program* GlDevice::ProgramFor(int key) {
     return p.id ? &p : nullptr;
 }
 
-void GlDevice::Prepare(const Material& material, FogMode fog) {
-    // Lit by no point light, as everything is by day; the variants for lights at night are
-    // linked when first drawn, and a day's level does not hold them.
-    ProgramFor(ProgramKey(material, 0, fog));
+void GlDevice::Prepare(const Material& material, FogMode fog, int points) {
+    ProgramFor(ProgramKey(material, points, fog));
 }
 
-void GlDevice::Warm(const Material& material, FogMode fog) {
-    const int key = ProgramKey(material, 0, fog);
+void GlDevice::Warm(const Material& material, FogMode fog, int points) {
+    const int key = ProgramKey(material, points, fog);
     const Program* p = ProgramFor(key);
     if (!p) return;
     // Bound as DrawItems binds it: only a program that samples has a texture.
@@ -344,11 +550,17 @@ void GlDevice::DrawWarmUps(RenderStats& stats) {
     glBindVertexArray(0);
 }
 
-const GlDevice::SkyProgram* GlDevice::SkyProgramFor(bool stars) {
-    SkyProgram& u = sky_programs_[stars ? 1 : 0];
+const GlDevice::SkyProgram* GlDevice::SkyProgramFor(int features) {
+    SkyProgram& u = sky_programs_.at(features);
     if (u.id || u.failed) return u.id ? &u : nullptr;
     std::string error;
-    u.id = LinkGlProgram(stars ? "#define STARS\n" : "", SKY_VS, SKY_FS, error);
+    std::string defines;
+    if (features & SKY_STARS) defines += "#define STARS\n";
+    if (features & SKY_MOON) defines += "#define MOON\n";
+    if (features & SKY_SUN) defines += "#define SUN\n";
+    if (features & SKY_CLOUDS) defines += "#define CLOUDS\n";
+    const std::string fragment = std::string(DISPLAY_FS) + SKY_FS;
+    u.id = LinkGlProgram(defines, SKY_VS, fragment.c_str(), error);
     if (!u.id) {
         u.failed = true;
         std::fprintf(stderr, "RENDER: sky: %s\n", error.c_str());
@@ -366,6 +578,12 @@ const GlDevice::SkyProgram* GlDevice::SkyProgramFor(bool stars) {
     u.moonDir = sloc("u_moonDir");
     u.moonColor = sloc("u_moonColor");
     u.stars = sloc("u_stars");
+    u.clouds = sloc("u_clouds");
+    u.cloud = sloc("u_cloud");
+    u.cloudColor = sloc("u_cloudColor");
+    u.tone = sloc("u_tone");
+    glUseProgram(u.id);
+    glUniform1i(u.clouds, 0);
     return &u;
 }
 
@@ -424,7 +642,9 @@ GLuint GlDevice::TextureFor(const Texture* texture) {
         std::copy_n(texture->pixels().data() + (h - 1 - y) * row, row, flipped.data() + y * row);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    // Pictures hold screen colours: the sampler decodes them to linear, before filtering.
+    glTexImage2D(GL_TEXTURE_2D, 0, texture->srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, flipped.data());
     const FilterMode filter = texture->filterMode;
     const bool mip = filter == FilterMode::Mipmapped || filter == FilterMode::Trilinear;
     if (mip) glGenerateMipmap(GL_TEXTURE_2D);
@@ -442,7 +662,11 @@ GLuint GlDevice::TextureFor(const Texture* texture) {
 
 // [SECTION] Drawing
 
-void GlDevice::BeginFrame(Size drawable, bool clearColor, RenderStats& stats) {
+void GlDevice::BeginFrame(Size drawable, bool clearColor, bool antialias, RenderStats& stats) {
+    // The 3-D view goes into a picture of its own when it is smoothed after: bound before
+    // the warm-up draws, so that the driver builds its code for the same target.
+    view_target_ = antialias && ViewTarget(drawable) ? target_.fbo : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, view_target_);
     DrawWarmUps(stats);  // their triangle covers no pixel: nothing of them shows
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawable.width, drawable.height);
@@ -494,7 +718,8 @@ void GlDevice::DrawCamera(const Camera& camera, const Rect& px, const FrameLight
     }
     DrawItems(opaque.subspan(nearCount), viewProj, cameraPos, lighting, stats);
     // The sky after the opaque surfaces, so that the pixels they cover are not shaded twice.
-    if (camera.clearFlags == ClearFlags::Skybox) DrawBackdrop(camera, *lighting.sky);
+    if (camera.clearFlags == ClearFlags::Skybox)
+        DrawBackdrop(camera, *lighting.sky, *lighting.settings);
     // Transparent surfaces: blended, both sides, not writing depth.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -507,13 +732,25 @@ void GlDevice::DrawCamera(const Camera& camera, const Rect& px, const FrameLight
     ++stats.cameras;
 }
 
-void GlDevice::DrawBackdrop(const Camera& camera, const SkyBackdrop& sky) {
+void GlDevice::DrawBackdrop(const Camera& camera, const SkyBackdrop& sky,
+                            const RenderSettings& settings) {
+    const Vec2 tone(settings.exposure, settings.toneMapping ? 1.0f : 0.0f);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    const SkyProgram* program = SkyProgramFor(sky.stars > 0.0f);
+    // The moon is drawn where it stands within the view's diagonal, with a margin for its disc.
+    const Vec3 forward = camera.transform().forward();
+    const float halfHeight = std::tan(glm::radians(camera.fieldOfView * 0.5f));
+    const float aspect = camera.aspect();
+    const float reach = std::atan(halfHeight * std::sqrt(1.0f + aspect * aspect)) + 0.05f;
+    const Vec3 moon = glm::normalize(sky.moonDirection);
+    const bool moonInView = moon.y > -0.03f && glm::dot(moon, forward) > std::cos(reach);
+    const bool sunShows = Vec3(sky.sunColor) != Vec3(0.0f);
+    const SkyProgram* program =
+        SkyProgramFor((sky.stars > 0.0f ? SKY_STARS : 0) | (moonInView ? SKY_MOON : 0) |
+                      (sunShows ? SKY_SUN : 0));
     if (!program) return;
     const SkyProgram& u = *program;
     glUseProgram(u.id);
@@ -529,6 +766,11 @@ void GlDevice::DrawBackdrop(const Camera& camera, const SkyBackdrop& sky) {
     Uniform(u.moonDir, glm::normalize(sky.moonDirection));
     glUniform4f(u.moonColor, sky.moonColor.r, sky.moonColor.g, sky.moonColor.b, sky.moonPhase);
     glUniform1f(u.stars, sky.stars);
+    glUniform4f(u.cloud, sky.cloudOffset.x, sky.cloudOffset.y, sky.clouds, 0.0f);
+    Uniform(u.cloudColor, Vec3(sky.cloudColor));
+    glUniform2f(u.tone, tone.x, tone.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, cloud_texture_);
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
@@ -574,17 +816,34 @@ void GlDevice::DrawItems(std::span<const DrawItem> items, const Mat4& viewProj,
             Uniform(p.sunDir, lighting.sunDirection);
             Uniform(p.sunColor, lighting.sunColor);
             Uniform(p.ambient, Vec3(rs.ambientLight));
+            Uniform(p.ambientGround, Vec3(rs.ambientGround));
+            glUniform2f(p.tone, rs.exposure, rs.toneMapping ? 1.0f : 0.0f);
             glUniform3f(p.fog, rs.fogEnd, 1.0f / std::max(rs.fogEnd - rs.fogStart, 1e-3f),
                         rs.fogDensity);
             Uniform(p.fogColor, Vec3(rs.fogColor));
+            glUniform1f(p.time, lighting.time);
         }
         glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
         glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));
         glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
         if (&mat != currentMaterial) {
+            if (!currentMaterial || mat.decal != currentMaterial->decal) {
+                if (mat.decal) {
+                    glEnable(GL_POLYGON_OFFSET_FILL);
+                    glPolygonOffset(-1.0f, -4.0f);
+                } else {
+                    glDisable(GL_POLYGON_OFFSET_FILL);
+                }
+            }
             currentMaterial = &mat;
-            glUniform4fv(p.color, 1, glm::value_ptr(mat.color));
+            const Color color = ToLinear(mat.color);
+            glUniform4fv(p.color, 1, glm::value_ptr(color));
             Uniform(p.emission, Vec3(mat.emission));
+            glUniform1f(p.illumination, mat.illumination);
+            glUniform1f(p.variation, mat.variation);
+            const Color fade = ToLinear(mat.fadeColor);
+            glUniform4f(p.fade, fade.r, fade.g, fade.b,
+                        mat.fadeDistance > 0.0f ? 1.0f / mat.fadeDistance : 0.0f);
             if (p.mainTex >= 0) {
                 GLuint tex = TextureFor(mat.mainTextureRaw());
                 if (tex != boundTexture) {
@@ -594,18 +853,24 @@ void GlDevice::DrawItems(std::span<const DrawItem> items, const Mat4& viewProj,
             }
         }
         if (p.pointPosRange >= 0) {
-            Vec4 posRange[Light::MAX_POINT_LIGHTS];
-            Vec3 colors[Light::MAX_POINT_LIGHTS];
+            // Slots past the object's own lights are sent dark: its variant may loop over more.
+            Vec4 posRange[Light::MAX_POINT_LIGHTS] = {};
+            Vec4 colors[Light::MAX_POINT_LIGHTS] = {};
+            Vec4 dirs[Light::MAX_POINT_LIGHTS] = {};
             int n = 0;
             for (int li : item.lights) {
                 if (li < 0) break;
                 const PointLightData& pl = lighting.points[li];
                 posRange[n] = Vec4(pl.position, 1.0f / pl.range);
-                colors[n] = pl.color;
+                colors[n] = Vec4(pl.color, pl.invSoft);
+                dirs[n] = Vec4(pl.direction, pl.cosOuter);
                 ++n;
             }
-            glUniform4fv(p.pointPosRange, n, glm::value_ptr(posRange[0]));
-            glUniform3fv(p.pointColor, n, glm::value_ptr(colors[0]));
+            for (int i = n; i < Light::MAX_POINT_LIGHTS; ++i) posRange[i].w = 1.0f;
+            constexpr int ALL = Light::MAX_POINT_LIGHTS;
+            glUniform4fv(p.pointPosRange, ALL, glm::value_ptr(posRange[0]));
+            glUniform4fv(p.pointColor, ALL, glm::value_ptr(colors[0]));
+            glUniform4fv(p.pointDir, ALL, glm::value_ptr(dirs[0]));
         }
         if (item.mesh != boundMesh) {
             glBindVertexArray(MeshFor(*item.mesh).vao);
@@ -616,6 +881,7 @@ void GlDevice::DrawItems(std::span<const DrawItem> items, const Mat4& viewProj,
         ++stats.drawCalls;
         stats.triangles += static_cast<int>(item.indexCount / 3);
     }
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlDevice::EndFrame() {
@@ -629,11 +895,75 @@ void GlDevice::EndFrame() {
     frame_fence_ = fence;
 }
 
+bool GlDevice::ViewTarget(Size size) {
+    if (target_.failed) return false;
+    if (target_.fbo && target_.size == size) return true;
+    if (!fxaa_.id) {
+        std::string error;
+        fxaa_.id = LinkGlProgram("", POST_VS, FXAA_FS, error);
+        if (!fxaa_.id) {
+            target_.failed = true;
+            std::fprintf(stderr, "RENDER: anti-aliasing: %s\n", error.c_str());
+            return false;
+        }
+        fxaa_.image = glGetUniformLocation(fxaa_.id, "u_image");
+        fxaa_.texel = glGetUniformLocation(fxaa_.id, "u_texel");
+    }
+    ReleaseTarget();
+    target_.size = size;
+    glGenTextures(1, &target_.color);
+    glBindTexture(GL_TEXTURE_2D, target_.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &target_.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width, size.height);
+    glGenFramebuffers(1, &target_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        std::fprintf(stderr, "RENDER: anti-aliasing: the view's picture cannot be drawn into\n");
+        ReleaseTarget();
+        target_.failed = true;
+    }
+    return complete;
+}
+
+void GlDevice::ReleaseTarget() {
+    if (target_.fbo) glDeleteFramebuffers(1, &target_.fbo);
+    if (target_.color) glDeleteTextures(1, &target_.color);
+    if (target_.depth) glDeleteRenderbuffers(1, &target_.depth);
+    target_.fbo = target_.color = target_.depth = 0;
+}
+
 void GlDevice::EndCameras(Size drawable) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glViewport(0, 0, drawable.width, drawable.height);
+    if (view_target_) {
+        // Every pixel of the window is written: nothing of the last frame is read.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glUseProgram(fxaa_.id);
+        glUniform1i(fxaa_.image, 0);
+        glUniform2f(fxaa_.texel, 1.0f / static_cast<float>(drawable.width),
+                    1.0f / static_cast<float>(drawable.height));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, target_.color);
+        glBindVertexArray(empty_vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+        view_target_ = 0;
+    }
     glUseProgram(0);
     glBindVertexArray(0);
 }

@@ -1,5 +1,6 @@
 #include "platform/render/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -208,6 +209,18 @@ MeshBuilder& MeshBuilder::NextSubMesh() {
     std::uint32_t first =
         sub_meshes_.empty() ? 0u : sub_meshes_.back().firstIndex + sub_meshes_.back().indexCount;
     sub_meshes_.push_back({first, static_cast<std::uint32_t>(indices_.size()) - first});
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::Occlusion(std::size_t firstVertex,
+                                    const std::function<float(const Vec3&, const Vec3&)>& light) {
+    for (std::size_t i = firstVertex; i < vertices_.size(); ++i) {
+        Vertex& v = vertices_[i];
+        const float k = LinearToSrgb(std::clamp(light(v.position, v.normal), 0.0f, 1.0f));
+        v.color.r *= k;
+        v.color.g *= k;
+        v.color.b *= k;
+    }
     return *this;
 }
 

@@ -3,6 +3,7 @@
 // normals point away from the solid). Start a new sub-mesh for each further material.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -37,6 +38,15 @@ class MeshBuilder {
 
     // Following parts go into a new sub-mesh (the next material of the renderer).
     MeshBuilder& NextSubMesh();
+
+    // Darkens the vertices from firstVertex (a vertexCount() taken before the parts) to the
+    // last by the ambient occlusion `light` returns for each, from 0 (no light reaches it) to
+    // 1 (open sky), given its position and normal in the mesh. The factor multiplies the
+    // light in linear terms: a vertex colour is a screen colour, so it is scaled by the
+    // factor's sRGB encoding. Baked once, it costs nothing per pixel.
+    MeshBuilder& Occlusion(
+        std::size_t firstVertex,
+        const std::function<float(const Vec3& position, const Vec3& normal)>& light);
 
     std::size_t vertexCount() const { return vertices_.size(); }
     std::shared_ptr<Mesh> Build() const;

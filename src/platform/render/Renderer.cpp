@@ -110,6 +110,32 @@ bool Within(const Transform& t, const Transform* ancestor) {
     return false;
 }
 
+// What the shaders need of a point or spot light.
+PointLightData LightData(const Light& l) {
+    PointLightData d{l.transform().position(), l.range, Vec3(l.color) * l.intensity};
+    d.mount = Within(l.transform(), l.mount) ? l.mount : nullptr;
+    if (l.type == LightType::Spot) {
+        const float outer = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f;
+        const float inner = std::clamp(l.innerSpotAngle * 0.5f, 0.0f, outer - 0.5f);
+        d.direction = l.transform().forward();
+        d.cosOuter = std::cos(glm::radians(outer));
+        d.invSoft = 1.0f / (std::cos(glm::radians(inner)) - d.cosOuter);
+    }
+    return d;
+}
+
+// Whether a spot light's cone may reach the box (its bounding sphere); point lights always.
+bool InCone(const PointLightData& l, const Bounds& b) {
+    if (l.cosOuter < -1.0f) return true;
+    const Vec3 v = b.center() - l.position;
+    const float radius = glm::length(b.extents());
+    const float along = glm::dot(v, l.direction);
+    const float across = glm::length(v - l.direction * along);
+    const float sinOuter = std::sqrt(std::max(1.0f - l.cosOuter * l.cosOuter, 0.0f));
+    // Distance from the sphere's centre to the cone's surface, outside positive.
+    return across * l.cosOuter - along * sinOuter <= radius;
+}
+
 float FarthestInBounds(const Vec3& p, const Bounds& b) {
     return glm::length(glm::max(glm::abs(p - b.min), glm::abs(p - b.max)));
 }
@@ -189,11 +215,20 @@ void Renderer::Ready(const MeshRenderer& r, bool warm) {
     for (const auto& m : r.materials) {
         if (!m) continue;
         if (m->mainTextureRaw()) gl_->Upload(*m->mainTextureRaw());
+        // While lamps shine (at night) the variants for two and four lights in range are
+        // readied too; by day they are left out, and the memory their programs would hold
+        // with them. The variant for eight, which few objects need, links when first drawn.
+        const bool lamps = std::any_of(lights_.begin(), lights_.end(), [](const Light* l) {
+            return l->type != LightType::Directional && !l->IsDestroyed();
+        });
         auto ready = [&](FogMode fog) {
-            if (warm)
-                gl_->Warm(*m, fog);
-            else
-                gl_->Prepare(*m, fog);
+            for (int points : {0, 2, 4}) {
+                if (points > 0 && !lamps) break;
+                if (warm)
+                    gl_->Warm(*m, fog, points);
+                else
+                    gl_->Prepare(*m, fog, points);
+            }
         };
         ready(settings.fogMode);
         // Linear fog draws what lies wholly before its start without fog (FogFor).
@@ -360,11 +395,14 @@ void Renderer::DrawFrame() {
     const Rect screen{0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
     const bool painted = std::any_of(order.begin(), order.end(),
                                      [&](const Camera* c) { return Paints(*c, screen); });
-    gl_->BeginFrame(size, !painted, stats_);
+    gl_->BeginFrame(size, !painted, settings.antialiasing, stats_);
 
     FrameLighting& lighting = lists.lighting;
     lighting.settings = &settings;
     lighting.sky = &sky;
+    // Wrapped so that a float keeps its fraction in a long session; the ripples' jump at the
+    // wrap comes once an hour.
+    lighting.time = static_cast<float>(std::fmod(scene_.time.time, 3600.0));
     lighting.sunDirection = Vec3(0, 1, 0);
     lighting.sunColor = Vec3(0.0f);
     if (Light* s = sun()) {
@@ -373,11 +411,9 @@ void Renderer::DrawFrame() {
     }
     lighting.points.clear();
     for (Light* l : lights_)
-        if (l->type == LightType::Point && !l->IsDestroyed() && l->intensity > 0.0f &&
+        if (l->type != LightType::Directional && !l->IsDestroyed() && l->intensity > 0.0f &&
             l->range > 0.0f)
-            lighting.points.push_back({l->transform().position(), l->range,
-                                       Vec3(l->color) * l->intensity,
-                                       Within(l->transform(), l->mount) ? l->mount : nullptr});
+            lighting.points.push_back(LightData(*l));
 
     std::vector<DrawEntry>& entries = lists.entries;
     entries.clear();
@@ -392,7 +428,8 @@ void Renderer::DrawFrame() {
         for (int i = 0; i < static_cast<int>(lighting.points.size()); ++i) {
             const PointLightData& pl = lighting.points[i];
             float d = DistanceToBounds(pl.position, e.bounds);
-            if (d < pl.range && !(pl.mount && Within(e.renderer->transform(), pl.mount)))
+            if (d < pl.range && !(pl.mount && Within(e.renderer->transform(), pl.mount)) &&
+                InCone(pl, e.bounds))
                 near.emplace_back(d, i);
         }
         std::size_t n = std::min<std::size_t>(near.size(), Light::MAX_POINT_LIGHTS);

@@ -32,9 +32,19 @@ class GlDevice;
 
 enum class FogMode { Off, Linear, Exponential };
 
-// Scene-wide lighting, set by the sky every frame.
+// Scene-wide lighting, set by the sky every frame. Light colours are linear.
 struct RenderSettings {
-    Color ambientLight{0.35f, 0.38f, 0.42f, 1.0f};
+    // Hemispheric ambient: what a face turned to the sky gets, and one turned to the ground;
+    // faces between get a blend by their normal's height.
+    Color ambientLight{0.12f, 0.14f, 0.17f, 1.0f};
+    Color ambientGround{0.05f, 0.05f, 0.045f, 1.0f};
+    // The picture's exposure (light x exposure before the tone curve), and whether the filmic
+    // curve shapes it; without it the light is clamped at 1.
+    float exposure = 1.0f;
+    bool toneMapping = true;
+    // Edges of the 3-D view smoothed by a pass over its picture; the overlays stay sharp.
+    // Off by default: on a software rasteriser the pass costs more than the frame can spare.
+    bool antialiasing = false;
     FogMode fogMode = FogMode::Linear;
     Color fogColor{0.65f, 0.75f, 0.85f, 1.0f};
     float fogStart = 150.0f;  // Linear: metres
@@ -43,6 +53,7 @@ struct RenderSettings {
 };
 
 // The sky behind everything, drawn by cameras that clear to the skybox.
+// Colours are linear.
 struct SkyBackdrop {
     Color zenith{0.25f, 0.45f, 0.85f, 1.0f};
     Color horizon{0.70f, 0.82f, 0.95f, 1.0f};
@@ -52,8 +63,11 @@ struct SkyBackdrop {
     float sunSize = 0.9996f;                // cosine of the disc's angular radius
     Vec3 moonDirection{0.0f, -1.0f, 0.0f};  // towards the moon
     Color moonColor{0.85f, 0.87f, 0.92f, 1.0f};
-    float moonPhase = 1.0f;  // lit fraction 0..1
-    float stars = 0.0f;      // star visibility 0..1
+    float moonPhase = 1.0f;                     // lit fraction 0..1
+    float stars = 0.0f;                         // star visibility 0..1
+    float clouds = 0.5f;                        // cloud cover 0..1
+    Vec2 cloudOffset{0.0f};                     // the cloud layer's drift, in units of its pattern
+    Color cloudColor{0.9f, 0.9f, 0.92f, 1.0f};  // lit side of the clouds
 };
 
 struct RenderStats {

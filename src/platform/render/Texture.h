@@ -29,6 +29,7 @@ class Texture {
     void SetPixels(std::vector<std::uint8_t> rgba);  // same size; uploaded again when drawn
 
     FilterMode filterMode = FilterMode::Mipmapped;
+    bool srgb = true;  // screen colours, decoded when sampled; false for data such as masks
     WrapMode wrapMode = WrapMode::Repeat;
 
     std::uint64_t id() const { return id_; }            // unique per texture, for GPU caches

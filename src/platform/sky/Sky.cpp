@@ -46,7 +46,17 @@ constexpr Color HORIZON_GOLD{0.98f, 0.58f, 0.28f, 1}, ZENITH_GOLD{0.32f, 0.33f, 
 constexpr Color SUN_WARM{1.0f, 0.55f, 0.25f, 1}, SUN_HIGH{1.0f, 0.96f, 0.90f, 1};
 constexpr Color AMBIENT_DAY{0.42f, 0.45f, 0.50f, 1}, AMBIENT_NIGHT{0.04f, 0.05f, 0.09f, 1};
 constexpr Color AMBIENT_GOLD{0.45f, 0.32f, 0.25f, 1};
+constexpr Color MOON_COLOR{0.85f, 0.87f, 0.92f, 1};
 constexpr Color MOON_LIGHT{0.16f, 0.19f, 0.30f, 1};
+// Linear light. The sun's strength at full height, ambient light from the sky by day and by
+// night, and the share of sky and sun that comes back up from the ground.
+constexpr float SUN_STRENGTH = 1.7f, MOON_STRENGTH = 0.1f;
+constexpr Color SKY_LIGHT_DAY{0.30f, 0.36f, 0.46f, 1}, SKY_LIGHT_NIGHT{0.012f, 0.015f, 0.030f, 1};
+constexpr Color SKY_LIGHT_GOLD{0.26f, 0.17f, 0.14f, 1};
+constexpr float GROUND_FROM_SKY = 0.35f, GROUND_FROM_SUN = 0.10f;
+constexpr Color CLOUD_NIGHT{0.012f, 0.014f, 0.022f, 1};
+// The picture's exposure by day, in the golden hour and at full night.
+constexpr float EXPOSURE_DAY = 1.0f, EXPOSURE_GOLD = 1.4f, EXPOSURE_NIGHT = 2.0f;
 
 }  // namespace
 
@@ -90,15 +100,23 @@ SkyColors SkyColorsForElevation(float e) {
     SkyColors s;
     const float day = Smooth(-10.0f, 8.0f, e);
     const float golden = Smooth(-8.0f, 0.0f, e) * (1.0f - Smooth(4.0f, 16.0f, e));
-    s.zenith = Mix(Mix(ZENITH_NIGHT, ZENITH_DAY, day), ZENITH_GOLD, golden * 0.5f);
-    s.horizon = Mix(Mix(HORIZON_NIGHT, HORIZON_DAY, day), HORIZON_GOLD, golden * 0.8f);
+    // The sky's own colours are blended as seen, then decoded.
+    s.zenith = ToLinear(Mix(Mix(ZENITH_NIGHT, ZENITH_DAY, day), ZENITH_GOLD, golden * 0.5f));
+    s.horizon = ToLinear(Mix(Mix(HORIZON_NIGHT, HORIZON_DAY, day), HORIZON_GOLD, golden * 0.8f));
     const float intensity = Smooth(-3.0f, 10.0f, e);
-    s.sunLight = Mix(SUN_WARM, SUN_HIGH, Smooth(0.0f, 25.0f, e)) * intensity;
-    s.ambient =
-        Mix(Mix(AMBIENT_NIGHT, AMBIENT_DAY, Smooth(-10.0f, 10.0f, e)), AMBIENT_GOLD, golden * 0.4f);
+    s.sunLight =
+        ToLinear(Mix(SUN_WARM, SUN_HIGH, Smooth(0.0f, 25.0f, e))) * (intensity * SUN_STRENGTH);
+    s.ambient = Mix(Mix(SKY_LIGHT_NIGHT, SKY_LIGHT_DAY, Smooth(-10.0f, 10.0f, e)), SKY_LIGHT_GOLD,
+                    golden * 0.4f);
+    s.ambientGround = s.ambient * GROUND_FROM_SKY + s.sunLight * GROUND_FROM_SUN;
     s.fog = s.horizon;
+    s.clouds = Mix(CLOUD_NIGHT, s.ambient * 1.6f + s.sunLight * 0.45f, Smooth(-12.0f, 2.0f, e));
     s.stars = 1.0f - Smooth(-14.0f, -4.0f, e);
-    s.zenith.a = s.horizon.a = s.sunLight.a = s.ambient.a = s.fog.a = 1.0f;
+    // As the light fades the eye opens: the golden hour a little, the night most.
+    s.exposure = Mix(Color(EXPOSURE_NIGHT), Color(EXPOSURE_DAY), Smooth(-12.0f, 6.0f, e)).r +
+                 (EXPOSURE_GOLD - EXPOSURE_DAY) * golden;
+    s.zenith.a = s.horizon.a = s.sunLight.a = s.ambient.a = s.ambientGround.a = s.fog.a = 1.0f;
+    s.clouds.a = 1.0f;
     return s;
 }
 
@@ -141,6 +159,9 @@ void Sky::Update() {
                         world.longitude != refreshed_world_.longitude ||
                         world.utcOffset != refreshed_world_.utcOffset;
     if (moved || placed) Refresh();
+    const float dt = scene().time.deltaTime;
+    cloud_offset_ = glm::fract(cloud_offset_ + Vec2(CLOUD_DRIFT_X, CLOUD_DRIFT_Z) * dt);
+    if (auto* r = scene().GetService<Renderer>()) r->sky.cloudOffset = cloud_offset_;
 }
 
 double Sky::JulianDay() const {
@@ -206,7 +227,7 @@ void Sky::Refresh() {
         if (sun_elevation_ < -3.0f) {
             float up = Smooth(-2.0f, 8.0f, moon_elevation_);
             towards = moon_dir_;
-            col = MOON_LIGHT * (up * (0.3f + 0.7f * moon_phase_));
+            col = MOON_LIGHT * (up * (0.3f + 0.7f * moon_phase_) * MOON_STRENGTH);
         }
         if (towards.y < 0.05f) towards = glm::normalize(Vec3(towards.x, 0.05f, towards.z));
         light->transform().SetRotation(LookRotation(-towards));
@@ -215,13 +236,19 @@ void Sky::Refresh() {
     }
     if (auto* r = scene().GetService<Renderer>()) {
         r->settings.ambientLight = colors_.ambient;
+        r->settings.ambientGround = colors_.ambientGround;
+        r->settings.exposure = colors_.exposure;
         r->settings.fogColor = colors_.fog;
         SkyBackdrop& b = r->sky;
         b.zenith = colors_.zenith;
         b.horizon = colors_.horizon;
         b.ground = Mix(colors_.horizon, BLACK, 0.5f);
         b.sunDirection = sun_dir_;
-        b.sunColor = Mix(SUN_WARM, SUN_HIGH, Smooth(0.0f, 25.0f, sun_elevation_));
+        // The glow around the sun fades as it sinks below the horizon.
+        b.sunColor = ToLinear(Mix(SUN_WARM, SUN_HIGH, Smooth(0.0f, 25.0f, sun_elevation_))) *
+                     Smooth(-9.0f, 0.0f, sun_elevation_);
+        b.moonColor = ToLinear(MOON_COLOR);
+        b.cloudColor = colors_.clouds;
         b.moonDirection = moon_dir_;
         b.moonPhase = moon_phase_;
         b.stars = colors_.stars;

@@ -36,13 +36,16 @@ struct DateTime {
     int hour = 0, minute = 0, second = 0;
 };
 
-// Colours and light of the sky for one sun elevation.
+// Colours and light of the sky for one sun elevation, all linear.
 struct SkyColors {
     Color zenith, horizon;
-    Color sunLight;  // colour x intensity of the directional light
-    Color ambient;
+    Color sunLight;       // colour x intensity of the directional light
+    Color ambient;        // from the sky above
+    Color ambientGround;  // from the ground below
     Color fog;
-    float stars = 0.0f;  // 0 by day, 1 at full night
+    Color clouds;           // the lit side of the clouds
+    float stars = 0.0f;     // 0 by day, 1 at full night
+    float exposure = 1.0f;  // of the picture: raised as the light fades, so night reads too
 };
 // Blue by day, golden at dusk and dawn, dark at night.
 SkyColors SkyColorsForElevation(float sunElevationDegrees);
@@ -78,6 +81,8 @@ class Sky : public Component {
     void Update() override;
 
     static constexpr double REFRESH_MINUTES = 0.1;  // game minutes
+    // The clouds' drift in units of their pattern per second of game time, along x and z.
+    static constexpr float CLOUD_DRIFT_X = 0.0011f, CLOUD_DRIFT_Z = 0.0004f;
 
   private:
     // The sun's and moon's places among the stars at a whole hour of universal time. They
@@ -102,6 +107,7 @@ class Sky : public Component {
     bool places_set_ = false;
     ln_equ_posn sun_equ_{};
     ln_equ_posn moon_equ_{};
+    Vec2 cloud_offset_{0.0f};
     double refreshed_jd_ = -1e9;  // the clock and place of the last Refresh
     WorldSettings refreshed_world_{};
 };

@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,13 +39,21 @@ GameObject& AddBox(Scene& scene, const Vec3& at, const std::shared_ptr<Material>
 }
 
 // A camera at `at` looking along +z over black, with no fog and no ambient light: only what
-// lights or glows shows.
+// lights or glows shows. The light is clamped, not tone-mapped, so that a pixel is the sRGB
+// encoding of its linear light exactly.
 void DarkView(RenderScene& rs, const Vec3& at) {
     Camera& cam = rs.AddCamera(at);
     cam.clearFlags = ClearFlags::SolidColor;
     cam.backgroundColor = BLACK;
-    rs.renderer->settings.fogMode = FogMode::Off;
-    rs.renderer->settings.ambientLight = BLACK;
+    RenderSettings& s = rs.renderer->settings;
+    s.fogMode = FogMode::Off;
+    s.ambientLight = s.ambientGround = BLACK;
+    s.toneMapping = false;
+}
+
+// The byte a linear channel value shows as.
+int Shown(float linear) {
+    return static_cast<int>(std::lround(255.0f * LinearToSrgb(std::clamp(linear, 0.0f, 1.0f))));
 }
 
 TEST(Shader, FindsEveryBuiltInNameAndNothingElse) {
@@ -76,11 +86,9 @@ TEST(Material, MainTextureIsThePropertyMainTex) {
 TEST(Renderer, SunLightsTheFaceTurnedToIt) {
     RenderScene rs(false);
     ASSERT_TRUE(rs.ready());
-    Camera& cam = rs.AddCamera(Vec3(0, 0, -4));
-    cam.clearFlags = ClearFlags::SolidColor;
-    cam.backgroundColor = BLACK;
-    rs.renderer->settings.fogMode = FogMode::Off;
-    rs.renderer->settings.ambientLight = Color(0.1f, 0.1f, 0.1f, 1);
+    DarkView(rs, Vec3(0, 0, -4));
+    rs.renderer->settings.ambientLight = rs.renderer->settings.ambientGround =
+        Color(0.01f, 0.01f, 0.01f, 1);
     AddBox(*rs.scene, Vec3(0, 0, 0), Material::Create("Diffuse", Color(0.8f, 0.8f, 0.8f, 1)));
     GameObject& sunObject = rs.scene->CreateObject("sun");
     sunObject.transform().SetEulerAngles(Vec3(0, 0, 0));  // shines along +z onto the -z face
@@ -95,7 +103,7 @@ TEST(Renderer, SunLightsTheFaceTurnedToIt) {
     auto lit = centre();
     sun.intensity = 0.0f;
     auto dark = centre();
-    EXPECT_GT(Luma(lit), 500);  // about 0.9 x 0.8 per channel
+    EXPECT_GT(Luma(lit), 600);  // 0.8 of full light, as seen
     EXPECT_LT(Luma(dark), 80);  // ambient only
     EXPECT_GT(Luma(dark), 20);  // the box is drawn (front faces survive culling)
     auto corner = rs.Pixel(rs.renderer->ReadPixels(), 2, 2);
@@ -108,7 +116,8 @@ TEST(Renderer, SunLightsAFaceByItsAngle) {
     RenderScene rs(false);
     ASSERT_TRUE(rs.ready());
     DarkView(rs, Vec3(0, 0, -4));
-    rs.renderer->settings.ambientLight = Color(0.1f, 0.1f, 0.1f, 1);
+    rs.renderer->settings.ambientLight = rs.renderer->settings.ambientGround =
+        Color(0.1f, 0.1f, 0.1f, 1);
     GameObject& box = AddBox(*rs.scene, Vec3(0, 0, 0), Material::Create("Diffuse", WHITE));
     box.transform().SetLocalScale(Vec3(3.0f));
     GameObject& sunObject = rs.scene->CreateObject("sun");
@@ -121,8 +130,9 @@ TEST(Renderer, SunLightsAFaceByItsAngle) {
         sunObject.transform().SetEulerAngles(Vec3(0, c.yaw, 0));
         rs.scene->Frame(0.02f);
         rs.renderer->DrawFrame();
-        const int expected = static_cast<int>(255 * (0.1f + 0.8f * c.cosine) + 0.5f);
-        EXPECT_NEAR(rs.Pixel(rs.renderer->ReadPixels(), 160, 90)[1], expected, 4) << c.yaw;
+        EXPECT_NEAR(rs.Pixel(rs.renderer->ReadPixels(), 160, 90)[1], Shown(0.1f + 0.8f * c.cosine),
+                    3)
+            << c.yaw;
     }
 
     // A blended plane is drawn from both sides; the side the camera and the sun see is lit,
@@ -132,7 +142,7 @@ TEST(Renderer, SunLightsAFaceByItsAngle) {
     GameObject& plane = rs.scene->CreateObject("plane");
     plane.AddComponent<MeshRenderer>(MakePlane(4, 4),
                                      Material::Create("Transparent/Diffuse", WHITE));
-    const int lit = static_cast<int>(255 * (0.1f + 0.8f) + 0.5f);
+    const int lit = Shown(0.1f + 0.8f);
     for (float pitch : {90.0f, -90.0f}) {
         plane.transform().SetEulerAngles(Vec3(pitch, 0, 0));
         rs.scene->Frame(0.02f);
@@ -334,6 +344,216 @@ TEST(Renderer, SelfIlluminGlowsWithoutLight) {
     EXPECT_EQ(glow[0], 255);
     EXPECT_NEAR(glow[1], 204, 1);
     EXPECT_NEAR(glow[2], 77, 1);
+    // Its strength scales the glow in linear terms; none leaves it lit as Diffuse (a
+    // dashboard around its lit dials).
+    material->illumination = 0.25f;
+    rs.renderer->DrawFrame();
+    glow = rs.Pixel(rs.renderer->ReadPixels(), 160, 90);
+    EXPECT_NEAR(glow[0], Shown(0.25f), 1);
+    EXPECT_NEAR(glow[1], Shown(0.25f * SrgbToLinear(0.8f)), 1);
+    material->illumination = 0.0f;
+    rs.renderer->DrawFrame();
+    EXPECT_EQ(Luma(rs.Pixel(rs.renderer->ReadPixels(), 160, 90)), 0);
+}
+
+// Light adds up in linear terms and shows through the sRGB curve: a texel, a vertex colour
+// and a material colour are each decoded before they are lit.
+TEST(Renderer, SurfaceColoursAreLitInLinearTerms) {
+    RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    DarkView(rs, Vec3(0, 0, -4));
+    const float grey = 128.0f / 255.0f;
+    auto tex = Texture::Solid(Color(grey, grey, grey, 1), 2, 2);
+    struct Case {
+        const char* name;
+        Color material, vertex;
+        bool textured;
+        float ambient, expected;  // linear light, linear result
+    };
+    const float g = SrgbToLinear(grey);
+    for (const Case& c : {Case{"material", Color(grey, grey, grey, 1), WHITE, false, 1.0f, g},
+                          Case{"vertex", WHITE, Color(grey, grey, grey, 1), false, 1.0f, g},
+                          Case{"texture", WHITE, WHITE, true, 1.0f, g},
+                          Case{"half light", WHITE, WHITE, true, 0.5f, 0.5f * g},
+                          Case{"all three", Color(grey, grey, grey, 1), Color(grey, grey, grey, 1),
+                               true, 1.0f, g * g * g}}) {
+        GameObject& o = rs.scene->CreateObject("box");
+        auto m = Material::Create("Diffuse", c.material);
+        if (c.textured) m->SetMainTexture(tex);
+        o.AddComponent<MeshRenderer>(MeshBuilder().Box(Vec3(1.0f), c.vertex).Build(), m);
+        rs.renderer->settings.ambientLight = rs.renderer->settings.ambientGround =
+            Color(c.ambient, c.ambient, c.ambient, 1);
+        rs.scene->Frame(0.02f);
+        rs.renderer->DrawFrame();
+        EXPECT_NEAR(rs.Pixel(rs.renderer->ReadPixels(), 160, 90)[1], Shown(c.expected), 1)
+            << c.name;
+        rs.scene->Destroy(&o);
+        rs.scene->Frame(0.02f);
+    }
+}
+
+// Occlusion baked into the vertex colours scales the light in linear terms, and only on the
+// vertices from the one named on.
+TEST(Renderer, BakedOcclusionScalesTheLight) {
+    RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    DarkView(rs, Vec3(0, 0, -6));
+    rs.renderer->settings.ambientLight = rs.renderer->settings.ambientGround = WHITE;
+    MeshBuilder b;
+    b.Box(Vec3(1.0f), WHITE, Place(Vec3(-1.5f, 0, 0)));
+    const std::size_t second = b.vertexCount();
+    b.Box(Vec3(1.0f), WHITE, Place(Vec3(1.5f, 0, 0)));
+    b.Occlusion(second, [](const Vec3&, const Vec3&) { return 0.5f; });
+    GameObject& o = rs.scene->CreateObject("boxes");
+    o.AddComponent<MeshRenderer>(b.Build(), Material::Create("Diffuse", WHITE));
+    rs.scene->Frame(0.02f);
+    rs.renderer->DrawFrame();
+    auto px = rs.renderer->ReadPixels();
+    EXPECT_EQ(rs.Pixel(px, 160 - 36, 90)[1], 255);
+    EXPECT_NEAR(rs.Pixel(px, 160 + 36, 90)[1], Shown(0.5f), 2);
+}
+
+// Ambient light comes from the sky above and the ground below: a face takes the blend its
+// normal's height gives.
+TEST(Renderer, AmbientBlendsSkyAndGroundByTheNormal) {
+    RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    DarkView(rs, Vec3(0, 0, -4));
+    rs.renderer->settings.ambientLight = Color(0.8f, 0.8f, 0.8f, 1);
+    rs.renderer->settings.ambientGround = Color(0.2f, 0.2f, 0.2f, 1);
+    GameObject& box = AddBox(*rs.scene, Vec3(0.0f), Material::Create("Diffuse", WHITE));
+    struct Case {
+        float pitch;  // of the box: turns its front face up or down
+        float light;
+    };
+    // Pitch 30 tips the top forward: the front face's normal rises to a height of sin 30.
+    for (const Case& c :
+         {Case{0, 0.5f}, Case{30, 0.5f + 0.3f * 0.5f}, Case{-30, 0.5f - 0.3f * 0.5f}}) {
+        box.transform().SetEulerAngles(Vec3(c.pitch, 0, 0));
+        rs.scene->Frame(0.02f);
+        rs.renderer->DrawFrame();
+        EXPECT_NEAR(rs.Pixel(rs.renderer->ReadPixels(), 160, 90)[1], Shown(c.light), 2) << c.pitch;
+    }
+}
+
+// The filmic curve shapes bright light below white instead of clipping it, keeps the order
+// of brightness, and the exposure scales the light before it.
+TEST(Renderer, ToneCurveKeepsBrightLightBelowWhite) {
+    RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    DarkView(rs, Vec3(0, 0, -4));
+    RenderSettings& s = rs.renderer->settings;
+    AddBox(*rs.scene, Vec3(0.0f), Material::Create("Diffuse", WHITE));
+    auto shown = [&](float light, float exposure, bool filmic) {
+        s.ambientLight = s.ambientGround = Color(light, light, light, 1);
+        s.exposure = exposure;
+        s.toneMapping = filmic;
+        rs.scene->Frame(0.02f);
+        rs.renderer->DrawFrame();
+        return rs.Pixel(rs.renderer->ReadPixels(), 160, 90)[1];
+    };
+    EXPECT_EQ(shown(2.0f, 1.0f, false), 255);  // clamped
+    const int two = shown(2.0f, 1.0f, true), four = shown(4.0f, 1.0f, true);
+    EXPECT_LT(two, four);
+    EXPECT_LT(four, 255);
+    EXPECT_EQ(shown(1.0f, 4.0f, true), four);
+    EXPECT_LT(shown(0.02f, 1.0f, true), shown(0.02f, 3.0f, true));
+}
+
+// A spot light lights what lies inside its cone, fades across its soft edge and leaves
+// what lies outside unlit, however near.
+TEST(Renderer, SpotLightLightsOnlyItsCone) {
+    RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    DarkView(rs, Vec3(0, 0, -6));
+    GameObject& wall =
+        AddBox(*rs.scene, Vec3(0, 0, 1), Material::Create("Diffuse", WHITE), Vec3(8, 4, 0.2f));
+    (void)wall;
+    GameObject& lamp = rs.scene->CreateObject("lamp");
+    lamp.transform().SetPosition(Vec3(0, 0, -2));  // 2.9 m before the wall's face
+    Light& light = lamp.AddComponent<Light>(LightType::Spot);
+    light.range = 20.0f;
+    light.intensity = 1.0f;
+    light.spotAngle = 40.0f;
+    light.innerSpotAngle = 20.0f;
+    rs.scene->Frame(0.02f);
+    rs.renderer->DrawFrame();
+    auto px = rs.renderer->ReadPixels();
+    // On the wall 6.9 m from the eye, x metres aside show about 160 + x * 20 pixels across.
+    auto at = [&](float x) { return rs.Pixel(px, 160 + static_cast<int>(x * 20.0f), 90)[1]; };
+    const float face = 2.9f;
+    const int centre = at(0.0f);
+    const int inner = at(face * std::tan(glm::radians(8.0f)));     // within the inner cone
+    const int soft = at(face * std::tan(glm::radians(15.0f)));     // across the soft band
+    const int outside = at(face * std::tan(glm::radians(26.0f)));  // beyond the cone
+    EXPECT_GT(centre, 150);
+    EXPECT_GT(inner, centre - 30);
+    EXPECT_LT(soft, inner);
+    EXPECT_GT(soft, 0);
+    EXPECT_EQ(outside, 0);
+}
+
+// Every lamp in range lights a long object, more than four too: none stops at a hard edge.
+TEST(Renderer, ALongObjectTakesEveryLampInRange) {
+    RenderScene rs(false, 640, 180);
+    ASSERT_TRUE(rs.ready());
+    DarkView(rs, Vec3(0, 0, -14));
+    GameObject& strip =
+        AddBox(*rs.scene, Vec3(0.0f), Material::Create("Diffuse", WHITE), Vec3(28, 2, 0.2f));
+    (void)strip;
+    constexpr int LAMPS = Light::MAX_POINT_LIGHTS;
+    for (int i = 0; i < LAMPS; ++i) {
+        GameObject& lamp = rs.scene->CreateObject("lamp");
+        lamp.transform().SetPosition(Vec3(-12.25f + 3.5f * i, 0, -0.5f));
+        Light& l = lamp.AddComponent<Light>(LightType::Point);
+        l.range = 1.5f;
+        l.intensity = 1.0f;
+    }
+    rs.scene->Frame(0.02f);
+    rs.renderer->DrawFrame();
+    auto px = rs.renderer->ReadPixels();
+    // 14 m away with 60 degrees of view over 180 rows: about 11.1 pixels a metre.
+    const float perMetre = 90.0f / (14.0f * std::tan(glm::radians(30.0f)));
+    for (int i = 0; i < LAMPS; ++i) {
+        const int x = 320 + static_cast<int>((-12.25f + 3.5f * i) * perMetre);
+        EXPECT_GT(rs.Pixel(px, x, 90)[1], 100) << "lamp " << i;
+    }
+}
+
+// Paint 6 mm above a road stays on top of it far down the road, with the driver's near
+// plane of 5 cm.
+TEST(Renderer, DecalStaysOnTheSurfaceFarAway) {
+    RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    Camera& cam = rs.AddCamera(Vec3(0, 1.2f, 0));
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = BLACK;
+    cam.nearClipPlane = 0.05f;
+    cam.farClipPlane = 1200.0f;
+    cam.fieldOfView = 10.0f;  // rows from 14 m to the road's far end 800 m away
+    RenderSettings& s = rs.renderer->settings;
+    s.fogMode = FogMode::Off;
+    s.ambientLight = s.ambientGround = WHITE;
+    GameObject& road = rs.scene->CreateObject("road");
+    road.AddComponent<MeshRenderer>(MakePlane(20, 800), Material::Create("Diffuse", BLACK));
+    road.transform().SetPosition(Vec3(0, 0, 400));
+    auto paint = Material::Create("Diffuse", Color(0, 1, 0, 1));
+    paint->decal = true;
+    GameObject& line = rs.scene->CreateObject("line");
+    line.AddComponent<MeshRenderer>(MakePlane(20, 800), paint);
+    line.transform().SetPosition(Vec3(0, 0.006f, 400));
+    rs.scene->Frame(0.02f);
+    rs.renderer->DrawFrame();
+    auto px = rs.renderer->ReadPixels();
+    int road_pixels = 0, paint_pixels = 0;
+    for (int y = 91; y < 180; ++y)
+        for (int x = 0; x < 320; x += 4) {
+            auto p = rs.Pixel(px, x, y);
+            road_pixels += p[0] + p[1] + p[2] == 0 ? 0 : 1;
+            paint_pixels += p[1] > 200 ? 1 : 0;
+        }
+    EXPECT_GT(road_pixels, 1000);
+    EXPECT_EQ(paint_pixels, road_pixels);
 }
 
 TEST(Renderer, TextureColoursTheSurface) {
@@ -403,6 +623,37 @@ TEST(Renderer, PreparedTemplateWakesNothingAndLeavesThePicture) {
         EXPECT_EQ(rs.renderer->stats().visibleRenderers, 1);
         EXPECT_EQ(rs.renderer->stats().warmUps, 0);
     }
+}
+
+// The anti-aliasing pass blends the stair-steps of a slanted edge and leaves flat areas as
+// they were.
+TEST(Renderer, AntialiasingSoftensEdgesOnly) {
+    RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    DarkView(rs, Vec3(0, 0, -4));
+    rs.renderer->settings.ambientLight = rs.renderer->settings.ambientGround = WHITE;
+    GameObject& box = AddBox(*rs.scene, Vec3(0.0f), Material::Create("Diffuse", WHITE));
+    box.transform().SetEulerAngles(Vec3(0, 0, 20));  // its edges slant across the rows
+    auto draw = [&](bool on) {
+        rs.renderer->settings.antialiasing = on;
+        rs.scene->Frame(0.02f);
+        rs.renderer->DrawFrame();
+        return rs.renderer->ReadPixels();
+    };
+    auto between = [&](const std::vector<std::uint8_t>& px) {
+        int n = 0;
+        for (int y = 0; y < 180; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const int g = rs.Pixel(px, x, y)[1];
+                n += g > 20 && g < 235 ? 1 : 0;
+            }
+        return n;
+    };
+    const auto sharp = draw(false), smooth = draw(true);
+    EXPECT_EQ(between(sharp), 0);
+    EXPECT_GT(between(smooth), 100);
+    EXPECT_EQ(rs.Pixel(smooth, 160, 90), rs.Pixel(sharp, 160, 90));
+    EXPECT_EQ(rs.Pixel(smooth, 2, 2), rs.Pixel(sharp, 2, 2));
 }
 
 TEST(Renderer, ScreenshotWritesAPng) {

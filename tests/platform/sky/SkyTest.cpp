@@ -123,6 +123,10 @@ TEST(Sky, ColoursBlueByDayGoldenAtDuskDarkAtNight) {
     EXPECT_EQ(night.sunLight.r, 0.0f);
     EXPECT_GT(day.ambient.r, night.ambient.r * 4.0f);
     EXPECT_EQ(dusk.fog, dusk.horizon);
+    // The picture opens up as the light fades, and the ground gives back less than the sky.
+    EXPECT_GT(night.exposure, dusk.exposure * 0.99f);
+    EXPECT_GT(dusk.exposure, day.exposure);
+    EXPECT_LT(day.ambientGround.b, day.ambient.b);
 }
 
 TEST(Sky, DrivesTheRendererAndItsSunLight) {
