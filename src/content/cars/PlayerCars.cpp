@@ -135,7 +135,6 @@ constexpr HeadBeam HEAD_BEAMS[] = {{"beam-dipped", 2.2f, 56.0f, 26.0f, 48.0f, 1.
 // How brightly the lit head lamps and the instruments glow (linear, on top of their light).
 constexpr float LAMP_GLOW = 3.0f, DIAL_GLOW = 0.6f;
 
-
 // [SECTION] Meshes of one kind
 
 struct KindParts {
@@ -161,6 +160,7 @@ struct Frame {
     float header_z, roof_under;  // where the headliner ends in front; its underside
     float dash_near, dash_far;   // the dials' face and the dashboard's far edge
     float hood_top, dash_top;    // the hood's top over the dials; the dashboard's top
+    float nose_top;              // the bonnet's top at its front edge
 };
 
 Frame FrameOf(const Model& m, int kind) {
@@ -180,6 +180,8 @@ Frame FrameOf(const Model& m, int kind) {
     f.dash_far = std::max(f.screen - 0.05f, f.dash_near + HOOD_DEPTH + 0.05f);
     f.hood_top = f.eye.y - (DASH_DISTANCE + HOOD_DEPTH) * slope;
     f.dash_top = f.eye.y - (f.dash_far - m.eye_z) * slope;
+    // The bonnet's top drops so that its front edge shows just over the dashboard.
+    f.nose_top = std::min(f.g + m.belt, f.eye.y - (f.zf - m.eye_z) * std::tan(BONNET_ANGLE * DEG));
     return f;
 }
 
@@ -232,10 +234,7 @@ void Bar(cars::PartMesh& mesh, Vec3 a, Vec3 b, float width, float depth, const C
 std::shared_ptr<Mesh> BodyMesh(const Model& m, const Frame& f, const cars::CabinColors& cabin) {
     cars::PartMesh body;
     const float g = f.g, W = f.W;
-    // The bonnet's top drops so that its front edge shows just over the dashboard.
-    const float nose_top =
-        std::min(g + m.belt, f.eye.y - (f.zf - m.eye_z) * std::tan(BONNET_ANGLE * DEG));
-    const float lower = nose_top - g - m.clearance, ly = g + m.clearance + lower * 0.5f;
+    const float lower = f.nose_top - g - m.clearance, ly = g + m.clearance + lower * 0.5f;
     if (m.bonnet > 0.05f)
         body.Box({W, lower, m.bonnet}, {0, ly, f.zf - m.bonnet * 0.5f}, WHITE, UV_BODY);
     const float belt = m.belt - m.clearance, by = g + m.clearance + belt * 0.5f;
@@ -354,7 +353,8 @@ std::shared_ptr<Mesh> Seats(const Model& m, const Frame& f) {
 
 // Head lamps and their light, switched with the light toggle; the mirror camera's place.
 void Lamps(const Model& m, const Frame& f, KindParts& k) {
-    const float lamp_y = f.g + m.belt - 0.15f, lamp_x = f.W * 0.5f - 0.25f;
+    // Under the bonnet's front edge, so the driver never sees his own lamps.
+    const float lamp_y = std::min(f.g + m.belt, f.nose_top) - 0.15f, lamp_x = f.W * 0.5f - 0.25f;
     k.lamps = cars::PartMesh()
                   .Box({0.28f, 0.13f, 0.02f}, {-lamp_x, lamp_y, f.zf + 0.005f}, LAMP, UV_TRIM)
                   .Box({0.28f, 0.13f, 0.02f}, {lamp_x, lamp_y, f.zf + 0.005f}, LAMP, UV_TRIM)
