@@ -148,6 +148,106 @@ FogMode FogFor(const RenderSettings& s, const Vec3& eye, const Bounds& b) {
     return s.fogMode;
 }
 
+// [SECTION] The steps of a frame's draw
+
+// The sun's direction and colour, and every point and spot light that shines.
+void GatherLights(FrameLighting& lighting, const std::vector<Light*>& lights, const Light* sun,
+                  double time) {
+    // Wrapped so that a float keeps its fraction in a long session; the ripples' jump at the
+    // wrap comes once an hour.
+    lighting.time = static_cast<float>(std::fmod(time, 3600.0));
+    lighting.sunDirection = Vec3(0, 1, 0);
+    lighting.sunColor = Vec3(0.0f);
+    if (sun) {
+        lighting.sunDirection = -sun->transform().forward();
+        lighting.sunColor = Vec3(sun->color) * sun->intensity;
+    }
+    lighting.points.clear();
+    for (Light* l : lights)
+        if (l->type != LightType::Directional && !l->IsDestroyed() && l->intensity > 0.0f &&
+            l->range > 0.0f)
+            lighting.points.push_back(LightData(*l));
+}
+
+// Every renderer with something to draw, placed and bounded once for all cameras.
+void GatherEntries(std::vector<DrawEntry>& entries, const std::vector<MeshRenderer*>& renderers) {
+    entries.clear();
+    for (MeshRenderer* r : renderers) {
+        if (!r->mesh || r->materials.empty() || r->mesh->indices().empty()) continue;
+        entries.push_back({r, r->transform().localToWorldMatrix(), r->worldBounds()});
+    }
+}
+
+// The nearest lights that reach the entry (never the lamps of its own car, nor a spot turned
+// away from it), at most as many as a program takes.
+void ChooseLights(DrawEntry& e, const FrameLighting& lighting,
+                  std::vector<std::pair<float, int>>& near) {
+    e.lights.fill(-1);
+    near.clear();
+    for (int i = 0; i < static_cast<int>(lighting.points.size()); ++i) {
+        const PointLightData& pl = lighting.points[i];
+        float d = DistanceToBounds(pl.position, e.bounds);
+        if (d < pl.range && !(pl.mount && Within(e.renderer->transform(), pl.mount)) &&
+            InCone(pl, e.bounds))
+            near.emplace_back(d, i);
+    }
+    std::size_t n = std::min<std::size_t>(near.size(), Light::MAX_POINT_LIGHTS);
+    std::partial_sort(near.begin(), near.begin() + static_cast<long>(n), near.end());
+    for (std::size_t i = 0; i < n; ++i) e.lights[i] = near[i].second;
+    e.lightCount = static_cast<int>(n);
+    e.lightsChosen = true;
+}
+
+// What one camera sees, as draws in the order they are made: opaque and transparent apart.
+// Returns how many opaque draws stand right before the eye and go first.
+std::size_t CollectItems(const Camera& cam, std::vector<DrawEntry>& entries,
+                         const FrameLighting& lighting, const RenderSettings& settings,
+                         std::vector<std::pair<float, int>>& near, std::vector<DrawItem>& opaque,
+                         std::vector<DrawItem>& transparent) {
+    Frustum f(cam.viewProjectionMatrix());
+    const Vec3 eye = cam.transform().position();
+    opaque.clear();
+    transparent.clear();
+    for (DrawEntry& e : entries) {
+        if (!f.Intersects(e.bounds)) continue;
+        if (!e.lightsChosen) ChooseLights(e, lighting, near);
+        const auto& subs = e.renderer->mesh->subMeshes();
+        const float nearest = DistanceToBounds(eye, e.bounds);
+        const float centre = glm::length(e.bounds.center() - eye);
+        const FogMode fog = FogFor(settings, eye, e.bounds);
+        for (std::size_t i = 0; i < subs.size(); ++i) {
+            const auto& mats = e.renderer->materials;
+            const Material* mat = mats[std::min(i, mats.size() - 1)].get();
+            if (!mat || subs[i].indexCount == 0) continue;
+            const bool blended = mat->shader()->transparent();
+            DrawItem item{e.renderer->mesh.get(),
+                          subs[i].firstIndex,
+                          subs[i].indexCount,
+                          mat,
+                          GlDevice::ProgramKey(*mat, e.lightCount, fog),
+                          e.model,
+                          blended ? centre : nearest,
+                          e.lights};
+            (blended ? transparent : opaque).push_back(item);
+        }
+    }
+    // What stands right before the eye (a car's own cockpit covers a third of the view)
+    // first, then near to far within each program, so that the depth test rejects hidden
+    // pixels before they are shaded (llvmpipe tests depth first when a shader cannot
+    // discard).
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        const bool aFirst = a.distance < NEAR_FIRST, bFirst = b.distance < NEAR_FIRST;
+        if (aFirst != bFirst) return aFirst;
+        return a.program != b.program ? a.program < b.program : a.distance < b.distance;
+    });
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    return static_cast<std::size_t>(
+        std::partition_point(opaque.begin(), opaque.end(),
+                             [](const DrawItem& d) { return d.distance < NEAR_FIRST; }) -
+        opaque.begin());
+}
+
 }  // namespace
 
 struct Renderer::DrawLists {
@@ -400,92 +500,13 @@ void Renderer::DrawFrame() {
     FrameLighting& lighting = lists.lighting;
     lighting.settings = &settings;
     lighting.sky = &sky;
-    // Wrapped so that a float keeps its fraction in a long session; the ripples' jump at the
-    // wrap comes once an hour.
-    lighting.time = static_cast<float>(std::fmod(scene_.time.time, 3600.0));
-    lighting.sunDirection = Vec3(0, 1, 0);
-    lighting.sunColor = Vec3(0.0f);
-    if (Light* s = sun()) {
-        lighting.sunDirection = -s->transform().forward();
-        lighting.sunColor = Vec3(s->color) * s->intensity;
-    }
-    lighting.points.clear();
-    for (Light* l : lights_)
-        if (l->type != LightType::Directional && !l->IsDestroyed() && l->intensity > 0.0f &&
-            l->range > 0.0f)
-            lighting.points.push_back(LightData(*l));
-
-    std::vector<DrawEntry>& entries = lists.entries;
-    entries.clear();
-    for (MeshRenderer* r : renderers_) {
-        if (!r->mesh || r->materials.empty() || r->mesh->indices().empty()) continue;
-        entries.push_back({r, r->transform().localToWorldMatrix(), r->worldBounds()});
-    }
-    auto chooseLights = [&](DrawEntry& e) {
-        e.lights.fill(-1);
-        std::vector<std::pair<float, int>>& near = lists.near;
-        near.clear();
-        for (int i = 0; i < static_cast<int>(lighting.points.size()); ++i) {
-            const PointLightData& pl = lighting.points[i];
-            float d = DistanceToBounds(pl.position, e.bounds);
-            if (d < pl.range && !(pl.mount && Within(e.renderer->transform(), pl.mount)) &&
-                InCone(pl, e.bounds))
-                near.emplace_back(d, i);
-        }
-        std::size_t n = std::min<std::size_t>(near.size(), Light::MAX_POINT_LIGHTS);
-        std::partial_sort(near.begin(), near.begin() + static_cast<long>(n), near.end());
-        for (std::size_t i = 0; i < n; ++i) e.lights[i] = near[i].second;
-        e.lightCount = static_cast<int>(n);
-        e.lightsChosen = true;
-    };
-
-    std::vector<DrawItem>& opaque = lists.opaque;
-    std::vector<DrawItem>& transparent = lists.transparent;
+    GatherLights(lighting, lights_, sun(), scene_.time.time);
+    GatherEntries(lists.entries, renderers_);
     for (Camera* cam : order) {
-        Frustum f(cam->viewProjectionMatrix());
-        const Vec3 eye = cam->transform().position();
-        opaque.clear();
-        transparent.clear();
-        for (DrawEntry& e : entries) {
-            if (!f.Intersects(e.bounds)) continue;
-            if (!e.lightsChosen) chooseLights(e);
-            const auto& subs = e.renderer->mesh->subMeshes();
-            const float nearest = DistanceToBounds(eye, e.bounds);
-            const float centre = glm::length(e.bounds.center() - eye);
-            const FogMode fog = FogFor(settings, eye, e.bounds);
-            for (std::size_t i = 0; i < subs.size(); ++i) {
-                const auto& mats = e.renderer->materials;
-                const Material* mat = mats[std::min(i, mats.size() - 1)].get();
-                if (!mat || subs[i].indexCount == 0) continue;
-                const bool blended = mat->shader()->transparent();
-                DrawItem item{e.renderer->mesh.get(),
-                              subs[i].firstIndex,
-                              subs[i].indexCount,
-                              mat,
-                              GlDevice::ProgramKey(*mat, e.lightCount, fog),
-                              e.model,
-                              blended ? centre : nearest,
-                              e.lights};
-                (blended ? transparent : opaque).push_back(item);
-            }
-        }
-        // What stands right before the eye (a car's own cockpit covers a third of the view)
-        // first, then near to far within each program, so that the depth test rejects hidden
-        // pixels before they are shaded (llvmpipe tests depth first when a shader cannot
-        // discard).
-        std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-            const bool aFirst = a.distance < NEAR_FIRST, bFirst = b.distance < NEAR_FIRST;
-            if (aFirst != bFirst) return aFirst;
-            return a.program != b.program ? a.program < b.program : a.distance < b.distance;
-        });
-        std::stable_sort(
-            transparent.begin(), transparent.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-        const auto nearCount = static_cast<std::size_t>(
-            std::partition_point(opaque.begin(), opaque.end(),
-                                 [](const DrawItem& d) { return d.distance < NEAR_FIRST; }) -
-            opaque.begin());
-        gl_->DrawCamera(*cam, cam->pixelRect(), lighting, opaque, nearCount, transparent, stats_);
+        const std::size_t nearCount = CollectItems(*cam, lists.entries, lighting, settings,
+                                                   lists.near, lists.opaque, lists.transparent);
+        gl_->DrawCamera(*cam, cam->pixelRect(), lighting, lists.opaque, nearCount,
+                        lists.transparent, stats_);
     }
     gl_->EndCameras(size);
     for (auto& [id, draw] : overlays_)
