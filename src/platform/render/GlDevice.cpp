@@ -895,6 +895,16 @@ void GlDevice::EndFrame() {
     frame_fence_ = fence;
 }
 
+std::vector<std::uint8_t> GlDevice::ReadPixels(Size s) const {
+    const std::size_t row = static_cast<std::size_t>(s.width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * s.height), out(row * s.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    for (int y = 0; y < s.height; ++y)
+        std::copy_n(bottomUp.data() + (s.height - 1 - y) * row, row, out.data() + y * row);
+    return out;
+}
+
 bool GlDevice::ViewTarget(Size size) {
     if (target_.failed) return false;
     if (target_.fbo && target_.size == size) return true;

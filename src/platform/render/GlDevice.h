@@ -105,6 +105,8 @@ class GlDevice {
     // this; an off-screen surface does not, and the driver would queue many frames ahead
     // and hold the memory of every one.
     void EndFrame();
+    // The drawn picture of the window's `size`, rows top to bottom, 4 bytes (RGBA) a pixel.
+    std::vector<std::uint8_t> ReadPixels(Size size) const;
 
   private:
     struct Program {

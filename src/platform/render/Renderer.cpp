@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/Light.h"
@@ -269,7 +270,7 @@ Renderer::Renderer(Scene& scene, Window* window)
     gl_ = std::make_unique<GlDevice>();
     if (!gl_->Init(error_)) {
         ok_ = false;
-        std::fprintf(stderr, "RENDER: %s\n", error_.c_str());
+        Log("RENDER", "{}", error_);
         gl_.reset();
     }
 }
@@ -518,8 +519,7 @@ void Renderer::OnFrameEnd() {
     if (!screenshot_path_.empty()) {
         Size s = screenSize();
         if (!WritePng(screenshot_path_, s.width, s.height, ReadPixels()))
-            std::fprintf(stderr, "RENDER: could not write screenshot %s\n",
-                         screenshot_path_.c_str());
+            Log("RENDER", "could not write screenshot {}", screenshot_path_);
         screenshot_path_.clear();
     }
     gl_->EndFrame();
@@ -548,20 +548,12 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     DrawFrame();
     Size s = screenSize();
     bool ok = WritePng(path, s.width, s.height, ReadPixels());
-    if (!ok) std::fprintf(stderr, "RENDER: could not write screenshot %s\n", path.c_str());
+    if (!ok) Log("RENDER", "could not write screenshot {}", path);
     return ok;
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels() const {
-    if (!gl_) return {};
-    Size s = screenSize();
-    const std::size_t row = static_cast<std::size_t>(s.width) * 4;
-    std::vector<std::uint8_t> bottomUp(row * s.height), out(row * s.height);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    for (int y = 0; y < s.height; ++y)
-        std::copy_n(bottomUp.data() + (s.height - 1 - y) * row, row, out.data() + y * row);
-    return out;
+    return gl_ ? gl_->ReadPixels(screenSize()) : std::vector<std::uint8_t>{};
 }
 
 }  // namespace tt
