@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Material.h"
@@ -15,6 +16,23 @@
 namespace tt {
 
 namespace {
+
+// Debug builds hear every GL error and warning as it happens, with the driver's own words;
+// release builds check only after uploads.
+void WatchGlInDebugBuilds() {
+#if !defined(NDEBUG) && !defined(__EMSCRIPTEN__)
+    if (!epoxy_has_gl_extension("GL_KHR_debug")) return;
+    glEnable(GL_DEBUG_OUTPUT);
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    glDebugMessageCallback(
+        [](GLenum, GLenum type, GLuint, GLenum severity, GLsizei, const GLchar* message,
+           const void*) {
+            if (severity == GL_DEBUG_SEVERITY_NOTIFICATION) return;
+            Log("RENDER", "GL {}: {}", type == GL_DEBUG_TYPE_ERROR ? "error" : "note", message);
+        },
+        nullptr);
+#endif
+}
 
 // [SECTION] Shader sources
 // Without a version line: LinkGlProgram puts it first.
@@ -399,6 +417,7 @@ GlDevice::~GlDevice() {
 }
 
 bool GlDevice::Init(std::string& error) {
+    WatchGlInDebugBuilds();
     // Programs are linked when a material first needs them: a level uses a few dozen of the
     // variants, and each linked program holds over a megabyte of the driver's memory. The
     // richest variant is linked now, so that a driver that cannot build them fails at once.
@@ -499,7 +518,7 @@ const GlDevice::Program* GlDevice::ProgramFor(int key) {
     Program& p = programs_.at(key);
     if (!p.id && !p.failed) {
         std::string error;
-        if (!LinkMesh(key, error)) std::fprintf(stderr, "RENDER: %s\n", error.c_str());
+        if (!LinkMesh(key, error)) Log("RENDER", "{}", error);
     }
     return p.id ? &p : nullptr;
 }
@@ -563,7 +582,7 @@ const GlDevice::SkyProgram* GlDevice::SkyProgramFor(int features) {
     u.id = LinkGlProgram(defines, SKY_VS, fragment.c_str(), error);
     if (!u.id) {
         u.failed = true;
-        std::fprintf(stderr, "RENDER: sky: %s\n", error.c_str());
+        Log("RENDER", "sky: {}", error);
         return nullptr;
     }
     auto sloc = [&](const char* n) { return glGetUniformLocation(u.id, n); };
@@ -598,8 +617,10 @@ void GlDevice::Upload(const Texture& texture) {
 const GlDevice::GpuMesh& GlDevice::MeshFor(const Mesh& mesh) {
     auto it = meshes_.find(mesh.id());
     if (it != meshes_.end()) return it->second;
-    return meshes_.emplace(mesh.id(), UploadGeometry(mesh.vertices(), mesh.indices()))
-        .first->second;
+    const GpuMesh& uploaded =
+        meshes_.emplace(mesh.id(), UploadGeometry(mesh.vertices(), mesh.indices())).first->second;
+    CheckUpload("a mesh");
+    return uploaded;
 }
 
 GlDevice::GpuMesh GlDevice::UploadGeometry(std::span<const Vertex> vertices,
@@ -657,7 +678,18 @@ GLuint GlDevice::TextureFor(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    CheckUpload("a texture");
     return g.id;
+}
+
+void GlDevice::CheckUpload(const char* what) {
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) return;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (upload_error_said_) return;
+    upload_error_said_ = true;
+    Log("RENDER", "GL error 0x{:04x} uploading {}; it may draw wrong or not at all", error, what);
 }
 
 // [SECTION] Drawing
@@ -913,7 +945,7 @@ bool GlDevice::ViewTarget(Size size) {
         fxaa_.id = LinkGlProgram("", POST_VS, FXAA_FS, error);
         if (!fxaa_.id) {
             target_.failed = true;
-            std::fprintf(stderr, "RENDER: anti-aliasing: %s\n", error.c_str());
+            Log("RENDER", "anti-aliasing: {}", error);
             return false;
         }
         fxaa_.image = glGetUniformLocation(fxaa_.id, "u_image");
@@ -939,7 +971,7 @@ bool GlDevice::ViewTarget(Size size) {
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
-        std::fprintf(stderr, "RENDER: anti-aliasing: the view's picture cannot be drawn into\n");
+        Log("RENDER", "anti-aliasing: the view's picture cannot be drawn into");
         ReleaseTarget();
         target_.failed = true;
     }

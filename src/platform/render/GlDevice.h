@@ -109,6 +109,10 @@ class GlDevice {
     std::vector<std::uint8_t> ReadPixels(Size size) const;
 
   private:
+    // After an upload: a GL error is said once (RENDER line), then cleared.
+    void CheckUpload(const char* what);
+    bool upload_error_said_ = false;
+
     struct Program {
         GLuint id = 0;
         bool failed = false;  // linking failed once; not tried again

@@ -83,6 +83,33 @@ TEST(Material, MainTextureIsThePropertyMainTex) {
 }
 
 // A lit box against a black background: the sun brightens its front face.
+// A picture the GL cannot take (wider than any texture may be) is said once, and the frame
+// still draws.
+TEST(Renderer, AnUploadTheGlRefusesIsSaidOnce) {
+    RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    DarkView(rs, Vec3(0, 0, -4));
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i) {
+        auto material = Material::Create("Diffuse", Color(0.8f, 0.8f, 0.8f, 1));
+        const int width = largest + 1;
+        material->SetMainTexture(std::make_shared<Texture>(
+            width, 1, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * 4, 200)));
+        AddBox(*rs.scene, Vec3(i * 0.5f, 0, 0), material);
+    }
+    rs.scene->Frame(0.02f);
+    rs.renderer->DrawFrame();
+    rs.renderer->DrawFrame();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    // (A debug build's GL watch may say the driver's own words on a line of its own too.)
+    const std::size_t said = err.find("RENDER: GL error 0x");
+    ASSERT_NE(said, std::string::npos) << err;
+    EXPECT_NE(err.find("uploading a texture", said), std::string::npos) << err;
+    EXPECT_EQ(err.find("RENDER: GL error 0x", said + 1), std::string::npos) << "once: " << err;
+}
+
 TEST(Renderer, SunLightsTheFaceTurnedToIt) {
     RenderScene rs(false);
     ASSERT_TRUE(rs.ready());
