@@ -112,12 +112,12 @@ vec3 Display(vec3 c) {
 }
 )";
 
-// POINTS (0..8) and FOG (0 off, 1 linear, 2 exponential) are fixed per program: llvmpipe
-// runs a loop or branch body under a mask even when a uniform would skip it for every pixel,
-// so the work a frame does not need is compiled out instead. Lighting is linear: colours
-// arrive decoded (textures by the sampler, vertex colours above, uniforms on the CPU).
+// POINTS (0..MAX_POINTS, which the program's defines set to Light::MAX_POINT_LIGHTS) and FOG (0
+// off, 1 linear, 2 exponential) are fixed per program: llvmpipe runs a loop or branch body under a
+// mask even when a uniform would skip it for every pixel, so the work a frame does not need is
+// compiled out instead. Lighting is linear: colours arrive decoded (textures by the sampler, vertex
+// colours above, uniforms on the CPU).
 constexpr const char* MESH_FS = R"(
-const int MAX_POINTS = 8;
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -475,6 +475,7 @@ bool GlDevice::LinkMesh(int key, std::string& error) {
     if (s.transparent()) defines += "#define TRANSPARENT\n";
     if (s.selfIllumin()) defines += "#define SELF_ILLUMIN\n";
     if (textured) defines += "#define TEXTURED\n";
+    defines += "#define MAX_POINTS " + std::to_string(Light::MAX_POINT_LIGHTS) + "\n";
     defines += "#define POINTS " + std::to_string(points) + "\n";
     defines += "#define FOG " + std::to_string(fog) + "\n";
     if (looks & LOOK_VARY) defines += "#define VARY\n";

@@ -5,7 +5,8 @@
 //   "Unlit/Texture"         main texture x colour, no lighting
 //   "Unlit/Color"           colour only, no lighting
 //   "Unlit/Transparent"     Unlit/Texture blended by alpha; alpha <= 0 draws nothing
-// Handles are plain descriptions, valid headless; the renderer compiles every program at start.
+// Handles are plain descriptions, valid headless; the renderer links a program variant when a
+// material first needs it (and the richest one at start, to fail early on a poor driver).
 #pragma once
 
 #include <span>
