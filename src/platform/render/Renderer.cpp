@@ -17,13 +17,13 @@ namespace {
 
 // Four floats in the compiler's own vector type (GCC and Clang, on any target): a box is tested
 // against four planes in one go.
-using Four = float __attribute__((vector_size(16)));
+using FloatX4 = float __attribute__((vector_size(16)));
 
 // Six planes with the inside where a x + b y + c z + d >= 0, in two rows of four. The last two
 // lanes are planes that every box is inside.
 struct Frustum {
-    Four a[2], b[2], c[2], d[2];
-    Four ra[2], rb[2], rc[2];  // |a|, |b|, |c|: how far a box's extents reach along each normal
+    FloatX4 a[2], b[2], c[2], d[2];
+    FloatX4 ra[2], rb[2], rc[2];  // |a|, |b|, |c|: how far a box's extents reach along each normal
     explicit Frustum(const Mat4& m) {
         auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
         const Vec4 p[8] = {row(3) + row(0),
@@ -36,11 +36,11 @@ struct Frustum {
                            Vec4(0.0f, 0.0f, 0.0f, 1.0f)};
         // Component k of planes 4r to 4r + 3, and its size.
         auto lanes = [&](int r, int k) {
-            return Four{p[4 * r][k], p[4 * r + 1][k], p[4 * r + 2][k], p[4 * r + 3][k]};
+            return FloatX4{p[4 * r][k], p[4 * r + 1][k], p[4 * r + 2][k], p[4 * r + 3][k]};
         };
         auto sizes = [&](int r, int k) {
-            const Four v = lanes(r, k);
-            return Four{std::abs(v[0]), std::abs(v[1]), std::abs(v[2]), std::abs(v[3])};
+            const FloatX4 v = lanes(r, k);
+            return FloatX4{std::abs(v[0]), std::abs(v[1]), std::abs(v[2]), std::abs(v[3])};
         };
         for (int r = 0; r < 2; ++r) {
             a[r] = lanes(r, 0), b[r] = lanes(r, 1), c[r] = lanes(r, 2), d[r] = lanes(r, 3);
@@ -51,8 +51,8 @@ struct Frustum {
     bool Intersects(const Bounds& box) const {
         const Vec3 m = box.center(), e = box.extents();
         auto behind = [&](int r) {
-            const Four distance = a[r] * m.x + b[r] * m.y + c[r] * m.z + d[r];
-            const Four reach = e.x * ra[r] + e.y * rb[r] + e.z * rc[r];
+            const FloatX4 distance = a[r] * m.x + b[r] * m.y + c[r] * m.z + d[r];
+            const FloatX4 reach = e.x * ra[r] + e.y * rb[r] + e.z * rc[r];
             return distance + reach < 0.0f;
         };
         const auto outside = behind(0) | behind(1);
