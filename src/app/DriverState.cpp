@@ -142,13 +142,10 @@ Json AdvertsJson(Scene& scene) {
 
 }  // namespace
 
-std::array<const Ref<GameObject>*, COUNT_SCREENS> Screens(const ManagerMenu& m) {
-    return {&m.canvas_main,         &m.canvas_exit,        &m.canvas_settings,
-            &m.canvas_credits,      &m.canvas_new_game,    &m.canvas_map,
-            &m.canvas_achievements, &m.canvas_achievement, &m.canvas_time,
-            &m.canvas_feedback,     &m.canvas_game,        &m.canvas_help,
-            &m.canvas_menu,         &m.canvas_quit,        &m.canvas_restart,
-            &m.canvas_defeat,       &m.canvas_checkpoint,  &m.canvas_congratulations};
+std::array<const Ref<GameObject>*, COUNT_SCREENS> Screens(const ManagerMenu& menu) {
+    std::array<const Ref<GameObject>*, COUNT_SCREENS> screens{};
+    for (int state = 0; state < COUNT_SCREENS; ++state) screens[state] = &menu.CanvasOf(state);
+    return screens;
 }
 
 const char* MenuStateName(int state) {

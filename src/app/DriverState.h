@@ -9,6 +9,7 @@
 
 #include "app/DriverProtocol.h"
 #include "content/Scene.h"
+#include "game/data/Constants.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tt {
@@ -22,7 +23,7 @@ class Ref;
 namespace tt::driver {
 
 // The eighteen screens of the menu, indexed by menu state.
-constexpr int COUNT_SCREENS = 18;
+constexpr int COUNT_SCREENS = Constants::Menu::CONGRATULATIONS + 1;  // one per menu state
 std::array<const Ref<GameObject>*, COUNT_SCREENS> Screens(const ManagerMenu& menu);
 // The Constants::Menu name of a state ("GAME"); "?" outside 0..17.
 const char* MenuStateName(int state);

@@ -120,12 +120,12 @@ Button& Pedal(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, V
     GameObject& object = Widget(scene, parent, name, anchor, position, size, BOTTOM_LEFT);
     ShowPicture(object, std::move(sprite));
     auto& button = object.AddComponent<Button>();
-    Ref<ManagerMenu> m(menu);
-    button.onPointerDown.AddListener([m, down] {
-        if (m) (m.Get()->*down)();
+    Ref<ManagerMenu> owner(menu);
+    button.onPointerDown.AddListener([owner, down] {
+        if (owner) (owner.Get()->*down)();
     });
-    button.onPointerUp.AddListener([m, up] {
-        if (m) (m.Get()->*up)();
+    button.onPointerUp.AddListener([owner, up] {
+        if (owner) (owner.Get()->*up)();
     });
     return button;
 }
@@ -136,9 +136,9 @@ Image& ClickIcon(Scene& scene, GameObject& parent, const char* name, int slot,
     GameObject& object = Widget(scene, parent, name, TOP_LEFT,
                                 {ICON_LEFT + ICON_STEP * float(slot), ICON_TOP}, ICON_SIZE, {0, 1});
     Image& image = ShowPicture(object, std::move(sprite));
-    Ref<ManagerMenu> m(menu);
-    object.AddComponent<Button>().onClick.AddListener([m, click] {
-        if (m) (m.Get()->*click)();
+    Ref<ManagerMenu> owner(menu);
+    object.AddComponent<Button>().onClick.AddListener([owner, click] {
+        if (owner) (owner.Get()->*click)();
     });
     return image;
 }
@@ -174,9 +174,9 @@ void BuildDisplay(Scene& scene, GameObject& content, ManagerMenu& menu) {
                {SPEED_POSITION.x - SPEED_SIZE.x - HELP_GAP, SPEED_POSITION.y}, ICON_SIZE, {1, 1});
     ShowPicture(help, HelpButtonPicture());
     menu.button_game_help = &help.AddComponent<Button>();
-    Ref<ManagerMenu> m(menu);
-    menu.button_game_help->onClick.AddListener([m] {
-        if (m) m->OnClickGameHelp();
+    Ref<ManagerMenu> owner(menu);
+    menu.button_game_help->onClick.AddListener([owner] {
+        if (owner) owner->OnClickGameHelp();
     });
 
     auto& bar = Widget(scene, content, "image_display_bar", TOP, {0, BAR_Y}, BAR_SIZE, CENTRE)

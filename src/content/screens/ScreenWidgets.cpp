@@ -56,9 +56,9 @@ Button& MenuButton(Scene& scene, GameObject& parent, const std::string& name,
     plate.color = ScreenStyle::BUTTON;
     plate.cornerRadius = ScreenStyle::BUTTON_RADIUS;
     auto& button = object.AddComponent<Button>();
-    Ref<ManagerMenu> m(menu);
-    button.onClick.AddListener([m, click] {
-        if (m) (m.Get()->*click)();
+    Ref<ManagerMenu> owner(menu);
+    button.onClick.AddListener([owner, click] {
+        if (owner) (owner.Get()->*click)();
     });
     Text& t = Label(Fill(scene, object, labelName), 18);
     t.wrap = false;

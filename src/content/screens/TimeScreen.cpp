@@ -104,12 +104,12 @@ void BuildTimeScreen(Scene& scene, GameObject& canvas, ManagerMenu& menu) {
     slider.handleColor = Rgb(0xFFFFFF);
     slider.handleRadius = 11;
     slider.trackThickness = STRIP_SIZE.y;
-    Ref<ManagerMenu> m(menu);
-    slider.onValueChanged.AddListener([m](float) {
-        if (m) m->OnValueChangedTime();
+    Ref<ManagerMenu> owner(menu);
+    slider.onValueChanged.AddListener([owner](float) {
+        if (owner) owner->OnValueChangedTime();
     });
-    slider.onPointerUp.AddListener([m] {
-        if (m) m->OnPointerUpTime();
+    slider.onPointerUp.AddListener([owner] {
+        if (owner) owner->OnPointerUpTime();
     });
     slider.keyStep = 1.0f / 48;  // half an hour
     menu.slider_time = &slider;

@@ -67,6 +67,8 @@ class ManagerMenu : public Component {
         canvas_checkpoint, canvas_congratulations;
     Ref<GameObject> button_main_start, button_main_new_game, button_main_continue;
     int state() const { return _state; }
+    // The screen of a menu state, from the screen table; an unset reference outside the states.
+    const Ref<GameObject>& CanvasOf(int state) const;
     // The driving screen is open. In the one physics step after it was left the world still
     // runs (the pause takes hold there); what would open a screen waits for driving again.
     bool isDriving() const;

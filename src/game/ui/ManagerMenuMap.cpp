@@ -176,14 +176,14 @@ struct CarRow {
     std::array<Ref<Image>*, 3> images;
 };
 
-CarRow RowOf(ManagerMenu& m, int driver) {
+CarRow RowOf(ManagerMenu& menu, int driver) {
     if (driver == 0)
-        return {&m.button_auto_a,
-                {&m.button_auto_1, &m.button_auto_2, &m.button_auto_3},
-                {&m.image_auto_1, &m.image_auto_2, &m.image_auto_3}};
-    return {&m.button_auto_b,
-            {&m.button_auto_4, &m.button_auto_5, &m.button_auto_6},
-            {&m.image_auto_4, &m.image_auto_5, &m.image_auto_6}};
+        return {&menu.button_auto_a,
+                {&menu.button_auto_1, &menu.button_auto_2, &menu.button_auto_3},
+                {&menu.image_auto_1, &menu.image_auto_2, &menu.image_auto_3}};
+    return {&menu.button_auto_b,
+            {&menu.button_auto_4, &menu.button_auto_5, &menu.button_auto_6},
+            {&menu.image_auto_4, &menu.image_auto_5, &menu.image_auto_6}};
 }
 
 int SecretOf(const ManagerPrefs& p, int driver) {

@@ -301,4 +301,10 @@ void ManagerMenu::OnClickTimeOk() {
     PauseMusic();
 }
 
+const Ref<GameObject>& ManagerMenu::CanvasOf(int state) const {
+    static const Ref<GameObject> NONE;
+    const Screen* screen = ScreenOf(state);
+    return screen ? this->*screen->canvas : NONE;
+}
+
 }  // namespace tt
