@@ -28,7 +28,7 @@
 #include "platform/render/FrameRecorder.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "platform/sky/Demo.h"
+#include "content/demo/RenderDemo.h"
 #include "platform/ui/UiSystem.h"
 
 namespace tt {

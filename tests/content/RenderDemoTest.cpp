@@ -14,7 +14,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
-#include "platform/sky/Demo.h"
+#include "content/demo/RenderDemo.h"
 #include "platform/sky/Sky.h"
 
 namespace tt {

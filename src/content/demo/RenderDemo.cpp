@@ -1,4 +1,4 @@
-#include "platform/sky/Demo.h"
+#include "content/demo/RenderDemo.h"
 
 #include <SDL.h>
 
@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "content/road/Tiles.h"
+#include "game/data/Constants.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -19,8 +21,8 @@ namespace tt {
 
 namespace {
 
-constexpr float TILE_LENGTH = 100.0f;
-constexpr float LANE_WIDTH = 3.75f;
+using road::TILE_LENGTH;
+constexpr float LANE_WIDTH = Constants::Level::WIDTH_LANE;
 constexpr float ROAD_WIDTH = 2 * LANE_WIDTH;
 constexpr Vec3 CAR_SIZE{1.8f, 1.4f, 4.3f};
 
