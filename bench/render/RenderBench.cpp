@@ -10,7 +10,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/render/FrameRecorder.h"
 #include "platform/render/Renderer.h"
-#include "platform/sky/Demo.h"
+#include "content/demo/RenderDemo.h"
 
 namespace tt {
 namespace {
