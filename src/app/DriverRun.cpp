@@ -9,6 +9,20 @@ namespace tt {
 
 namespace driver {
 
+Json RunLine(Driver& driver, std::string_view line, int number) {
+    std::string error;
+    Json reply;
+    if (const std::optional<Json> command = ParseCommand(line, error)) {
+        reply = driver.Execute(*command);
+        if (!reply.value("ok", false))
+            reply = ErrorReply(number, reply.value("error", std::string("failed")));
+    } else {
+        reply = ErrorReply(number, error);
+    }
+    reply["line"] = number;
+    return reply;
+}
+
 int RunScript(Driver& driver, std::istream& in, std::ostream& out) {
     int failed = 0;
     int number = 0;
@@ -16,16 +30,7 @@ int RunScript(Driver& driver, std::istream& in, std::ostream& out) {
     while (!driver.finished() && std::getline(in, line)) {
         ++number;
         if (IsBlank(line)) continue;
-        std::string error;
-        Json reply;
-        if (const std::optional<Json> command = ParseCommand(line, error)) {
-            reply = driver.Execute(*command);
-            if (!reply.value("ok", false))
-                reply = ErrorReply(number, reply.value("error", std::string("failed")));
-        } else {
-            reply = ErrorReply(number, error);
-        }
-        reply["line"] = number;
+        const Json reply = RunLine(driver, line, number);
         if (!reply["ok"].get<bool>()) ++failed;
         out << ReplyLine(reply) << '\n' << std::flush;
     }

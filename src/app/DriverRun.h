@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string_view>
 
 #include "app/DriverCommands.h"
 #include "app/Options.h"
@@ -13,6 +14,9 @@ namespace tt {
 class Scene;
 
 namespace driver {
+
+// Runs one line (not blank) as line `number` of a script and returns its reply, numbered.
+Json RunLine(Driver& driver, std::string_view line, int number);
 
 // Runs every line of `in` until its end, a quit command or the game's own quit, writing one
 // reply per command to `out`. Returns the number of lines that failed.

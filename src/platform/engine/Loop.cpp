@@ -32,50 +32,58 @@ double FramePeriod(const LoopOptions& o, double maxFps) {
 
 }  // namespace
 
-std::int64_t RunLoop(Scene& scene, const LoopOptions& options) {
-    constexpr float MAX_FRAME_TIME = 0.1f;  // a stall (window drag, debugger) is not replayed
-    const LoopClock clock = options.clock.now ? options.clock : SystemClock();
-    std::int64_t frames = 0;
-    double elapsed = 0.0;
-    double last = clock.now();
-    double deadline = last;  // when the next paced frame may begin
-    float lastDt = options.headless ? options.headlessFrameTime : 0.0f;
-    double maxFps = options.maxFps;
-    double checkStart = last;  // end of the first frame, which may include a start-up stall
-    while (!scene.quitRequested()) {
-        if (options.frames >= 0 && frames >= options.frames) break;
-        // Stop at the frame boundary nearest the budget: 0.02 s frames add up to a hair under
-        // 2 s after 100 frames, and a 101st frame would overshoot by almost a whole frame.
-        if (options.seconds >= 0.0 && elapsed + 0.5 * lastDt >= options.seconds) break;
-        float dt;
-        if (options.headless) {
-            dt = options.headlessFrameTime;
-        } else {
-            const double now = clock.now();
-            dt = std::clamp(float(now - last), 0.0f, MAX_FRAME_TIME);
-            last = now;
-        }
-        scene.Frame(dt);
-        elapsed += dt;
-        lastDt = dt;
-        ++frames;
-        if (options.keepRunning && !options.keepRunning()) break;
-        if (options.headless) continue;
+FrameLoop::FrameLoop(Scene& scene, const LoopOptions& options) : scene_(scene), options_(options) {
+    if (!options_.clock.now) options_.clock = SystemClock();
+    last_ = deadline_ = checkStart_ = options_.clock.now();
+    lastDt_ = options_.headless ? options_.headlessFrameTime : 0.0f;
+    maxFps_ = options_.maxFps;
+}
 
-        const double now = clock.now();
-        // Some drivers accept vsync and then do not wait: a menu would run at hundreds of
-        // frames a second. Such frames get the display's rate as a cap instead.
-        if (frames == 1) checkStart = now;
-        if (options.vsyncFps > 0 && maxFps <= 0 && frames == 1 + VSYNC_CHECK_FRAMES &&
-            VSYNC_CHECK_FRAMES / (now - checkStart) > VSYNC_CHECK_RATIO * options.vsyncFps)
-            maxFps = options.vsyncFps;
-        // Deadlines step by whole periods so that sleeps that overshoot even out; after a stall
-        // longer than a period the schedule starts again rather than rushing to catch up.
-        const double period = FramePeriod(options, maxFps);
-        deadline = period > 0 ? std::max(deadline + period, now - period) : now;
-        if (deadline > now) clock.sleepSeconds(deadline - now);
+bool FrameLoop::RunFrame() {
+    constexpr float MAX_FRAME_TIME = 0.1f;  // a stall (window drag, debugger) is not replayed
+    const LoopOptions& o = options_;
+    wait_ = 0.0;
+    if (ended_ || scene_.quitRequested()) return false;
+    if (o.frames >= 0 && frames_ >= o.frames) return false;
+    // Stop at the frame boundary nearest the budget: 0.02 s frames add up to a hair under
+    // 2 s after 100 frames, and a 101st frame would overshoot by almost a whole frame.
+    if (o.seconds >= 0.0 && elapsed_ + 0.5 * lastDt_ >= o.seconds) return false;
+    float dt;
+    if (o.headless) {
+        dt = o.headlessFrameTime;
+    } else {
+        const double now = o.clock.now();
+        dt = std::clamp(float(now - last_), 0.0f, MAX_FRAME_TIME);
+        last_ = now;
     }
-    return frames;
+    scene_.Frame(dt);
+    elapsed_ += dt;
+    lastDt_ = dt;
+    ++frames_;
+    if (o.keepRunning && !o.keepRunning()) ended_ = true;
+    if (o.headless || ended_) return true;
+
+    const double now = o.clock.now();
+    // Some drivers accept vsync and then do not wait: a menu would run at hundreds of
+    // frames a second. Such frames get the display's rate as a cap instead.
+    if (frames_ == 1) checkStart_ = now;
+    if (o.vsyncFps > 0 && maxFps_ <= 0 && frames_ == 1 + VSYNC_CHECK_FRAMES &&
+        VSYNC_CHECK_FRAMES / (now - checkStart_) > VSYNC_CHECK_RATIO * o.vsyncFps)
+        maxFps_ = o.vsyncFps;
+    // Deadlines step by whole periods so that sleeps that overshoot even out; after a stall
+    // longer than a period the schedule starts again rather than rushing to catch up.
+    const double period = FramePeriod(o, maxFps_);
+    deadline_ = period > 0 ? std::max(deadline_ + period, now - period) : now;
+    if (deadline_ > now) wait_ = deadline_ - now;
+    return true;
+}
+
+std::int64_t RunLoop(Scene& scene, const LoopOptions& options) {
+    FrameLoop loop(scene, options);
+    const LoopClock clock = options.clock.now ? options.clock : SystemClock();
+    while (loop.RunFrame())
+        if (loop.SecondsToNextFrame() > 0) clock.sleepSeconds(loop.SecondsToNextFrame());
+    return loop.frames();
 }
 
 }  // namespace tt

@@ -36,6 +36,31 @@ struct LoopOptions {
     LoopClock clock;               // empty: SystemClock()
 };
 
+// The loop one frame at a time, for a host that calls back once a frame (the browser's frame
+// callback) instead of a loop that waits.
+class FrameLoop {
+  public:
+    FrameLoop(Scene& scene, const LoopOptions& options);
+    // Runs the next frame; false, and no frame, once the loop has ended.
+    bool RunFrame();
+    // Seconds from now until the next frame may begin (0: at once).
+    double SecondsToNextFrame() const { return wait_; }
+    std::int64_t frames() const { return frames_; }
+
+  private:
+    Scene& scene_;
+    LoopOptions options_;
+    std::int64_t frames_ = 0;
+    double elapsed_ = 0.0;
+    double last_;
+    double deadline_;  // when the next paced frame may begin
+    float lastDt_;
+    double maxFps_;
+    double checkStart_;  // end of the first frame, which may include a start-up stall
+    double wait_ = 0.0;
+    bool ended_ = false;
+};
+
 // Returns the number of frames run.
 std::int64_t RunLoop(Scene& scene, const LoopOptions& options);
 

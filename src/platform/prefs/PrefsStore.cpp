@@ -1,4 +1,5 @@
 #include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/PrefsSync.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -502,6 +503,7 @@ bool PrefsStore::Flush() {
         return false;
     }
     if (WritePending(why)) {
+        PrefsCommitted();
         wipe_ = false;
         dirty_.clear();
         if (reported_failure_)

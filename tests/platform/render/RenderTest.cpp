@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <epoxy/gl.h>
 #include <sched.h>
+#include "platform/render/Gl.h"
 
 #include <cstdio>
 #include <cstdlib>

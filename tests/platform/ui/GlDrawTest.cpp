@@ -1,7 +1,7 @@
 // Draws the UI through GL into an offscreen window and reads the pixels back.
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include "platform/render/Gl.h"
 
 #include "platform/engine/Scene.h"
 #include "platform/render/Renderer.h"
