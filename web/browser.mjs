@@ -9,7 +9,7 @@ export const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 
 export async function launch({ width = 1280, height = 720 } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'tentowns-chromium-'));
-  const args = [
+  const args = [...(process.env.TT_WEB_DUMPIO ? ['--enable-logging=stderr'] : []),
     '--headless=new', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
     '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -19,7 +19,7 @@ export async function launch({ width = 1280, height = 720 } = {}) {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM, headless: true, args, defaultViewport: { width, height },
-    protocolTimeout: 600000,
+    protocolTimeout: 600000, dumpio: !!process.env.TT_WEB_DUMPIO,
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {

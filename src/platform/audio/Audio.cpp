@@ -176,7 +176,12 @@ void Audio::CloseDevice() {
     for (OneShot& o : one_shots_) o.al_source = 0;
     device_life_.reset();  // the device frees its buffers itself
     if (!all_voices_.empty()) {
+#ifdef __EMSCRIPTEN__
+        // The browser's alSourceStopv takes the names for sources and throws: one at a time.
+        for (ALuint voice : all_voices_) alSourceStop(voice);
+#else
         alSourceStopv(ALsizei(all_voices_.size()), all_voices_.data());
+#endif
         alDeleteSources(ALsizei(all_voices_.size()), all_voices_.data());
     }
     all_voices_.clear();

@@ -422,6 +422,7 @@ TEST(Renderer, ScreenshotWritesAPng) {
     EXPECT_FALSE(rs.renderer->SaveScreenshot("/nonexistent-dir/x.png"));
 }
 
+#ifdef __linux__
 // Mesa's software rasteriser waits for the last of its threads each frame: each has a core.
 TEST(Window, SoftwareRasteriserThreadsHaveACoreEach) {
     test::RenderScene rs(false);
@@ -446,6 +447,7 @@ TEST(Window, SoftwareRasteriserThreadsHaveACoreEach) {
     ASSERT_GT(threads, 0);
     EXPECT_EQ(int(cores.size()), std::min(threads, CPU_COUNT(&ours)));
 }
+#endif
 
 TEST(Window, UnknownVideoDriverFailsWithAReason) {
     const char* old = std::getenv("SDL_VIDEODRIVER");
