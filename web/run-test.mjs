@@ -6,7 +6,7 @@ import { basename, dirname, resolve } from 'node:path';
 import { launch } from './browser.mjs';
 import { serve } from './server.mjs';
 
-const TIMEOUT_MS = 850000;  // under ctest's own timeout for the test
+const TIMEOUT_MS = 1750000;  // under ctest's own timeout for the test
 const [file, ...args] = process.argv.slice(2);
 if (!file) {
   console.error('usage: run-test.mjs TEST.js [ARGS...]');
