@@ -47,17 +47,19 @@ if done_or_start bullet; then
   stamp bullet
 fi
 
-if done_or_start sqlite3; then
+# Without the WAL: its index is shared memory, which the browser's file system cannot give, and
+# a store reopened with a WAL of frames hangs. The rollback journal keeps commits whole.
+if done_or_start sqlite3-nowal; then
   # The one-file amalgamation is made from the source tree by its own (native) tools.
   rm -rf "$WORK/sqlite3"
   mkdir -p "$WORK/sqlite3"
   (cd "$WORK/sqlite3" && "$SRC/sqlite3/configure" >configure.log 2>&1 &&
     make -j "$JOBS" sqlite3.c >make.log 2>&1)
-  emcc $FLAGS -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
+  emcc $FLAGS -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 -DSQLITE_OMIT_WAL \
     -c "$WORK/sqlite3/sqlite3.c" -o "$WORK/sqlite3/sqlite3.o"
   emar rcs "$OUT/lib/libsqlite3.a" "$WORK/sqlite3/sqlite3.o"
   cp "$WORK/sqlite3/sqlite3.h" "$OUT/include/"
-  stamp sqlite3
+  stamp sqlite3-nowal
 fi
 
 if done_or_start imgui; then

@@ -19,7 +19,7 @@ export async function launch({ width = 1280, height = 720 } = {}) {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM, headless: true, args, defaultViewport: { width, height },
-    protocolTimeout: 600000, dumpio: !!process.env.TT_WEB_DUMPIO,
+    protocolTimeout: 3600000, dumpio: !!process.env.TT_WEB_DUMPIO,
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {

@@ -13,6 +13,11 @@ async function open(browser, url) {
   page.on('pageerror', (e) => console.error('page error:', e.message));
   page.on('console', (m) => { if (m.type() === 'error' || process.env.TT_WEB_VERBOSE) console.error('page:', m.text()); });
   await page.goto(url);
+  await started(page);
+  return page;
+}
+
+async function started(page) {
   try {
     await page.waitForFunction('window.tentowns && window.tentowns.firstFrameMs !== null', { timeout: 120000 });
   } catch (e) {
@@ -20,7 +25,6 @@ async function open(browser, url) {
       document.getElementById('failure-text').textContent).catch(() => 'no page');
     throw new Error(`the game did not start (${status}): ${e.message}`);
   }
-  return page;
 }
 
 const command = (page, c) => page.evaluate((line) => window.tentowns.command(line), JSON.stringify(c));
@@ -57,7 +61,7 @@ const browser = await launch();
 let failed = false;
 try {
   const url = server.url + '?seed=1&mobile=0&offline=0';
-  let page = await open(browser, url);
+  const page = await open(browser, url);
   const first = await ok(page, { cmd: 'state' });
   assert.equal(first.menu_state_name, 'MAIN');
   await ok(page, { cmd: 'tap', widget: 'button_main_start' });
@@ -81,9 +85,8 @@ try {
   const set = (await ok(page, { cmd: 'state' })).prefs.sound;
   assert.ok(Math.abs(set - volume) < 1e-3, `the sound volume is stored (${set} for ${volume})`);
   await new Promise((r) => setTimeout(r, 1000));  // the copy to IndexedDB is under way
-  await page.close();
-
-  page = await open(browser, url);
+  await page.reload();
+  await started(page);
   const after = await ok(page, { cmd: 'state' });
   assert.ok(Math.abs(after.prefs.sound - volume) < 1e-3,
     `the volume lasts a reload (${after.prefs.sound}, was ${volume})`);
