@@ -16,6 +16,7 @@ export function serve(dir) {
       const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(line);
       if (!m) { child.kill(); reject(new Error('no address from the server: ' + line)); return; }
       child.removeAllListeners('exit');
+      process.on('exit', () => child.kill());  // no server outlives a test that is stopped
       resolve({ url: m[0], stop: () => child.kill() });
     });
   });
