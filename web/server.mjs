@@ -16,7 +16,9 @@ export function serve(dir) {
       const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(line);
       if (!m) { child.kill(); reject(new Error('no address from the server: ' + line)); return; }
       child.removeAllListeners('exit');
-      process.on('exit', () => child.kill());  // no server outlives a test that is stopped
+      // No server outlives a test that ends or is stopped.
+      process.on('exit', () => child.kill());
+      for (const sig of ['SIGTERM', 'SIGINT']) process.once(sig, () => process.exit(128 + (sig === 'SIGINT' ? 2 : 15)));
       resolve({ url: m[0], stop: () => child.kill() });
     });
   });
