@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: build game play test bench deps asan tsan soak install clean screenshots
+.PHONY: build game play test bench deps asan tsan soak install clean screenshots web serve-web test-web
 
 deps:
 	@scripts/install-deps.sh
@@ -58,5 +58,23 @@ soak: deps build
 screenshots: deps game
 	scripts/screenshots.sh build/tentowns
 
+# The browser build: build-web/index.html with its .js, .wasm and .data. The libraries are
+# compiled from Debian's sources once, into .web-deps/ (kept by `make clean`).
+PORT ?= 8080
+web:
+	@scripts/install-deps.sh web
+	@scripts/build-web-deps.sh
+	NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS) --target tentowns tt_web_page
+
+serve-web:
+	python3 web/serve.py --port $(PORT) --dir build-web
+
+# The browser build's tests under ctest: GL, sound and input ones in headless Chromium, the
+# others under node; then the page's smoke test through window.tentowns.
+test-web: web
+	NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
+	cd build-web && NODE_PATH=/usr/share/nodejs ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf build build-debug build-asan build-tsan
+	rm -rf build build-debug build-asan build-tsan build-web

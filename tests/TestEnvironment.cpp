@@ -5,6 +5,9 @@
 namespace {
 
 const bool kEnvironment = [] {
+#ifdef __EMSCRIPTEN__
+    return true;  // the browser's page is the display and the sound card
+#endif
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -64,6 +64,20 @@ LineReader::Got LineReader::Next(std::string& line) {
     }
 }
 
+Json RunLine(Driver& driver, std::string_view line, int number) {
+    std::string error;
+    Json reply;
+    if (const std::optional<Json> command = ParseCommand(line, error)) {
+        reply = driver.Execute(*command);
+        if (!reply.value("ok", false))
+            reply = ErrorReply(number, reply.value("error", std::string("failed")));
+    } else {
+        reply = ErrorReply(number, error);
+    }
+    reply["line"] = number;
+    return reply;
+}
+
 ScriptResult RunScript(Driver& driver, LineReader& in, std::ostream& out) {
     ScriptResult result;
     int number = 0;
@@ -77,19 +91,14 @@ ScriptResult RunScript(Driver& driver, LineReader& in, std::ostream& out) {
         }
         ++number;
         if (got == LineReader::Got::Line && IsBlank(line)) continue;
-        std::string error;
         Json reply;
         if (got == LineReader::Got::TooLong) {
             reply =
                 ErrorReply(number, "longer than " + std::to_string(MAX_LINE) + " bytes; skipped");
-        } else if (const std::optional<Json> command = ParseCommand(line, error)) {
-            reply = driver.Execute(*command);
-            if (!reply.value("ok", false))
-                reply = ErrorReply(number, reply.value("error", std::string("failed")));
+            reply["line"] = number;
         } else {
-            reply = ErrorReply(number, error);
+            reply = RunLine(driver, line, number);
         }
-        reply["line"] = number;
         if (!reply["ok"].get<bool>()) ++result.failed;
         out << ReplyLine(reply) << '\n' << std::flush;
     }

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/DriverCommands.h"
 #include "app/Options.h"
@@ -42,6 +43,9 @@ struct ScriptResult {
     int failed = 0;     // commands that failed
     int readError = 0;  // errno when the input could not be read on
 };
+
+// Runs one line (not blank) as line `number` of a script and returns its reply, numbered.
+Json RunLine(Driver& driver, std::string_view line, int number);
 
 // Runs every line of the input until its end, a quit command or the game's own quit, writing
 // one reply per command to out.

@@ -19,6 +19,7 @@
 #include "game/world/GameLevel.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/app/AppServices.h"
+#include "platform/engine/Log.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Loop.h"
 #include "platform/engine/Scene.h"
@@ -122,33 +123,21 @@ void ListenToWindowFocus(Input& input, ManagerMenu* menu) {
 
 }  // namespace
 
-int RunGame(const Options& options) {
-    if (options.demo) {
-        RenderDemoOptions demo;
-        demo.window.width = options.width;
-        demo.window.height = options.height;
-        demo.window.fullscreen = options.fullscreen;
-        demo.seconds = options.seconds > 0 ? options.seconds : 0.0;
-        // The three pictures go beside the file named by --screenshot.
-        std::filesystem::path dir = std::filesystem::path(options.screenshot).parent_path();
-        if (!dir.empty()) demo.outputDir = dir.native();
-        return RunRenderDemo(demo);
-    }
-
+std::optional<int> BuildGame(GameRun& run, const Options& options) {
+    run.options = options;
     // The content is made on another core while the window and the driver start.
     std::shared_future<GameContent> content = StartMakingGameContent();
-    std::unique_ptr<Window> window;
     if (!options.headless) {
         WindowOptions wo;
         wo.width = options.width;
         wo.height = options.height;
         wo.fullscreen = options.fullscreen;
         wo.vsync = !options.fps && !RunsFree(options);
-        window = Window::Create(wo);
-        if (!window) return EXIT_NO_GL;
+        run.window = Window::Create(wo);
+        if (!run.window) return EXIT_NO_GL;
     }
 
-    Scene scene;
+    Scene& scene = run.scene;
     if (options.seed) scene.random.Seed(*options.seed);
 
     AppServices::Options app;
@@ -165,26 +154,24 @@ int RunGame(const Options& options) {
     io.mobile = options.mobile;
     auto& input = scene.AddService<Input>(io);
     scene.AddService<PhysicsWorld>(scene);
-    auto& renderer = scene.AddService<Renderer>(scene, window.get());
-    if (!renderer.ok()) {
-        std::fprintf(stderr, "RENDER: %s\n", renderer.error().c_str());
-        return EXIT_NO_GL;
-    }
+    auto& renderer = scene.AddService<Renderer>(scene, run.window.get());
+    if (!renderer.ok()) return EXIT_NO_GL;  // the renderer has said why
+    run.renderer = &renderer;
     auto& ui = scene.AddService<UiSystem>(scene);
     // Headless runs on the null device: every sound call runs, nothing is made or heard.
     AudioOptions sound;
     sound.device = !options.headless;
     auto& audio = scene.AddService<Audio>(scene, sound);
-    if (window) PauseAudioWithoutFocus(input, audio);
+    if (run.window) PauseAudioWithoutFocus(input, audio);
     sizeSync.OnFrameBegin();
-    if (window) {
+    if (run.window) {
         // The end of every run, the autopilot's too, when the window is closed or the process
         // is told to stop (SDL turns SIGTERM and SIGINT into the same event).
         input.AddListener([&scene](const SDL_Event& e) {
             if (e.type == SDL_QUIT) scene.RequestQuit();
         });
         ui.InitGraphics();
-        Window* w = window.get();
+        Window* w = run.window.get();
         input.AddListener([w, &ui](const SDL_Event& e) {
             if (w->HandleEvent(e)) return;
             Size logical = w->logicalSize();
@@ -192,46 +179,73 @@ int RunGame(const Options& options) {
         });
     }
     AddAdNetwork(scene, options);
-    FrameRecorderService* recorder = nullptr;
-    if (!options.benchmark.empty()) recorder = &scene.AddService<FrameRecorderService>();
+    if (!options.benchmark.empty()) run.recorder = &scene.AddService<FrameRecorderService>();
 
-    GameSceneRefs refs = BuildGameScene(scene, {.opensAtMenu = !options.level && !options.autopilot,
-                                                .content = std::move(content)});
+    run.refs = BuildGameScene(scene, {.opensAtMenu = !options.level && !options.autopilot,
+                                      .content = std::move(content)});
+    return std::nullopt;
+}
 
-    // The built-in driver plays the level through the phone controls and reports.
-    if (auto code = RunAutopilotFromOptions(scene, options, &renderer)) return *code;
-
+void StartGame(GameRun& run) {
     // The first frame starts the managers: settings read, menus set up.
-    scene.Frame(0.0f);
-    ApplyLevelStart(refs, options);
+    run.scene.Frame(0.0f);
+    ApplyLevelStart(run.refs, run.options);
 
-    LoopOptions loop;
-    loop.headless = options.headless;
-    loop.frames = options.frames;
-    loop.seconds = options.seconds;
-    if (window) {
-        ListenToWindowFocus(input, refs.manager_menu);
-        PaceFrames(loop, options, *window);
+    const Options& options = run.options;
+    run.loop.headless = options.headless;
+    run.loop.frames = options.frames;
+    run.loop.seconds = options.seconds;
+    if (run.window) {
+        ListenToWindowFocus(*run.scene.GetService<Input>(), run.refs.manager_menu);
+        PaceFrames(run.loop, options, *run.window);
     }
-    // A script drives the game instead of the loop.
-    if (auto code = RunScriptFromOptions(scene, refs, options)) return *code;
-    std::unique_ptr<IdleFrames> idle;
-    if (window && !RunsFree(options))
-        idle = DrawOnlyChanges(loop, scene, refs, renderer, ui, input);
-    RunLoop(scene, loop);
+#ifndef __EMSCRIPTEN__  // the browser paces the page's frames itself
+    if (run.window && !RunsFree(options))
+        run.idle = DrawOnlyChanges(run.loop, run.scene, run.refs, *run.renderer,
+                                   *run.scene.GetService<UiSystem>(),
+                                   *run.scene.GetService<Input>());
+#endif
+}
 
+int FinishGame(GameRun& run) {
+    const Options& options = run.options;
     // The picture of the world as the last frame left it, drawn again after the loop: the
     // loop cannot know in advance which frame of a timed windowed run is the last.
-    const bool shot = options.screenshot.empty() || renderer.SaveScreenshot(options.screenshot);
+    const bool shot =
+        options.screenshot.empty() || run.renderer->SaveScreenshot(options.screenshot);
     // Quitting closes the window at once; what the scene and the services free afterwards
     // happens out of sight.
-    if (window) window->Hide();
+    if (run.window) run.window->Hide();
     if (!shot) return 1;
-    if (recorder && !recorder->WriteJson(options.benchmark)) {
-        std::fprintf(stderr, "RENDER: could not write %s\n", options.benchmark.c_str());
+    if (run.recorder && !run.recorder->WriteJson(options.benchmark)) {
+        Log("RENDER", "could not write {}", options.benchmark);
         return 1;
     }
     return 0;
+}
+
+int RunGame(const Options& options) {
+    if (options.demo) {
+        RenderDemoOptions demo;
+        demo.window.width = options.width;
+        demo.window.height = options.height;
+        demo.window.fullscreen = options.fullscreen;
+        demo.seconds = options.seconds > 0 ? options.seconds : 0.0;
+        // The three pictures go beside the file named by --screenshot.
+        std::filesystem::path dir = std::filesystem::path(options.screenshot).parent_path();
+        if (!dir.empty()) demo.outputDir = dir.native();
+        return RunRenderDemo(demo);
+    }
+
+    GameRun run;
+    if (auto code = BuildGame(run, options)) return *code;
+    // The built-in driver plays the level through the phone controls and reports.
+    if (auto code = RunAutopilotFromOptions(run.scene, options, run.renderer)) return *code;
+    StartGame(run);
+    // A script drives the game instead of the loop.
+    if (auto code = RunScriptFromOptions(run.scene, run.refs, options)) return *code;
+    RunLoop(run.scene, run.loop);
+    return FinishGame(run);
 }
 
 }  // namespace tt

@@ -3,13 +3,16 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -23,14 +26,36 @@ constexpr double MAX_SECONDS = 1'000'000.0;       // about eleven days
 constexpr int MIN_SIDE = 64, MAX_SIDE = 16384;    // window width and height, pixels
 constexpr int MAX_FPS = 1000;                     // a frame cap beyond any display
 
+// The whole text as T, as from_chars reads it (no leading blank or plus, no hexadecimal).
+template <class T>
+bool ReadNumber(std::string_view text, T& value) {
+#ifdef __EMSCRIPTEN__
+    // The browser's C++ library reads no floating point with from_chars: strtod, held to the
+    // same text.
+    if constexpr (std::is_floating_point_v<T>) {
+        if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+' ||
+            text.find_first_of("xX") != std::string_view::npos)
+            return false;
+        const std::string copy(text);
+        char* stop = nullptr;
+        errno = 0;
+        value = static_cast<T>(std::strtod(copy.c_str(), &stop));
+        return errno != ERANGE && stop == copy.c_str() + copy.size();
+    } else
+#endif
+    {
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        return ec == std::errc() && ptr == end;
+    }
+}
+
 // The whole text as a number of type T, or nothing: no sign for unsigned types, no spaces,
 // nothing after the digits, nothing that overflows T, nothing that is not finite.
 template <class T>
 std::optional<T> ParseNumber(std::string_view text) {
     T value{};
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    if (text.empty() || !ReadNumber(text, value)) return std::nullopt;
     if constexpr (std::is_floating_point_v<T>)
         if (!std::isfinite(value)) return std::nullopt;
     return value;

@@ -18,6 +18,9 @@
 
 #include "platform/app/WebUrl.h"
 #include "platform/engine/Scene.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Browser.h"
+#endif
 
 extern char** environ;
 
@@ -224,6 +227,11 @@ bool AppServices::OpenURL(std::string_view url) {
     }
     if (options_.launch) return options_.launch(std::string(url));
     if (options_.opener.empty()) return false;
+#ifdef __EMSCRIPTEN__
+    // The page opens it in a new tab; a blocked pop-up is the browser's to tell.
+    web::OpenInNewTab(url);
+    return true;
+#else
     std::string program = options_.opener;
     std::string address(url);
     char* argv[] = {program.data(), address.data(), nullptr};
@@ -239,6 +247,7 @@ bool AppServices::OpenURL(std::string_view url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace tt

@@ -2,7 +2,18 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL has no extension header: the names of the look-ups, which find nothing
+// there.
+using LPALCDEVICEPAUSESOFT = void (*)(ALCdevice*);
+using LPALCDEVICERESUMESOFT = void (*)(ALCdevice*);
+constexpr ALCenum ALC_CONNECTED = 0x313;
+#ifndef AL_APIENTRY
+#define AL_APIENTRY  // the calling convention of its entry points: the default one
+#endif
+#else
 #include <AL/alext.h>
+#endif
 
 #include <fcntl.h>
 #ifdef __GLIBC__
@@ -177,7 +188,12 @@ void Audio::CloseDevice() {
     for (OneShot& o : one_shots_) o.al_source = 0;
     device_life_.reset();  // the device frees its buffers itself
     if (!all_voices_.empty()) {
+#ifdef __EMSCRIPTEN__
+        // The browser's alSourceStopv takes the names for sources and throws: one at a time.
+        for (ALuint voice : all_voices_) alSourceStop(voice);
+#else
         alSourceStopv(ALsizei(all_voices_.size()), all_voices_.data());
+#endif
         alDeleteSources(ALsizei(all_voices_.size()), all_voices_.data());
     }
     all_voices_.clear();
@@ -597,8 +613,17 @@ void Audio::WorkerLoop(std::stop_token stop) {
         {
             std::unique_lock lock(mutex_);
             // The wait says true while jobs remain, even when asked to stop: ask again.
+#ifdef __EMSCRIPTEN__
+            // Its library's waits take no stop token: the wait looks at the token now and then.
+            constexpr auto STOP_CHECK = std::chrono::milliseconds(100);
+            while (!wake_.wait_for(lock, STOP_CHECK,
+                                   [&] { return !jobs_.empty() || stop.stop_requested(); })) {
+            }
+            if (stop.stop_requested()) return;
+#else
             if (!wake_.wait(lock, stop, [&] { return !jobs_.empty(); }) || stop.stop_requested())
                 return;
+#endif
             job = std::move(jobs_.front());
             jobs_.pop_front();
             ++running_;

@@ -35,76 +35,71 @@ double FramePeriod(const LoopOptions& o, double maxFps) {
     return maxFps > 0 ? 1.0 / maxFps : 0.0;
 }
 
-// Whether swaps that should wait for the display do: timed over a run of drawn frames with no
-// wait of the loop's own among them (the first run may include a start-up stall). Once.
-struct VsyncCheck {
-    int frames = 0;
-    double start = 0.0;
-    bool done = false;
-    // After each frame; true when the run shows frames far faster than the display's rate.
-    bool TooFast(double now, bool counted, double vsyncFps) {
-        if (done) return false;
-        if (!counted) {
-            frames = 0;
-            start = now;
-            return false;
-        }
-        if (++frames < VSYNC_CHECK_FRAMES) return false;
-        done = true;
-        return VSYNC_CHECK_FRAMES / (now - start) > VSYNC_CHECK_RATIO * vsyncFps;
-    }
-};
-
 }  // namespace
 
-std::int64_t RunLoop(Scene& scene, const LoopOptions& options) {
-    constexpr float MAX_FRAME_TIME = 0.1f;  // a stall (window drag, debugger) is not replayed
-    const LoopClock clock = options.clock.now ? options.clock : SystemClock();
-    std::int64_t frames = 0;
-    double elapsed = 0.0;
-    double last = clock.now();
-    double deadline = last;  // when the next paced frame may begin
-    float lastDt = options.headless ? options.headlessFrameTime : 0.0f;
-    double maxFps = options.maxFps;
-    VsyncCheck vsyncCheck;
-    bool slept = false;  // after the last frame
-    while (!scene.quitRequested()) {
-        if (options.frames >= 0 && frames >= options.frames) break;
-        // Stop at the frame boundary nearest the budget: 0.02 s frames add up to a hair under
-        // 2 s after 100 frames, and a 101st frame would overshoot by almost a whole frame.
-        if (options.seconds >= 0.0 && elapsed + 0.5 * lastDt >= options.seconds) break;
-        float dt;
-        if (options.headless) {
-            dt = options.headlessFrameTime;
-        } else {
-            const double now = clock.now();
-            dt = std::clamp(float(now - last), 0.0f, MAX_FRAME_TIME);
-            last = now;
-        }
-        scene.Frame(dt);
-        elapsed += dt;
-        lastDt = dt;
-        ++frames;
-        if (options.keepRunning && !options.keepRunning()) break;
-        if (options.headless) continue;
+FrameLoop::FrameLoop(Scene& scene, const LoopOptions& options) : scene_(scene), options_(options) {
+    if (!options_.clock.now) options_.clock = SystemClock();
+    last_ = deadline_ = checkStart_ = options_.clock.now();
+    lastDt_ = options_.headless ? options_.headlessFrameTime : 0.0f;
+    maxFps_ = options_.maxFps;
+}
 
-        const double now = clock.now();
-        // Some drivers accept vsync and then do not wait: a menu would run at hundreds of
-        // frames a second. Such frames get the display's rate as a cap instead.
-        if (options.vsyncFps > 0 && maxFps <= 0 &&
-            vsyncCheck.TooFast(now, frames > 1 && !slept && Presented(options), options.vsyncFps))
-            maxFps = options.vsyncFps;
-        // Deadlines step by whole periods so that sleeps that overshoot even out; after a stall
-        // longer than a period the schedule starts again rather than rushing to catch up.
-        const double period = FramePeriod(options, maxFps);
-        deadline = period > 0 ? std::max(deadline + period, now - period) : now;
-        slept = deadline > now;
-        if (slept) {
-            clock.sleepSeconds(deadline - now);
-            deadline = std::min(deadline, clock.now());  // woken early: the schedule starts anew
+bool FrameLoop::RunFrame() {
+    constexpr float MAX_FRAME_TIME = 0.1f;  // a stall (window drag, debugger) is not replayed
+    const LoopOptions& o = options_;
+    // Woken before the deadline (an event ended the wait): the schedule starts anew.
+    if (waited_) deadline_ = std::min(deadline_, o.clock.now());
+    wait_ = 0.0;
+    if (ended_ || scene_.quitRequested()) return false;
+    if (o.frames >= 0 && frames_ >= o.frames) return false;
+    // Stop at the frame boundary nearest the budget: 0.02 s frames add up to a hair under
+    // 2 s after 100 frames, and a 101st frame would overshoot by almost a whole frame.
+    if (o.seconds >= 0.0 && elapsed_ + 0.5 * lastDt_ >= o.seconds) return false;
+    float dt;
+    if (o.headless) {
+        dt = o.headlessFrameTime;
+    } else {
+        const double now = o.clock.now();
+        dt = std::clamp(float(now - last_), 0.0f, MAX_FRAME_TIME);
+        last_ = now;
+    }
+    scene_.Frame(dt);
+    elapsed_ += dt;
+    lastDt_ = dt;
+    ++frames_;
+    if (o.keepRunning && !o.keepRunning()) ended_ = true;
+    if (o.headless || ended_) return true;
+
+    const double now = o.clock.now();
+    // Some drivers accept vsync and then do not wait: a menu would run at hundreds of
+    // frames a second. Such frames get the display's rate as a cap instead. Timed once, over
+    // a run of drawn frames with no wait of the loop's own among them (the first run may
+    // include a start-up stall).
+    if (o.vsyncFps > 0 && maxFps_ <= 0 && !checkDone_) {
+        if (frames_ <= 1 || waited_ || !Presented(o)) {
+            checkFrames_ = 0;
+            checkStart_ = now;
+        } else if (++checkFrames_ >= VSYNC_CHECK_FRAMES) {
+            checkDone_ = true;
+            if (VSYNC_CHECK_FRAMES / (now - checkStart_) > VSYNC_CHECK_RATIO * o.vsyncFps)
+                maxFps_ = o.vsyncFps;
         }
     }
-    return frames;
+    // Deadlines step by whole periods so that sleeps that overshoot even out; after a stall
+    // longer than a period the schedule starts again rather than rushing to catch up.
+    const double period = FramePeriod(o, maxFps_);
+    deadline_ = period > 0 ? std::max(deadline_ + period, now - period) : now;
+    waited_ = deadline_ > now;
+    if (waited_) wait_ = deadline_ - now;
+    return true;
+}
+
+std::int64_t RunLoop(Scene& scene, const LoopOptions& options) {
+    FrameLoop loop(scene, options);
+    const LoopClock clock = options.clock.now ? options.clock : SystemClock();
+    while (loop.RunFrame())
+        if (loop.SecondsToNextFrame() > 0) clock.sleepSeconds(loop.SecondsToNextFrame());
+    return loop.frames();
 }
 
 }  // namespace tt

@@ -40,6 +40,34 @@ struct LoopOptions {
                                       // clock woke for an event) starts the next frame at once
 };
 
+// The loop one frame at a time, for a host that calls back once a frame (the browser's frame
+// callback) instead of a loop that waits.
+class FrameLoop {
+  public:
+    FrameLoop(Scene& scene, const LoopOptions& options);
+    // Runs the next frame; false, and no frame, once the loop has ended.
+    bool RunFrame();
+    // Seconds from now until the next frame may begin (0: at once).
+    double SecondsToNextFrame() const { return wait_; }
+    std::int64_t frames() const { return frames_; }
+
+  private:
+    Scene& scene_;
+    LoopOptions options_;
+    std::int64_t frames_ = 0;
+    double elapsed_ = 0.0;
+    double last_;
+    double deadline_;  // when the next paced frame may begin
+    float lastDt_;
+    double maxFps_;
+    double checkStart_;       // start of the run of drawn frames the vsync check times
+    int checkFrames_ = 0;     // drawn frames in that run
+    bool checkDone_ = false;  // the vsync check is made once
+    bool waited_ = false;     // the loop waited after the last frame
+    double wait_ = 0.0;
+    bool ended_ = false;
+};
+
 // Returns the number of frames run.
 std::int64_t RunLoop(Scene& scene, const LoopOptions& options);
 

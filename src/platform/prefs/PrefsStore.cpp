@@ -1,5 +1,6 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/engine/Log.h"
+#include "platform/prefs/PrefsSync.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -710,6 +711,7 @@ bool PrefsStore::Flush() {
         return false;
     }
     if (WritePending(why)) {
+        PrefsCommitted();
         wipe_ = false;
         dirty_.clear();
         if (reported_failure_)

@@ -918,6 +918,11 @@ void GlDevice::DrawItems(std::span<const DrawItem> items, const Mat4& viewProj,
 }
 
 void GlDevice::EndFrame() {
+#ifdef __EMSCRIPTEN__
+    // The browser presents the frame when its callback returns and paces the next one; WebGL
+    // allows no waiting on a fence.
+    return;
+#endif
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     if (frame_fence_) {

@@ -2,7 +2,7 @@
 // camera's view. Only the renderer uses it, with the window's context current.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,11 @@ namespace tt {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr std::string_view VERSION = "#version 300 es\nprecision highp float;\n";
+#else
 constexpr std::string_view VERSION = "#version 330 core\n";
+#endif
 
 GLuint Compile(GLenum type, std::string_view defines, const char* body, std::string& error) {
     const std::string src = std::string(VERSION) + std::string(defines) + body;

@@ -2,7 +2,7 @@
 // renderer and the UI alike.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include <cstdio>
 #include <cstring>
@@ -43,9 +43,16 @@ void KeepGlDriverLoaded() {
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Fail(error, std::string("video start failed: ") + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+    // WebGL 2, which is GLES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -64,6 +71,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) return Fail(error, std::string("context creation failed: ") + SDL_GetError());
     SDL_GL_MakeCurrent(w->window_, w->context_);
+#ifndef __EMSCRIPTEN__
     KeepGlDriverLoaded();
     if (epoxy_gl_version() < 33)
         return Fail(error, "the driver offers OpenGL " + std::to_string(epoxy_gl_version() / 10) +
@@ -76,6 +84,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         driverThreads.WaitUntilSettled();
         SpreadThreadsOverCores("llvmpipe-");
     }
+#endif
     w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!w->vsync_) SDL_GL_SetSwapInterval(0);
     // Opened as a window first, so that leaving full screen gives the asked size.

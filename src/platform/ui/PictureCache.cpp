@@ -1,7 +1,7 @@
 #include "platform/ui/PictureCache.h"
 
-#include <epoxy/gl.h>
 #include <imgui.h>
+#include "platform/render/Gl.h"
 
 #include <algorithm>
 #include <cfloat>

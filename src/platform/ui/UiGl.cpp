@@ -1,7 +1,7 @@
 #include "platform/ui/UiGl.h"
 
-#include <epoxy/gl.h>
 #include <imgui.h>
+#include "platform/render/Gl.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -7,8 +7,12 @@
 #include "platform/ui/UiSystem.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPaths.h"
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 #include <imgui.h>
 
 #include <algorithm>
@@ -62,12 +66,21 @@ GLuint UploadFontAtlas(ImFontAtlas& atlas, GLuint texture) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+#ifdef __EMSCRIPTEN__
+    // WebGL has no swizzles: white letters with the coverage as alpha, two bytes a texel.
+    std::vector<unsigned char> la(std::size_t(width) * height * 2, 255);
+    for (std::size_t i = 0; i < std::size_t(width) * height; ++i) la[2 * i + 1] = pixels[i];
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, width, height, 0, GL_LUMINANCE_ALPHA,
+                 GL_UNSIGNED_BYTE, la.data());
+#else
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+#endif
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)));
     atlas.ClearTexData();  // the texture holds it now
     return texture;
@@ -305,6 +318,12 @@ bool UiSystem::HandleEvent(const SDL_Event& e, int windowWidth, int windowHeight
 
 // [SECTION] Drawing
 
+#ifdef __EMSCRIPTEN__
+// The page brings its font among its preloaded files: there is no font configuration to ask.
+std::string UiSystem::FindFontFile(const char*, const char*) {
+    return web::FONT_FILE;
+}
+#else
 std::string UiSystem::FindFontFile(const char* family, const char* language) {
     std::string result;
     // A configuration of our own, released after the look-up, rather than the global one.
@@ -341,6 +360,7 @@ std::string UiSystem::FindFontFile(const char* family, const char* language) {
     FcConfigDestroy(config);
     return result;
 }
+#endif
 
 void UiSystem::InitGraphics() {
     if (gl_ready_) return;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <epoxy/gl.h>
 #include <sched.h>
+#include "platform/render/Gl.h"
 
 #include <algorithm>
 #include <chrono>
@@ -727,6 +727,7 @@ TEST(Renderer, AFrameTheGateHoldsBackIsNotDrawnUnlessAScreenshotIsAsked) {
     EXPECT_EQ(asked, 1);
 }
 
+#ifdef __linux__
 // Mesa's software rasteriser waits for the last of its threads each frame: each has a core.
 // Its threads name themselves once they run: the check waits until every thread made with
 // the window has its name, so that none escapes it unnamed.
@@ -755,6 +756,7 @@ TEST(Window, SoftwareRasteriserThreadsHaveACoreEach) {
     ASSERT_GT(threads, 0);
     EXPECT_EQ(int(cores.size()), std::min(threads, CPU_COUNT(&ours)));
 }
+#endif
 
 TEST(Window, UnknownVideoDriverFailsWithAReason) {
     const char* old = std::getenv("SDL_VIDEODRIVER");

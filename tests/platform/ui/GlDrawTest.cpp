@@ -1,7 +1,7 @@
 // Draws the UI through GL into an offscreen window and reads the pixels back.
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include "platform/render/Gl.h"
 
 #include "platform/engine/Scene.h"
 #include "platform/render/Renderer.h"
@@ -18,9 +18,15 @@ namespace {
 
 TEST(GlDrawing, ImagesAndTextReachTheFramebuffer) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_Window* window = SDL_CreateWindow("ui", 0, 0, 320, 240, SDL_WINDOW_OPENGL);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_GLContext gl = SDL_GL_CreateContext(window);

@@ -1,0 +1,30 @@
+// Starts the system's Chromium headless for the page's tests and the test runner: no network
+// but this machine's, a fresh profile each time, software WebGL 2.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+
+export async function launch({ width = 1280, height = 720 } = {}) {
+  const profile = mkdtempSync(join(tmpdir(), 'tentowns-chromium-'));
+  const args = [...(process.env.TT_WEB_DUMPIO ? ['--enable-logging=stderr'] : []),
+    '--headless=new', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+    '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--autoplay-policy=no-user-gesture-required', `--window-size=${width},${height}`,
+  ];
+  // Chromium refuses to run as root inside its sandbox.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM, headless: true, args, defaultViewport: { width, height },
+    protocolTimeout: 3600000, dumpio: !!process.env.TT_WEB_DUMPIO,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
