@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/app/WebUrl.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Browser.h"
@@ -30,16 +31,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kAdsKeyLength = 48;
-constexpr std::size_t kMaxConfigBytes = 64 * 1024;
-constexpr const char* kEnvPrefix = "TENTOWNS_";
+constexpr std::size_t ADS_KEY_LENGTH = 48;
+constexpr std::size_t MAX_CONFIG_BYTES = 64 * 1024;
+constexpr const char* ENV_PREFIX = "TENTOWNS_";
 
 struct ConfigKey {
     const char* name;
     std::string AppConfig::*field;
     bool (*valid)(std::string_view);
 };
-const ConfigKey kConfigKeys[] = {
+const ConfigKey CONFIG_KEYS[] = {
     {"URL_MORE", &AppConfig::urlMore, IsWebUrl},
     {"URL_RATE", &AppConfig::urlRate, IsWebUrl},
     {"URL_VK", &AppConfig::urlVk, IsWebUrl},
@@ -75,7 +76,7 @@ bool IsCLocale(std::string_view locale) {
 }
 
 const ConfigKey* FindKey(std::string_view name) {
-    for (const ConfigKey& k : kConfigKeys)
+    for (const ConfigKey& k : CONFIG_KEYS)
         if (EqualNoCase(name, k.name)) return &k;
     return nullptr;
 }
@@ -88,31 +89,29 @@ std::optional<std::string> ReadConfigFile(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno != ENOENT && errno != ENOTDIR)
-            std::fprintf(stderr, "APP: cannot read %s: %s\n", file.c_str(), std::strerror(errno));
+            Log("APP", "cannot read {}: {}", file.c_str(), std::strerror(errno));
         return std::nullopt;
     }
     std::optional<std::string> text;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fprintf(stderr, "APP: %s is not a regular file; ignored\n", file.c_str());
-    } else if (st.st_size > static_cast<off_t>(kMaxConfigBytes)) {
-        std::fprintf(stderr, "APP: %s is larger than %zu KiB; ignored\n", file.c_str(),
-                     kMaxConfigBytes / 1024);
+        Log("APP", "{} is not a regular file; ignored", file.c_str());
+    } else if (st.st_size > static_cast<off_t>(MAX_CONFIG_BYTES)) {
+        Log("APP", "{} is larger than {} KiB; ignored", file.c_str(), MAX_CONFIG_BYTES / 1024);
     } else {
         text.emplace();
         char buffer[4096];
         ssize_t n;
-        while (text->size() <= kMaxConfigBytes && (n = ::read(fd, buffer, sizeof buffer)) != 0) {
+        while (text->size() <= MAX_CONFIG_BYTES && (n = ::read(fd, buffer, sizeof buffer)) != 0) {
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                std::fprintf(stderr, "APP: cannot read %s: %s\n", file.c_str(),
-                             std::strerror(errno));
+                Log("APP", "cannot read {}: {}", file.c_str(), std::strerror(errno));
                 text.reset();
                 break;
             }
             text->append(buffer, static_cast<std::size_t>(n));
         }
-        if (text && text->size() > kMaxConfigBytes) text.reset();  // grew while read
+        if (text && text->size() > MAX_CONFIG_BYTES) text.reset();  // grew while read
     }
     ::close(fd);
     return text;
@@ -122,8 +121,8 @@ std::optional<std::string> ReadConfigFile(const fs::path& file) {
 void Assign(AppConfig& config, const ConfigKey& key, std::string_view value,
             const std::string& where) {
     if (!value.empty() && !key.valid(value)) {
-        std::fprintf(stderr, "APP: %s: %s is not a valid %s; ignored\n", where.c_str(), key.name,
-                     key.valid == IsWebUrl ? "http(s) address" : "48-digit lower-case hex key");
+        Log("APP", "{}: {} is not a valid {}; ignored", where, key.name,
+            key.valid == IsWebUrl ? "http(s) address" : "48-digit lower-case hex key");
         return;
     }
     config.*key.field = std::string(value);
@@ -136,7 +135,7 @@ bool IsWebUrl(std::string_view url) {
 }
 
 bool IsAdsApplicationKey(std::string_view key) {
-    if (key.size() != kAdsKeyLength) return false;
+    if (key.size() != ADS_KEY_LENGTH) return false;
     for (char ch : key)
         if (!(ch >= '0' && ch <= '9') && !(ch >= 'a' && ch <= 'f')) return false;
     return true;
@@ -188,8 +187,7 @@ AppConfig LoadConfig(const fs::path& file, const EnvLookup& env) {
             const ConfigKey* key =
                 eq == std::string_view::npos ? nullptr : FindKey(Trim(text.substr(0, eq)));
             if (!key) {
-                std::fprintf(stderr, "APP: %s: not a known KEY=value line; ignored\n",
-                             where.c_str());
+                Log("APP", "{}: not a known KEY=value line; ignored", where);
                 continue;
             }
             std::string_view value = Trim(text.substr(eq + 1));
@@ -199,8 +197,8 @@ AppConfig LoadConfig(const fs::path& file, const EnvLookup& env) {
             Assign(config, *key, value, where);
         }
     }
-    for (const ConfigKey& key : kConfigKeys) {
-        std::string name = std::string(kEnvPrefix) + key.name;
+    for (const ConfigKey& key : CONFIG_KEYS) {
+        std::string name = std::string(ENV_PREFIX) + key.name;
         if (const char* value = env(name.c_str())) Assign(config, key, Trim(value), name);
     }
     return config;
@@ -221,8 +219,7 @@ void AppServices::Quit() {
 
 bool AppServices::OpenURL(std::string_view url) {
     if (!IsWebUrl(url)) {
-        std::fprintf(stderr, "APP: refusing to open \"%.*s\": only http and https addresses\n",
-                     static_cast<int>(std::min<std::size_t>(url.size(), 200)), url.data());
+        Log("APP", "refusing to open \"{}\": only http and https addresses", url.substr(0, 200));
         return false;
     }
     if (options_.launch) return options_.launch(std::string(url));
@@ -238,7 +235,7 @@ bool AppServices::OpenURL(std::string_view url) {
     pid_t pid = 0;
     int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (err != 0) {
-        std::fprintf(stderr, "APP: cannot start %s: %s\n", program.c_str(), std::strerror(err));
+        Log("APP", "cannot start {}: {}", program, std::strerror(err));
         return false;
     }
     // The opener may outlive a frame or two; reap it off the main thread.

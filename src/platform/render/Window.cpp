@@ -12,13 +12,14 @@
 #include <link.h>
 #endif
 
+#include "platform/engine/Log.h"
 #include "platform/engine/ThreadPlacement.h"
 
 namespace tt {
 
 namespace {
 std::unique_ptr<Window> Fail(std::string* error, const std::string& reason) {
-    std::fprintf(stderr, "RENDER: no usable OpenGL 3.3: %s\n", reason.c_str());
+    Log("RENDER", "no usable OpenGL 3.3: {}", reason);
     if (error) *error = reason;
     return nullptr;
 }
@@ -131,8 +132,7 @@ void Window::SetFullscreen(bool on) {
         }
     }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        std::fprintf(stderr, "RENDER: full screen %s failed: %s\n", on ? "on" : "off",
-                     SDL_GetError());
+        Log("RENDER", "full screen {} failed: {}", on ? "on" : "off", SDL_GetError());
         return;
     }
     fullscreen_ = on;

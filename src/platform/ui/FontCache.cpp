@@ -1,4 +1,5 @@
 #include "platform/ui/FontCache.h"
+#include "platform/engine/Log.h"
 
 #include <imgui.h>
 
@@ -76,7 +77,7 @@ void FontCache::Bake() {
         if (!file_.empty())
             f = atlas_.AddFontFromFileTTF(file_.c_str(), float(px), &cfg, GLYPH_RANGES);
         if (!f) {
-            if (!warned) std::fprintf(stderr, "UI: no font file, using the built-in font\n");
+            if (!warned) Log("UI", "no font file, using the built-in font");
             warned = true;
             cfg.SizePixels = float(px);
             f = atlas_.AddFontDefault(&cfg);
