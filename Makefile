@@ -2,19 +2,21 @@
 JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
+# Extra configure options for the release build, e.g. CMAKE_FLAGS=-DTT_WERROR=ON (CI).
+CMAKE_FLAGS ?=
 
-.PHONY: build game play test bench deps asan tsan soak install clean screenshots web serve-web test-web
+.PHONY: build game play test bench deps asan tsan soak install clean screenshots web serve-web test-web format-check
 
 deps:
 	@scripts/install-deps.sh
 
 build:
-	cmake --preset release >/dev/null
+	cmake --preset release $(CMAKE_FLAGS) >/dev/null
 	cmake --build build -j $(JOBS)
 
 # The game alone: tests and benchmarks are built by `make test` and `make bench`.
 game:
-	cmake --preset release >/dev/null
+	cmake --preset release $(CMAKE_FLAGS) >/dev/null
 	cmake --build build -j $(JOBS) --target tentowns
 
 play: deps game
@@ -22,6 +24,10 @@ play: deps game
 
 test: deps build
 	ctest --preset release -j $(JOBS)
+
+# Every C++ file as the repository's .clang-format lays it out.
+format-check: deps
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 bench: deps build
 	@for b in build/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || exit 1; done
@@ -40,7 +46,7 @@ tsan: deps
 
 # The binary, desktop entry, icons, metainfo and man page under PREFIX (DESTDIR for staging).
 install: deps
-	cmake --preset release >/dev/null
+	cmake --preset release $(CMAKE_FLAGS) >/dev/null
 	cmake --build build -j $(JOBS) --target tentowns tt_package
 	cmake --install build --prefix "$(PREFIX)"
 

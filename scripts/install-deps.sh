@@ -14,7 +14,7 @@ libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libimgui-dev libstb-dev
 libopenal-dev libsqlite3-dev libfontconfig-dev fonts-dejavu-core libnova-dev
 libfmt-dev libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
 libegl-mesa0 libgl1-mesa-dri libegl-dev libgles-dev
-help2man desktop-file-utils appstream"
+desktop-file-utils appstream clang-format"
 # The browser build: the compiler, its headers-only libraries taken from the desktop packages
 # above, the browser the tests run in, and what unpacks and prepares Debian's sources.
 WEB_PACKAGES="emscripten chromium dpkg-dev tcl xz-utils python3 libgtest-dev"

@@ -7,10 +7,10 @@
 #include <chrono>
 #include <memory>
 
+#include "content/demo/RenderDemo.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/FrameRecorder.h"
 #include "platform/render/Renderer.h"
-#include "content/demo/RenderDemo.h"
 
 namespace tt {
 namespace {

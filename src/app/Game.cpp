@@ -14,13 +14,14 @@
 #include "app/LevelStart.h"
 #include "app/WindowFocus.h"
 #include "content/Scene.h"
+#include "content/demo/RenderDemo.h"
 #include "game/data/Constants.h"
 #include "game/ui/ManagerMenu.h"
 #include "game/world/GameLevel.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/app/AppServices.h"
-#include "platform/engine/Log.h"
 #include "platform/audio/Audio.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Loop.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
@@ -29,7 +30,6 @@
 #include "platform/render/FrameRecorder.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "content/demo/RenderDemo.h"
 #include "platform/ui/UiSystem.h"
 
 namespace tt {
@@ -201,9 +201,9 @@ void StartGame(GameRun& run) {
     }
 #ifndef __EMSCRIPTEN__  // the browser paces the page's frames itself
     if (run.window && !RunsFree(options))
-        run.idle = DrawOnlyChanges(run.loop, run.scene, run.refs, *run.renderer,
-                                   *run.scene.GetService<UiSystem>(),
-                                   *run.scene.GetService<Input>());
+        run.idle =
+            DrawOnlyChanges(run.loop, run.scene, run.refs, *run.renderer,
+                            *run.scene.GetService<UiSystem>(), *run.scene.GetService<Input>());
 #endif
 }
 

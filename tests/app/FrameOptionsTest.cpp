@@ -26,8 +26,7 @@ TEST(FrameOptions, FpsIsAFrameCapFromZeroUp) {
     const Case cases[] = {
         {{}, std::nullopt, std::nullopt},     {{"--fps", "30"}, std::nullopt, 30},
         {{"--fps", "0"}, std::nullopt, 0},    {{"--fps", "-1"}, 2, std::nullopt},
-        {{"--fps", "fast"}, 2, std::nullopt},
-        {{"--fps", "30.5"}, 2, std::nullopt},
+        {{"--fps", "fast"}, 2, std::nullopt}, {{"--fps", "30.5"}, 2, std::nullopt},
         {{"--fps", "1001"}, 2, std::nullopt}, {{"--fps"}, 2, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "content/demo/RenderDemo.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
-#include "content/demo/RenderDemo.h"
 #include "platform/sky/Sky.h"
 
 namespace tt {

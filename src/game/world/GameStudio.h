@@ -12,14 +12,14 @@ class Sky;
 class SkyTime;
 
 class GameStudio : public Component {
-public:
+  public:
     Ref<ManagerPrefs> manager_prefs;
     Ref<ManagerMenu> manager_menu;
     Ref<Sky> sky;
 
-    float time = 0.0f;        // minutes after midnight, 0..1440
-    int state = 0;            // Constants::Time::STATE_*
-    int time_light_delta = 0; // the level's street-light delay, 10..29
+    float time = 0.0f;         // minutes after midnight, 0..1440
+    int state = 0;             // Constants::Time::STATE_*
+    int time_light_delta = 0;  // the level's street-light delay, 10..29
 
     void SetStudio();
     void SaveTime();
@@ -34,7 +34,7 @@ public:
     static constexpr int MONTH_ = 6;
     static constexpr int DAY_ = 13;
 
-private:
+  private:
     void SetState();
     Ref<SkyTime> _sky_time;
 };
