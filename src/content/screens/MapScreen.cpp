@@ -461,8 +461,9 @@ void GuardOpenedRows(Scene& scene, ManagerMenu& menu) {
           std::pair{menu.button_auto_b,
                     std::array{menu.button_auto_4, menu.button_auto_5, menu.button_auto_6}}}) {
         Scene* at = &scene;
-        driver->onClick.AddListener([at, row] {
-            for (const Ref<Button>& car : row)
+        const auto cars = row;  // a copy: a lambda cannot capture a structured binding everywhere
+        driver->onClick.AddListener([at, cars] {
+            for (const Ref<Button>& car : cars)
                 if (car) car->pressableFrom = at->time.unscaledTime + DOUBLE_TAP_TIME;
         });
     }

@@ -116,6 +116,7 @@ bool Audio::OpenDevice(bool report) {
     const char* name = options_.deviceName.empty() ? nullptr : options_.deviceName.c_str();
     ALCdevice* device = nullptr;
     std::vector<ALCint> attributes;
+#ifdef ALC_SOFT_loopback  // OpenAL Soft's; the browser's OpenAL has none
     if (options_.loopbackRate > 0) {
         if (auto open = Proc<LPALCLOOPBACKOPENDEVICESOFT>(nullptr, "alcLoopbackOpenDeviceSOFT"))
             device = open(nullptr);
@@ -127,7 +128,9 @@ bool Audio::OpenDevice(bool report) {
                       options_.loopbackRate,
                       0};
         name = "loopback";
-    } else {
+    } else
+#endif
+    {
         QuietStderr quiet;
         device = alcOpenDevice(name);
     }
@@ -208,11 +211,13 @@ void Audio::CloseDevice() {
 std::vector<float> Audio::Render(int frames) {
     std::vector<float> out;
     if (!device_ || options_.loopbackRate <= 0 || frames <= 0) return out;
+#ifdef ALC_SOFT_loopback
     auto render = Proc<LPALCRENDERSAMPLESSOFT>(AsDevice(device_), "alcRenderSamplesSOFT");
     if (!render) return out;
     out.resize(std::size_t(frames) * 2);
     std::lock_guard lock(device_mutex_);
     render(AsDevice(device_), out.data(), frames);
+#endif
     return out;
 }
 
