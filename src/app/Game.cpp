@@ -103,7 +103,7 @@ std::unique_ptr<IdleFrames> DrawOnlyChanges(LoopOptions& loop, Scene& scene,
             },
         .hidden = [&renderer] { return renderer.window()->hidden(); },
         .size = [&renderer] { return renderer.screenSize(); },
-        .buildUi = [&ui](Size s) { return ui.BuildDrawData(s.width, s.height); },
+        .buildUi = [&ui](Size s) { return ui.FrameDrawData(s.width, s.height); },
     });
     IdleFrames* frames = idle.get();
     input.AddListener([frames](const SDL_Event&) { frames->NoteEvent(); });

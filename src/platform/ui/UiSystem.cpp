@@ -452,15 +452,28 @@ int UiSystem::pictureTextures() const {
     return graphics_ ? graphics_->pictures.texturesMade() : 0;
 }
 
+const ImDrawData* UiSystem::FrameDrawData(int width, int height) {
+    const std::int64_t frame = scene_.time.frameCount;
+    if (frame_data_ && frame_built_ == frame && width == width_ && height == height_)
+        return frame_data_;
+    frame_data_ = BuildDrawData(width, height);
+    frame_built_ = frame;
+    return frame_data_;
+}
+
 void UiSystem::Draw(int width, int height) {
-    const ImDrawData* data = BuildDrawData(width, height);
+    Render(*BuildDrawData(width, height), width, height);
+}
+
+void UiSystem::Render(const ImDrawData& data, int width, int height) {
     if (!gl_ready_) return;
     graphics_->pictures.RenderNew(graphics_->gl);
-    graphics_->gl.Render(*data, width, height);
+    graphics_->gl.Render(data, width, height);
 }
 
 void UiSystem::OnDraw() {
-    if (gl_ready_ && !overlay_) Draw(width_, height_);
+    if (gl_ready_ && !overlay_) Render(*FrameDrawData(width_, height_), width_, height_);
+    frame_data_ = nullptr;  // anything after the frame's own draw builds afresh
 }
 
 }  // namespace tt

@@ -67,6 +67,9 @@ class UiSystem : public Service {
     // Lays out and fills the draw lists of one frame at this size (without GL while graphics
     // are off; with them on, the GL context must be current).
     const ImDrawData* BuildDrawData(int width, int height);
+    // The same, at most once per scene frame and size: a look at this frame's picture before it
+    // is drawn (to tell whether anything changed) costs no second build when it is drawn.
+    const ImDrawData* FrameDrawData(int width, int height);
     // Times the font atlas was baked: each bake stalls its frame (tens of milliseconds).
     int fontBakes() const { return font_bakes_; }
     int pictureTextures() const;  // pictures drawn into textures so far (PictureCache)
@@ -93,6 +96,7 @@ class UiSystem : public Service {
     const std::vector<Entry>& Layout();
 
   private:
+    void Render(const ImDrawData& data, int width, int height);  // through GL, when it is on
     struct Press {
         std::int64_t id;
         Ref<Selectable> widget;
@@ -113,7 +117,9 @@ class UiSystem : public Service {
     std::unique_ptr<Graphics> graphics_;
     bool gl_ready_ = false;
     int font_bakes_ = 0;
-    int overlay_ = 0;  // the Renderer's overlay id while drawing through it
+    int overlay_ = 0;                         // the Renderer's overlay id while drawing through it
+    const ImDrawData* frame_data_ = nullptr;  // FrameDrawData's, of frame frame_built_
+    std::int64_t frame_built_ = -1;
 };
 
 }  // namespace tt
