@@ -72,6 +72,12 @@ std::array<std::shared_ptr<Material>, road::LOOK_COUNT> MakeMaterials() {
             continue;
         }
         materials[i] = Material::Create("Diffuse", STYLES[i]);
+        // Looks that wear one picture share its texture, made once (each comes before its users).
+        const int shared = static_cast<int>(road::SurfaceOf(static_cast<Look>(i)));
+        if (shared != i) {
+            materials[i]->SetMainTexture(materials[shared]->mainTexture());
+            continue;
+        }
         road::Surface surface = road::MakeSurface(static_cast<Look>(i));
         if (!surface.rgba.empty())
             materials[i]->SetMainTexture(

@@ -172,8 +172,19 @@ Surface Corrugated(std::uint32_t seed) {
 
 }  // namespace
 
-Surface MakeSurface(Look look) {
+Look SurfaceOf(Look look) {
     switch (look) {
+        case Look::WALL_LIGHT:
+            return Look::WALL;
+        case Look::HULL:
+            return Look::METAL;
+        default:
+            return look;
+    }
+}
+
+Surface MakeSurface(Look look) {
+    switch (SurfaceOf(look)) {
         case Look::ASPHALT:
             return Asphalt();
         case Look::SHOULDER:
@@ -195,7 +206,6 @@ Surface MakeSurface(Look look) {
         case Look::CONCRETE:
             return Concrete();
         case Look::WALL:
-        case Look::WALL_LIGHT:
             return Facade();
         case Look::ROOF:
             return Roof();
@@ -209,7 +219,6 @@ Surface MakeSurface(Look look) {
         case Look::CONTAINER_BLUE:
             return Corrugated(static_cast<std::uint32_t>(look));
         case Look::METAL:
-        case Look::HULL:
             return Natural(21, 0.2f, {0.0f, 0.0f, 0.0f}, 0.0f);
         default:
             return {};

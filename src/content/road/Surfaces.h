@@ -19,6 +19,9 @@ struct Surface {
 
 // The picture of a look; an empty surface for looks drawn plain.
 Surface MakeSurface(Look look);
+// The look whose picture `look` shares (itself when its picture is its own): lit walls wear the
+// walls' façade, a ship's hull the metal's.
+Look SurfaceOf(Look look);
 
 // Façade layout in bays of FACADE_BAY metres and floors of FACADE_FLOOR: a door on the
 // ground floor of bay FACADE_DOOR_BAY of every FACADE_BAYS, windows everywhere else.
