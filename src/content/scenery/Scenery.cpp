@@ -1,5 +1,6 @@
 #include "content/scenery/Scenery.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -43,14 +44,6 @@ constexpr float BOARD_FRAME_Z = -0.08f;  // the frame's centre: its front 9 cm b
 constexpr float GATE_HALF = 1.7f;  // x of the posts from the lane's centre
 constexpr float GATE_HEIGHT = 5.0f;
 constexpr float GATE_BANNER = 1.2f;
-
-// Panorama: two pictures side by side, 400 m away; metres per picture row keep the horizon
-// of the picture at the panorama's base height.
-constexpr float PANORAMA_WIDTH_M = 560.0f;
-constexpr float PANORAMA_HEIGHT_M =
-    PANORAMA_WIDTH_M * scenery::PANORAMA_HEIGHT / scenery::PANORAMA_WIDTH;
-constexpr float PANORAMA_BASE_M =
-    -PANORAMA_HEIGHT_M * scenery::PANORAMA_HORIZON_ROW / scenery::PANORAMA_HEIGHT;
 
 std::shared_ptr<Texture> ToTexture(scenery::Picture p, WrapMode wrap = WrapMode::Clamp) {
     auto t = std::make_shared<Texture>(p.width, p.height, std::move(p.rgba));
@@ -290,28 +283,77 @@ Template MakeStopTemplate(int kind) {
             }};
 }
 
+namespace {
+
+// A panorama part covers only the picture's rows that show: a strip of quads, one per band of
+// columns, each reaching from the bottom edge to a little above the band's highest texel that
+// is not clear. The clear sky above the skyline then costs no fill. The margin keeps the
+// filtered edge (bilinear, and the next mip level down) on the strip.
+constexpr int PANORAMA_BAND = 8;    // columns per quad
+constexpr int PANORAMA_MARGIN = 2;  // texels above the highest visible one, and to either side
+
+// Per column, the number of rows from the bottom edge up to and including the highest texel
+// that is not clear (0 for a clear column).
+std::vector<int> VisibleRows(const scenery::Picture& p) {
+    std::vector<int> rows(static_cast<std::size_t>(p.width), 0);
+    for (int x = 0; x < p.width; ++x)
+        for (int y = 0; y < p.height; ++y)  // from the top row down
+            if (p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4 + 3] > 0) {
+                rows[x] = p.height - y;
+                break;
+            }
+    return rows;
+}
+
+// The strip of one part whose left edge stands at x `left` (metres in the template's frame),
+// the picture's uv and place kept as on the whole quad.
+std::shared_ptr<Mesh> PanoramaStrip(const std::vector<int>& rows, float left) {
+    const int w = scenery::PANORAMA_WIDTH, h = scenery::PANORAMA_HEIGHT;
+    Parts strip;
+    for (int x0 = 0; x0 < w; x0 += PANORAMA_BAND) {
+        const int x1 = std::min(w, x0 + PANORAMA_BAND);
+        int top = 0;
+        // The pictures tile: a column past either edge is the other edge's.
+        for (int x = x0 - PANORAMA_MARGIN; x < x1 + PANORAMA_MARGIN; ++x)
+            top = std::max(top, rows[static_cast<std::size_t>(((x % w) + w) % w)]);
+        if (top == 0) continue;
+        top = std::min(h, top + PANORAMA_MARGIN);
+        const float u0 = static_cast<float>(x0) / w, u1 = static_cast<float>(x1) / w;
+        const float v = static_cast<float>(top) / h;  // from the bottom edge
+        const float width = (u1 - u0) * PANORAMA_WIDTH_M, height = v * PANORAMA_HEIGHT_M;
+        strip.Quad(
+            Vec3(left + (u0 + u1) * 0.5f * PANORAMA_WIDTH_M, PANORAMA_BASE_M + height * 0.5f, 0),
+            Vec3(width, 0, 0), Vec3(0, height, 0), {u0, 1.0f - v, u1, 1.0f});
+    }
+    return strip.Build();
+}
+
+}  // namespace
+
 Template MakeBackgroundTemplate() {
     std::vector<std::shared_ptr<Texture>> pictures;
-    for (int i = 0; i < scenery::PANORAMA_COUNT; ++i)
-        pictures.push_back(ToTexture(scenery::MakePanorama(i)));
+    std::vector<std::shared_ptr<Mesh>> left, right;
+    // Two parts side by side facing the camera (-z): the right one starts where the left one
+    // ends, and the pictures tile, so they meet without a seam. Each picture has its own
+    // strips, which the unit switches with the picture.
+    for (int i = 0; i < scenery::PANORAMA_COUNT; ++i) {
+        scenery::Picture picture = scenery::MakePanorama(i);
+        const std::vector<int> rows = VisibleRows(picture);
+        left.push_back(PanoramaStrip(rows, -PANORAMA_WIDTH_M));
+        right.push_back(PanoramaStrip(rows, 0.0f));
+        pictures.push_back(ToTexture(std::move(picture)));
+    }
     auto material = MakeMaterial("Transparent/Diffuse", WHITE, pictures[0]);
-    // Two pictures side by side facing the camera (-z): the right one starts where the left
-    // one ends, and the pictures tile, so they meet without a seam.
-    Parts left, right;
-    const float mid = PANORAMA_BASE_M + PANORAMA_HEIGHT_M * 0.5f;
-    left.Quad(Vec3(-PANORAMA_WIDTH_M * 0.5f, mid, 0), Vec3(PANORAMA_WIDTH_M, 0, 0),
-              Vec3(0, PANORAMA_HEIGHT_M, 0), WHOLE);
-    right.Quad(Vec3(PANORAMA_WIDTH_M * 0.5f, mid, 0), Vec3(PANORAMA_WIDTH_M, 0, 0),
-               Vec3(0, PANORAMA_HEIGHT_M, 0), WHOLE);
-    auto mesh_a = left.Build(), mesh_b = right.Build();
 
     return {"background", [=](GameObject& root) {
                 auto& unit = root.AddComponent<UnitBackground>();
                 unit.texture = pictures;
+                unit.mesh_a = left;
+                unit.mesh_b = right;
                 GameObject& a = Child(root, "background-a", Vec3(0.0f));
-                a.AddComponent<MeshRenderer>(mesh_a, material);
+                a.AddComponent<MeshRenderer>(left[0], material);
                 GameObject& b = Child(root, "background-b", Vec3(0.0f));
-                b.AddComponent<MeshRenderer>(mesh_b, material);
+                b.AddComponent<MeshRenderer>(right[0], material);
                 unit.object_a = a;
                 unit.object_b = b;
             }};

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "content/scenery/SceneryPictures.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Scene.h"
@@ -57,9 +58,19 @@ GameObject& AddBillboard(GameObject& tile, const SceneryAssets& assets, const Ve
 // transparent shader. Built once per call; instances share its meshes and material.
 Template MakeStopTemplate(int kind);
 
+// Panorama: two pictures side by side, 400 m away, the left one from x -PANORAMA_WIDTH_M to 0
+// and the right one from 0 on; metres per picture row keep the horizon of the picture at the
+// panorama's base height.
+inline constexpr float PANORAMA_WIDTH_M = 560.0f;
+inline constexpr float PANORAMA_HEIGHT_M =
+    PANORAMA_WIDTH_M * scenery::PANORAMA_HEIGHT / scenery::PANORAMA_WIDTH;
+inline constexpr float PANORAMA_BASE_M =
+    -PANORAMA_HEIGHT_M * scenery::PANORAMA_HORIZON_ROW / scenery::PANORAMA_HEIGHT;
+
 // The panorama of levels 2..6: two rendered parts sharing one picture under a
 // UnitBackground that holds the five pictures (Feodosia's bay, the Sudak fortress hills, the
-// Alushta mountains, Yalta's amphitheatre of hills, the Sevastopol coast).
+// Alushta mountains, Yalta's amphitheatre of hills, the Sevastopol coast). Each part's mesh
+// covers only the picture's skyline and what lies below it, one mesh per picture.
 Template MakeBackgroundTemplate();
 
 }  // namespace tt

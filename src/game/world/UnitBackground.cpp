@@ -10,10 +10,13 @@
 namespace tt {
 
 namespace {
-void SetPicture(const Ref<GameObject>& part, const std::shared_ptr<Texture>& picture) {
+void SetPicture(const Ref<GameObject>& part, const std::shared_ptr<Texture>& picture,
+                const std::vector<std::shared_ptr<Mesh>>& meshes, int entry) {
     if (!part) return;
-    if (auto* renderer = part->GetComponent<MeshRenderer>(); renderer && renderer->material())
-        renderer->material()->SetTexture(MAIN_TEX, picture);
+    auto* renderer = part->GetComponent<MeshRenderer>();
+    if (!renderer) return;
+    if (renderer->material()) renderer->material()->SetTexture(MAIN_TEX, picture);
+    if (entry < static_cast<int>(meshes.size()) && meshes[entry]) renderer->mesh = meshes[entry];
 }
 }  // namespace
 
@@ -22,8 +25,8 @@ void UnitBackground::Setup(int level, Camera* camera) {
     _target = camera;
     const int entry = level - Constants::Level::BACKGROUND_FIRST;
     if (entry >= 0 && entry < static_cast<int>(texture.size())) {
-        SetPicture(object_a, texture[entry]);
-        SetPicture(object_b, texture[entry]);
+        SetPicture(object_a, texture[entry], mesh_a, entry);
+        SetPicture(object_b, texture[entry], mesh_b, entry);
     }
     _distance = std::max(1, Constants::Level::DISTANCE[level]);
     _position_y_start = POSITION_Y_START_[level];

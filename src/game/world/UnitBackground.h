@@ -12,11 +12,15 @@
 namespace tt {
 
 class Camera;
+class Mesh;
 class Texture;
 
 class UnitBackground : public Component {
   public:
     std::vector<std::shared_ptr<Texture>> texture;  // entry level - 2
+    // The parts' meshes for each picture (entry level - 2), made to fit it; none keeps the
+    // parts' own meshes.
+    std::vector<std::shared_ptr<Mesh>> mesh_a, mesh_b;
     Ref<GameObject> object_a, object_b;
 
     void Setup(int level, Camera* camera);

@@ -1,5 +1,9 @@
 // The panorama's height along the level and its place ahead of the camera; billboards that
 // turn to the main camera only once they have been seen.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "SceneryFixture.h"
 #include "game/data/Constants.h"
 #include "game/world/UnitBackground.h"
@@ -8,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 
 namespace tt::testing {
 namespace {
@@ -79,6 +84,65 @@ TEST_F(Panorama, HasFiveDifferentPicturesAndTravelsAheadOfTheCamera) {
     scene.Destroy(&eye);
     Poll();
     EXPECT_NEAR(unit.transform().position().z, 1650, 1e-3f);
+}
+
+// Each part's strip shows the level's picture where the whole quad showed it: every vertex
+// keeps the quad's place for its texture coordinates, and the strip covers every texel that
+// is not clear, with the texels beside and above it that filtering blends into the edge.
+TEST_F(Panorama, StripsCoverEveryTexelThatShowsInItsPlace) {
+    const int w = scenery::PANORAMA_WIDTH, h = scenery::PANORAMA_HEIGHT;
+    for (int level = 2; level <= 6; ++level) {
+        SCOPED_TRACE(level);
+        UnitBackground& unit = Make(level, nullptr);
+        const Texture& picture = *unit.texture[level - 2];
+        const struct {
+            const Ref<GameObject>& part;
+            float left;
+        } parts[] = {{unit.object_a, -PANORAMA_WIDTH_M}, {unit.object_b, 0.0f}};
+        for (const auto& [part, left] : parts) {
+            const Mesh& mesh = *part->GetComponent<MeshRenderer>()->mesh;
+            for (const Vertex& v : mesh.vertices()) {
+                EXPECT_NEAR(v.position.x, left + v.uv.x * PANORAMA_WIDTH_M, 1e-3f);
+                EXPECT_NEAR(v.position.y, PANORAMA_BASE_M + v.uv.y * PANORAMA_HEIGHT_M, 1e-3f);
+                EXPECT_EQ(v.position.z, 0.0f);
+            }
+            // Texel centres inside the strip's triangles (texture rows counted from the top).
+            std::vector<bool> covered(static_cast<std::size_t>(w) * h, false);
+            const auto& ix = mesh.indices();
+            for (std::size_t t = 0; t + 2 < ix.size(); t += 3) {
+                const Vec2 a = mesh.vertices()[ix[t]].uv, b = mesh.vertices()[ix[t + 1]].uv,
+                           c = mesh.vertices()[ix[t + 2]].uv;
+                const auto edge = [](Vec2 p, Vec2 q, Vec2 r) {
+                    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+                };
+                const float area = edge(a, b, c);
+                const Vec2 lo = glm::min(a, glm::min(b, c)), hi = glm::max(a, glm::max(b, c));
+                const int x0 = std::max(0, static_cast<int>(lo.x * w) - 1),
+                          x1 = std::min(w, static_cast<int>(hi.x * w) + 1),
+                          y0 = std::max(0, static_cast<int>((1.0f - hi.y) * h) - 1),
+                          y1 = std::min(h, static_cast<int>((1.0f - lo.y) * h) + 1);
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x) {
+                        const Vec2 p((x + 0.5f) / w, 1.0f - (y + 0.5f) / h);
+                        const float e0 = edge(b, c, p) * area, e1 = edge(c, a, p) * area,
+                                    e2 = edge(a, b, p) * area;
+                        if (e0 >= 0 && e1 >= 0 && e2 >= 0) covered[y * w + x] = true;
+                    }
+            }
+            int shown = 0, missed = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (picture.GetPixel(x, y).a <= 0) continue;
+                    ++shown;
+                    for (auto [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}}) {
+                        const int nx = std::clamp(x + dx, 0, w - 1), ny = std::max(0, y + dy);
+                        if (!covered[ny * w + nx]) ++missed;
+                    }
+                }
+            EXPECT_GT(shown, w * scenery::PANORAMA_HORIZON_ROW);  // at least the sea shows
+            EXPECT_EQ(missed, 0);
+        }
+    }
 }
 
 class Billboards : public SceneryFixture {
