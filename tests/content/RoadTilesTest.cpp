@@ -193,5 +193,46 @@ TEST_F(RoadTilesScene, GroundPiecesKeepTheWholeSurface) {
     }
 }
 
+// Occlusion baked into the ground pieces' vertex colours darkens and never brightens or
+// blackens, and walls under an overhang are darker at their top than lower down, with a
+// vertex between so that the darkening is a band rather than the whole wall.
+TEST_F(RoadTilesScene, BakedOcclusionStaysInRangeAndDarkensUnderEaves) {
+    const auto templates = MakeRoadTemplates(nullptr);
+    int eaves = 0;
+    for (int level = 0; level < Level::COUNT; ++level)
+        for (int index = 0; index < static_cast<int>(templates[level].size()); ++index) {
+            SCOPED_TRACE("level " + std::to_string(level) + " template " + std::to_string(index));
+            const road::TileLayout layout = road::BuildTileLayout(level, index);
+            GameObject& tile = scene.Instantiate(templates[level][index]);
+            std::vector<MeshRenderer*> renderers;
+            tile.GetComponentsInChildren(renderers, true);
+            std::vector<Vertex> walls;
+            for (MeshRenderer* r : renderers)
+                for (const Vertex& v : r->mesh->vertices()) {
+                    for (int c = 0; c < 3; ++c) {
+                        ASSERT_GT(v.color[c], 0.0f);
+                        ASSERT_LE(v.color[c], 1.0f);
+                    }
+                    if (std::abs(v.normal.y) < 0.3f) walls.push_back(v);
+                }
+            for (const road::BoxPlace& eave : layout.eaves) {
+                ++eaves;
+                const float top = eave.center.y + eave.size.y * 0.5f;
+                float top_light = 1.0f, below_light = 0.0f;
+                for (const Vertex& v : walls) {
+                    const Vec3 d = glm::abs(v.position - eave.center) - eave.size * 0.5f;
+                    if (d.x > 0.01f || d.z > 0.01f || d.y > 0.01f) continue;
+                    if (v.position.y > top - 0.01f) top_light = std::min(top_light, v.color.r);
+                    if (v.position.y > 1.5f && v.position.y < top - 0.3f)
+                        below_light = std::max(below_light, v.color.r);
+                }
+                EXPECT_LT(top_light, below_light * 0.9f)
+                    << "at " << eave.center.x << ", " << eave.center.z;
+            }
+            scene.Destroy(&tile);
+        }
+    EXPECT_GT(eaves, 10);
+}
+
 }  // namespace
 }  // namespace tt

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "content/Occlusion.h"
 #include "content/road/Surfaces.h"
 #include "content/road/Tiles.h"
 #include "content/scenery/Scenery.h"
@@ -130,9 +132,13 @@ std::vector<Looks> CutIntoPieces(const Looks& looks) {
 }
 
 // Ambient occlusion baked into the vertex colours: walls darken toward the ground they stand
-// on, over their lowest OCCLUDED_HEIGHT metres (cut there so the ramp has its own vertices).
+// on, over their lowest OCCLUDED_HEIGHT metres, and under a roof or cap that overhangs them,
+// over their top EAVE_BAND (cut there so each ramp has its own vertices).
 constexpr float OCCLUDED_HEIGHT = 1.2f;
 constexpr float OCCLUDED_FOOT = 0.62f;  // the colour's factor where a wall meets the ground
+constexpr float EAVE_BAND = 0.9f;
+constexpr float EAVE_TOP = 0.7f;     // the colour's factor right under the eave
+constexpr float EAVE_SLACK = 0.01f;  // metres: a wall's face lies on its box's side
 
 bool Occluded(int look) {
     switch (static_cast<Look>(look)) {
@@ -148,27 +154,45 @@ bool Occluded(int look) {
     }
 }
 
-Color Occlusion(int look, const Vec3& position, const Vec3& normal) {
+// How far below the eave of a wall box the point on that box's sides lies, or -1.
+float BelowEave(const road::BoxPlace& wall, const Vec3& p) {
+    const Vec3 d = glm::abs(p - wall.center) - wall.size * 0.5f;
+    if (d.x > EAVE_SLACK || d.z > EAVE_SLACK || d.y > EAVE_SLACK) return -1.0f;
+    return std::max(0.0f, wall.center.y + wall.size.y * 0.5f - p.y);
+}
+
+Color Occlusion(int look, const Vec3& position, const Vec3& normal,
+                std::span<const road::BoxPlace> eaves) {
     if (!Occluded(look) || std::abs(normal.y) > 0.3f) return WHITE;
-    const float t = std::clamp(position.y / OCCLUDED_HEIGHT, 0.0f, 1.0f);
-    const float f = OCCLUDED_FOOT + (1.0f - OCCLUDED_FOOT) * t * (2.0f - t);
+    float f = OcclusionRamp(position.y, OCCLUDED_HEIGHT, OCCLUDED_FOOT);
+    for (const road::BoxPlace& wall : eaves)
+        if (const float below = BelowEave(wall, position); below >= 0.0f)
+            f *= OcclusionRamp(below, EAVE_BAND, EAVE_TOP);
     return Color(f, f, f, 1.0f);
 }
 
-Looks WithOcclusionCuts(const Looks& looks) {
+Looks WithOcclusionCuts(const Looks& looks, std::span<const road::BoxPlace> eaves) {
+    std::vector<float> cuts{OCCLUDED_HEIGHT};
+    for (const road::BoxPlace& wall : eaves)
+        cuts.push_back(wall.center.y + wall.size.y * 0.5f - EAVE_BAND);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     Looks out = looks;
     for (int i = 0; i < road::LOOK_COUNT; ++i) {
         if (!Occluded(i) || looks[i].empty()) continue;
-        Geometry below, above;
-        road::SplitAt(looks[i], 1, OCCLUDED_HEIGHT, below, above);
-        out[i] = std::move(below);
-        out[i].Append(above);
+        for (float at : cuts) {
+            Geometry below, above;
+            road::SplitAt(out[i], 1, at, below, above);
+            out[i] = std::move(below);
+            out[i].Append(above);
+        }
     }
     return out;
 }
 
 TileMesh MakeMesh(const Looks& looks,
-                  const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
+                  const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials,
+                  std::span<const road::BoxPlace> eaves) {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<SubMesh> subs;
@@ -179,7 +203,7 @@ TileMesh MakeMesh(const Looks& looks,
         const auto base = static_cast<std::uint32_t>(vertices.size());
         for (std::size_t v = 0; v < g.positions.size(); ++v)
             vertices.push_back({g.positions[v], g.normals[v], g.uvs[v],
-                                Occlusion(i, g.positions[v], g.normals[v])});
+                                Occlusion(i, g.positions[v], g.normals[v], eaves)});
         SubMesh sub;
         sub.firstIndex = static_cast<std::uint32_t>(indices.size());
         for (std::uint32_t index : g.indices) indices.push_back(base + index);
@@ -193,10 +217,11 @@ TileMesh MakeMesh(const Looks& looks,
 }
 
 std::vector<TileMesh> MakeTileMeshes(
-    const Looks& looks, const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials) {
+    const Looks& looks, const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials,
+    std::span<const road::BoxPlace> eaves = {}) {
     std::vector<TileMesh> out;
-    for (const Looks& piece : CutIntoPieces(WithOcclusionCuts(looks))) {
-        TileMesh m = MakeMesh(piece, materials);
+    for (const Looks& piece : CutIntoPieces(WithOcclusionCuts(looks, eaves))) {
+        TileMesh m = MakeMesh(piece, materials, eaves);
         if (m.mesh) out.push_back(std::move(m));
     }
     return out;
@@ -299,7 +324,7 @@ Template MakeTileTemplate(int level, int index,
                           const std::array<std::shared_ptr<Material>, road::LOOK_COUNT>& materials,
                           const std::shared_ptr<const SceneryAssets>& scenery) {
     auto layout = std::make_shared<const TileLayout>(road::BuildTileLayout(level, index));
-    const std::vector<TileMesh> visible = MakeTileMeshes(layout->looks, materials);
+    const std::vector<TileMesh> visible = MakeTileMeshes(layout->looks, materials, layout->eaves);
     auto lands =
         std::make_shared<const std::vector<LandPiece>>(MakeLandPieces(level, index, materials));
     auto ground =

@@ -293,6 +293,11 @@ class SideBuilder {
         t_[look].AddBox(center, size, false, facade ? FACADE_UV : Vec2(0.25f));
         t_.solids.push_back({center, size});
     }
+    // A solid whose top stands under an overhang: its sides darken toward it.
+    void UnderEave(Look look, const Vec3& center, const Vec3& size) {
+        Solid(look, center, size);
+        t_.eaves.push_back({center, size});
+    }
 
     void SeaBelow() {
         // A verge, the guard rail, a rocky drop, a strip of beach and the sea.
@@ -399,7 +404,7 @@ class SideBuilder {
 
     void House(float d, float z, Vec2 size, float height) {
         const Vec3 center(X(d + size.x / 2), height / 2, z);
-        Solid(Look::WALL_LIGHT, center, Vec3(size.x, height, size.y));
+        UnderEave(Look::WALL_LIGHT, center, Vec3(size.x, height, size.y));
         t_[Look::ROOF].AddRoof(Vec3(center.x, height, z), size + Vec2(0.8f), 2.6f);
         Windows(d, z - size.y / 2, static_cast<int>(size.y / FACADE_BAY), 1, {0, 1, 2}, 2);
     }
@@ -417,9 +422,9 @@ class SideBuilder {
         for (int i = 0; i < 3; ++i) {
             const int floors = r_.Next(3, 7);
             const float height = floors * FACADE_FLOOR, length = 9 * FACADE_BAY, depth = 14.0f;
-            Solid(i % 2 ? Look::WALL : Look::WALL_LIGHT,
-                  Vec3(X(4.5f + depth / 2), height / 2, z + length / 2),
-                  Vec3(depth, height, length));
+            UnderEave(i % 2 ? Look::WALL : Look::WALL_LIGHT,
+                      Vec3(X(4.5f + depth / 2), height / 2, z + length / 2),
+                      Vec3(depth, height, length));
             t_[Look::CONCRETE].AddBox(Vec3(X(4.5f + depth / 2), height + 0.3f, z + length / 2),
                                       Vec3(depth + 0.4f, 0.6f, length + 0.4f));
             Windows(4.5f, z, 9, 2, {1, 3, 5, 7}, 4);
@@ -475,8 +480,8 @@ class SideBuilder {
     }
     void Terminal() {
         const float length = 60.0f, depth = 18.0f, height = 9.0f;
-        Solid(Look::WALL_LIGHT, Vec3(X(8.0f + depth / 2), height / 2, 20.0f + length / 2),
-              Vec3(depth, height, length));
+        UnderEave(Look::WALL_LIGHT, Vec3(X(8.0f + depth / 2), height / 2, 20.0f + length / 2),
+                  Vec3(depth, height, length));
         t_[Look::METAL].AddBox(Vec3(X(8.0f + depth / 2), height + 0.4f, 20.0f + length / 2),
                                Vec3(depth + 2.0f, 0.8f, length + 2.0f));
         Windows(8.0f, 20.0f, 20, 2, {1, 3, 5, 7, 9, 11, 13, 15}, 8);
@@ -497,7 +502,8 @@ class SideBuilder {
     }
     void Warehouses() {
         for (float z : {6.0f, 54.0f}) {
-            Solid(Look::CONCRETE, Vec3(X(7.0f + 11.0f), 4.0f, z + 20.0f), Vec3(22.0f, 8.0f, 40.0f));
+            UnderEave(Look::CONCRETE, Vec3(X(7.0f + 11.0f), 4.0f, z + 20.0f),
+                      Vec3(22.0f, 8.0f, 40.0f));
             t_[Look::METAL].AddRoof(Vec3(X(18.0f), 8.0f, z + 20.0f), Vec2(23.0f, 41.0f), 2.0f);
         }
     }
@@ -508,7 +514,7 @@ class SideBuilder {
         t_[Look::WALL_LIGHT].AddBox(c + Vec3(0, 5.2f, 0), Vec3(10.0f, 0.6f, 16.0f));
         for (float dx : {-4.0f, 4.0f})
             for (float dz : {-6.0f, 6.0f})
-                Solid(Look::METAL, c + Vec3(dx, 2.5f, dz), Vec3(0.4f, 5.0f, 0.4f));
+                UnderEave(Look::METAL, c + Vec3(dx, 2.5f, dz), Vec3(0.4f, 5.0f, 0.4f));
         Solid(Look::WALL, Vec3(X(20.0f), 2.0f, 50.0f), Vec3(5.0f, 4.0f, 3 * FACADE_BAY));
         Windows(17.5f, 50.0f - 1.5f * FACADE_BAY, 3, 1, {0, 1, 2}, 2);
         Lamps(35.0f, 15.0f, 3);

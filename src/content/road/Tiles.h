@@ -78,6 +78,9 @@ struct TileLayout {
     Geometry ground;
     std::vector<BoxPlace> slabs;
     std::vector<BoxPlace> solids;  // static box colliders: buildings, rails, walls near the road
+    // The boxes of walls and posts under a roof, cap or canopy that overhangs them: their
+    // sides darken toward the top.
+    std::vector<BoxPlace> eaves;
     std::vector<LightsPlace> lights;
     std::vector<WindowPlace> windows;
     std::vector<BillboardPlace> billboards;
