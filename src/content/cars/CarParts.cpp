@@ -72,6 +72,12 @@ PartMesh& PartMesh::NextSubMesh() {
     return *this;
 }
 
+PartMesh& PartMesh::Occlusion(std::size_t first,
+                              const std::function<float(const Vec3&, const Vec3&)>& light) {
+    builder_.Occlusion(first, light);
+    return *this;
+}
+
 std::shared_ptr<Mesh> MakeWheelMesh(float radius, float width) {
     const Mat4 axle = Place(Vec3(0.0f), Vec3(0.0f, 0.0f, 90.0f));  // cylinder's y onto x
     MeshBuilder b;

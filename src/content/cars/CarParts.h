@@ -2,6 +2,7 @@
 // wheels, and the objects a template hangs them on.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ class PartMesh {
     PartMesh& GradientBox(const Vec3& size, const Vec3& center, const Color& bottom,
                           const Color& top, Vec2 cell);
     PartMesh& NextSubMesh();
+    // Bakes ambient occlusion into the parts added since vertexCount() was `first` (see
+    // MeshBuilder::Occlusion).
+    PartMesh& Occlusion(
+        std::size_t first,
+        const std::function<float(const Vec3& position, const Vec3& normal)>& light);
+    std::size_t vertexCount() const { return builder_.vertexCount(); }
     std::shared_ptr<Mesh> Build() const { return builder_.Build(); }
     bool empty() const { return builder_.vertexCount() == 0; }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 
+#include "content/Occlusion.h"
 #include "content/cars/CarParts.h"
 #include "content/cars/Cars.h"
 #include "content/cars/Cockpit.h"
@@ -110,7 +111,18 @@ constexpr float BONNET_ANGLE = 10.5f;   // the bonnet's front edge, just over th
 constexpr float DASH_DISTANCE = 0.70f;  // from the eyes to the dials' face
 constexpr float HOOD_DEPTH = 0.2f;      // the hood over the dials, from their face forward
 constexpr float DIAL_SIZE = 0.11f, DIAL_SPACING = 0.122f;  // diameter; centre to centre
+constexpr float DASH_HEIGHT = 0.34f;                       // the dashboard's face, top to bottom
+constexpr float FLOOR_THICKNESS = 0.06f;
 constexpr float DEG = PI / 180.0f;
+
+// Ambient occlusion baked into the cabin's trim (linear light that reaches it, from where the
+// surfaces meet to their reach): the upright trim on the floor, the dashboard under the
+// windscreen, the footwell under the dashboard, the roof lining's corners along the sides.
+constexpr float FLOOR_REACH = 0.3f, FLOOR_LEAST = 0.45f;
+constexpr float SCREEN_REACH = 0.3f, SCREEN_LEAST = 0.5f;
+constexpr float FOOTWELL_REACH = 0.4f, FOOTWELL_LEAST = 0.5f;
+constexpr float LINING_REACH = 0.3f, LINING_LEAST = 0.5f;
+constexpr float CABIN_SIDE = 0.1f;  // the pillars' and the lining's side, in from the body's
 
 const Color HEADLINER = Rgb8(150, 144, 132), TRIM = Rgb8(34, 34, 36), SEAT = Rgb8(62, 58, 54),
             LAMP = Rgb8(255, 246, 214), NEEDLE = Rgb8(255, 120, 20);
@@ -157,10 +169,12 @@ struct Frame {
     float cabin, cz;        // the cabin's length and middle
     float driver_x;
     Vec3 eye;
-    float header_z, roof_under;  // where the headliner ends in front; its underside
-    float dash_near, dash_far;   // the dials' face and the dashboard's far edge
-    float hood_top, dash_top;    // the hood's top over the dials; the dashboard's top
-    float nose_top;              // the bonnet's top at its front edge
+    float header_z, roof_under;    // where the headliner ends in front; its underside
+    float dash_near, dash_far;     // the dials' face and the dashboard's far edge
+    float hood_top, dash_top;      // the hood's top over the dials; the dashboard's top
+    float dash_bottom, dash_half;  // the dashboard's lower edge; half its width
+    float floor_top;
+    float nose_top;  // the bonnet's top at its front edge
 };
 
 Frame FrameOf(const Model& m, int kind) {
@@ -180,9 +194,36 @@ Frame FrameOf(const Model& m, int kind) {
     f.dash_far = std::max(f.screen - 0.05f, f.dash_near + HOOD_DEPTH + 0.05f);
     f.hood_top = f.eye.y - (DASH_DISTANCE + HOOD_DEPTH) * slope;
     f.dash_top = f.eye.y - (f.dash_far - m.eye_z) * slope;
+    f.dash_bottom = f.dash_top - DASH_HEIGHT;
+    f.dash_half = (f.W - 0.26f) * 0.5f;
+    f.floor_top = f.g + m.clearance + FLOOR_THICKNESS;
     // The bonnet's top drops so that its front edge shows just over the dashboard.
     f.nose_top = std::min(f.g + m.belt, f.eye.y - (f.zf - m.eye_z) * std::tan(BONNET_ANGLE * DEG));
     return f;
+}
+
+// The light that reaches a point of the cabin's trim facing `n` (see CABIN_SIDE above).
+float CabinLight(const Frame& f, const Vec3& p, const Vec3& n) {
+    float light = 1.0f;
+    if (std::abs(n.y) < 0.5f)  // upright faces standing on the floor
+        light *= OcclusionRamp(p.y - f.floor_top, FLOOR_REACH, FLOOR_LEAST);
+    if (std::abs(p.x) <= f.dash_half + 0.002f)
+        light *= OcclusionRamp(std::hypot(f.dash_far - p.z, p.y - f.dash_top), SCREEN_REACH,
+                               SCREEN_LEAST);
+    if (p.y <= f.dash_bottom + 0.005f)
+        light *= OcclusionRamp(std::max(0.0f, f.dash_near - p.z), FOOTWELL_REACH, FOOTWELL_LEAST);
+    const float side = std::max(0.0f, f.W * 0.5f - CABIN_SIDE - std::abs(p.x));
+    light *= OcclusionRamp(std::hypot(f.roof_under - p.y, side), LINING_REACH, LINING_LEAST);
+    return light;
+}
+
+// A panel across the cabin as three boxes, so that its ends darken apart from its middle.
+void AcrossInThree(cars::PartMesh& mesh, Vec3 size, Vec3 center, const Color& color, Vec2 cell) {
+    const float end = std::min(LINING_REACH, size.x * 0.25f), middle = size.x - 2.0f * end;
+    mesh.Box({middle, size.y, size.z}, center, color, cell);
+    for (float side : {-1.0f, 1.0f})
+        mesh.Box({end, size.y, size.z}, center + Vec3(side * (middle + end) * 0.5f, 0, 0), color,
+                 cell);
 }
 
 // A list of textured quads, each seen from both sides.
@@ -239,59 +280,88 @@ std::shared_ptr<Mesh> BodyMesh(const Model& m, const Frame& f, const cars::Cabin
         body.Box({W, lower, m.bonnet}, {0, ly, f.zf - m.bonnet * 0.5f}, WHITE, UV_BODY);
     const float belt = m.belt - m.clearance, by = g + m.clearance + belt * 0.5f;
     if (m.boot > 0.05f) body.Box({W, belt, m.boot}, {0, by, f.zr + m.boot * 0.5f}, WHITE, UV_BODY);
+    const auto light = [&f](const Vec3& p, const Vec3& n) { return CabinLight(f, p, n); };
+    std::size_t inside = body.vertexCount();
     for (float side : {-1.0f, 1.0f})  // sills and doors, trimmed inside
         body.Box({0.12f, belt, f.cabin}, {side * (W * 0.5f - 0.06f), by, f.cz}, cabin.door,
                  UV_TRIM);
-    body.Box({W - 0.24f, 0.06f, f.cabin}, {0, g + m.clearance + 0.03f, f.cz}, TRIM, UV_TRIM);
+    body.Box({W - 0.24f, FLOOR_THICKNESS, f.cabin},
+             {0, g + m.clearance + FLOOR_THICKNESS * 0.5f, f.cz}, TRIM, UV_TRIM);
+    body.Occlusion(inside, light);
     // Roof and headliner end at the header, the top of the windscreen.
     const float roof_back = f.back + 0.1f, roof_len = f.header_z - roof_back;
     const float roof_z = (f.header_z + roof_back) * 0.5f;
     body.Box({W - 0.16f, 0.08f, roof_len}, {0, g + f.H - 0.04f, roof_z}, WHITE, UV_BODY);
-    body.Box({W - 0.2f, 0.04f, roof_len}, {0, f.roof_under + 0.02f, roof_z}, HEADLINER, UV_TRIM);
-    body.Box({W - 0.2f, 0.06f, 0.08f}, {0, f.roof_under + 0.03f, f.header_z + 0.04f}, cabin.door,
-             UV_TRIM);  // the header rail
+    inside = body.vertexCount();
+    AcrossInThree(body, {W - 0.2f, 0.04f, roof_len}, {0, f.roof_under + 0.02f, roof_z}, HEADLINER,
+                  UV_TRIM);
+    AcrossInThree(body, {W - 0.2f, 0.06f, 0.08f}, {0, f.roof_under + 0.03f, f.header_z + 0.04f},
+                  cabin.door, UV_TRIM);  // the header rail
+    body.Occlusion(inside, light);
     const Color pillar = cabin.insert;
-    const float px = W * 0.5f - 0.1f, glass_h = f.roof_under - (g + m.belt);
+    const float px = W * 0.5f - CABIN_SIDE, glass_h = f.roof_under - (g + m.belt);
     for (float side : {-1.0f, 1.0f}) {
-        // The A pillars lean from the scuttle up to the header; B and C pillars stand upright.
+        // The A pillars lean from the scuttle up to the header; B and C pillars stand upright
+        // and darken toward the lining.
         Bar(body, {side * px, g + m.belt - 0.05f, f.screen - 0.05f},
             {side * px, f.roof_under + 0.04f, f.header_z}, 0.07f, 0.08f, pillar, UV_TRIM);
+        inside = body.vertexCount();
         body.Box({0.08f, glass_h, 0.12f}, {side * px, g + m.belt + glass_h * 0.5f, f.cz - 0.25f},
                  pillar, UV_TRIM);
         body.Box({0.08f, glass_h, 0.18f}, {side * px, g + m.belt + glass_h * 0.5f, f.back + 0.1f},
                  pillar, UV_TRIM);
+        body.Occlusion(inside, light);
     }
     body.Box({W + 0.04f, 0.16f, 0.12f}, {0, g + m.clearance + 0.1f, f.zf - 0.06f}, TRIM, UV_TRIM);
     body.Box({W + 0.04f, 0.16f, 0.12f}, {0, g + m.clearance + 0.1f, f.zr + 0.06f}, TRIM, UV_TRIM);
     return body.Build();
 }
 
-// The door cards on the inside of the sills, from the floor to the belt line.
+// The door cards on the inside of the sills, from the floor to the belt line, in two rows so
+// that their foot darkens against the floor on its own.
 std::shared_ptr<Mesh> DoorCards(const Model& m, const Frame& f) {
-    const float x = f.W * 0.5f - 0.125f, y0 = f.g + m.clearance + 0.06f, h = m.belt - m.clearance;
+    const float x = f.W * 0.5f - 0.125f, y0 = f.floor_top, h = m.belt - m.clearance;
     const float z0 = f.eye.z - 0.45f, len = std::min(f.dash_near, f.screen) - z0;
+    const float foot = std::min(FLOOR_REACH, h * 0.5f);
+    const Vec2 lo = cars::UV_DOOR_MIN, hi = cars::UV_DOOR_MAX;
+    const Vec2 split{hi.x, lo.y + (hi.y - lo.y) * foot / h};
     Quads q;
-    for (float side : {-1.0f, 1.0f})
-        q.Add({side * x, y0, z0}, {0, 0, len}, {0, h, 0}, cars::UV_DOOR_MIN, cars::UV_DOOR_MAX);
-    return q.Build();
+    for (float side : {-1.0f, 1.0f}) {
+        q.Add({side * x, y0, z0}, {0, 0, len}, {0, foot, 0}, lo, split);
+        q.Add({side * x, y0 + foot, z0}, {0, 0, len}, {0, h - foot, 0}, {lo.x, split.y}, hi);
+    }
+    MeshBuilder cards;
+    cards.Add(*q.Build());
+    cards.Occlusion(0, [&f](const Vec3& p, const Vec3& n) { return CabinLight(f, p, n); });
+    return cards.Build();
 }
 
 // The dashboard across the car under the windscreen, its top edge kept below the road's band,
 // with its grained face towards the driver and a hood over the dials.
 void Dashboard(const Frame& f, const Color& dash, KindParts& k) {
-    const float W = f.W, depth = f.dash_far - f.dash_near, height = 0.34f;
+    const float W = f.W, depth = f.dash_far - f.dash_near, height = DASH_HEIGHT;
     const float hood_w = DIAL_SPACING + DIAL_SIZE + 0.06f, hood_h = f.hood_top - f.dash_top;
     cars::PartMesh mesh;
-    mesh.Box({W - 0.26f, height, depth},
-             {0, f.dash_top - height * 0.5f, (f.dash_near + f.dash_far) * 0.5f}, dash,
-             cars::UV_CABIN_PLAIN);
+    // In two lengths: the far one under the windscreen darkens apart from the rest.
+    const float far = std::min(depth, SCREEN_REACH), near = depth - far;
+    const float y = f.dash_top - height * 0.5f;
+    mesh.Box({W - 0.26f, height, far}, {0, y, f.dash_far - far * 0.5f}, dash, cars::UV_CABIN_PLAIN);
+    if (near > 0.0f)
+        mesh.Box({W - 0.26f, height, near}, {0, y, f.dash_near + near * 0.5f}, dash,
+                 cars::UV_CABIN_PLAIN);
     if (hood_h > 0.0f)  // the hood over the dials, risen from the dashboard
         mesh.Box({hood_w, hood_h, HOOD_DEPTH},
                  {f.driver_x, f.dash_top + hood_h * 0.5f, f.dash_near + HOOD_DEPTH * 0.5f}, dash,
                  cars::UV_CABIN_PLAIN);
+    mesh.Occlusion(0, [&f](const Vec3& p, const Vec3& n) { return CabinLight(f, p, n); });
     k.dashboard = mesh.Build();
-    k.dashboard_face = FacingQuad(W - 0.26f, height, cars::UV_DASH_MIN, cars::UV_DASH_MAX);
     k.dashboard_face_at = {0, f.dash_top - height * 0.5f, f.dash_near - 0.002f};
+    MeshBuilder face;
+    face.Add(*FacingQuad(W - 0.26f, height, cars::UV_DASH_MIN, cars::UV_DASH_MAX));
+    face.Occlusion(0, [&f, at = k.dashboard_face_at](const Vec3& p, const Vec3& n) {
+        return CabinLight(f, p + at, n);
+    });
+    k.dashboard_face = face.Build();
 }
 
 // The two dials side by side just under the dashboard's top, the digital gear display of the

@@ -2,8 +2,10 @@
 // tuned apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "content/cars/CarParts.h"
 #include "content/cars/Cars.h"
 #include "content/controls/SteerCurve.h"
 #include "game/vehicles/AxisCarController.h"
@@ -70,6 +72,58 @@ TEST(PlayerCarTemplates, EachCarHasItsCockpitCamerasLightAndPackage) {
     }
     EXPECT_GE(masses.size(), 5u);
     EXPECT_EQ(tops.size(), 6u);
+}
+
+// Occlusion baked into the cockpit darkens the trim where it meets the floor and the
+// windscreen, keeps every colour in range and leaves the paint outside as it is.
+TEST(PlayerCarTemplates, CockpitOcclusionDarkensTheTrimWhereItMeetsFloorAndGlass) {
+    Scene scene;
+    scene.AddService<PhysicsWorld>(scene);
+    const auto templates = MakePlayerCarTemplates(scene);
+    const auto mesh_of = [](const Transform& parent, const char* name) -> const Mesh& {
+        const Transform* child = parent.Find(name);
+        EXPECT_NE(child, nullptr) << name;
+        return *child->gameObject().GetComponent<MeshRenderer>()->mesh;
+    };
+    for (int kind = 0; kind < 6; ++kind) {
+        SCOPED_TRACE(::testing::Message() << "kind " << kind);
+        GameObject& car =
+            scene.Instantiate(templates[kind], Vec3(0, 0.8f, 100.0f * kind), IDENTITY_ROTATION);
+        const Transform& cockpit = *car.transform().Find("cockpit");
+        const Mesh& body = mesh_of(car.transform(), "body");
+        for (const Mesh* mesh :
+             {&body, &mesh_of(cockpit, "dashboard"), &mesh_of(cockpit, "dashboard-face"),
+              &mesh_of(cockpit, "door-cards")})
+            for (const Vertex& v : mesh->vertices())
+                for (int c = 0; c < 3; ++c) {
+                    ASSERT_GT(v.color[c], 0.0f);
+                    ASSERT_LE(v.color[c], 1.0f);
+                }
+        for (const Vertex& v : body.vertices())
+            if (v.uv == cars::UV_BODY) {
+                ASSERT_EQ(v.color, WHITE) << "paint outside";
+            }
+        // The dashboard's top: darkest at its far edge under the windscreen.
+        float near_z = 1e9f, far_z = -1e9f, near_light = 0, far_light = 1;
+        for (const Vertex& v : mesh_of(cockpit, "dashboard").vertices()) {
+            if (v.normal.y < 0.9f) continue;
+            if (v.position.z < near_z - 1e-4f) near_z = v.position.z, near_light = v.color.r;
+            if (v.position.z > far_z + 1e-4f) far_z = v.position.z, far_light = v.color.r;
+        }
+        EXPECT_LT(far_light, near_light * 0.9f);
+        // The door cards at the driver's shoulder: darker at their foot than at the belt line.
+        const Mesh& cards = mesh_of(cockpit, "door-cards");
+        float back_z = 1e9f;
+        for (const Vertex& v : cards.vertices()) back_z = std::min(back_z, v.position.z);
+        float low_y = 1e9f, high_y = -1e9f, low_light = 0, high_light = 1;
+        for (const Vertex& v : cards.vertices()) {
+            if (v.position.z > back_z + 1e-4f) continue;
+            if (v.position.y < low_y - 1e-4f) low_y = v.position.y, low_light = v.color.r;
+            if (v.position.y > high_y + 1e-4f) high_y = v.position.y, high_light = v.color.r;
+        }
+        EXPECT_LT(low_light, high_light * 0.9f);
+        EXPECT_NEAR(high_light, 1.0f, 1e-3f) << "the belt line stays as it was";
+    }
 }
 
 TEST(SteerCurve, RisesFromNothingToFullLockGentlyAtTheCentre) {
