@@ -136,6 +136,9 @@ uniform vec3 u_ambientGround;  // from the ground, below
 uniform vec4 u_pointPosRange[MAX_POINTS];  // xyz position, w 1 / range
 uniform vec4 u_pointColor[MAX_POINTS];     // rgb colour x intensity, w 1 / the cone's soft band
 uniform vec4 u_pointDir[MAX_POINTS];       // xyz where a spot shines, w cosine of its edge
+// The first slot may hold a pair of spots from one place (PointLightData::paired).
+uniform vec4 u_pairDir;   // xyz where the second shines, w cosine of its edge
+uniform vec4 u_pairCone;  // x 1 / its soft band, y 1 / its range, z its share, w 0
 uniform vec3 u_cameraPos;
 uniform vec3 u_fog;  // end, 1 / (end - start), density
 uniform vec3 u_fogColor;
@@ -151,9 +154,6 @@ void main() {
     float far = clamp(length(v_world - u_cameraPos) * u_fade.w * (1.0 / 0.6) - (0.4 / 0.6), 0.0, 1.0);
     albedo.rgb = mix(albedo.rgb, u_fade.rgb, far);
 #endif
-#ifdef TRANSPARENT
-    if (albedo.a <= 0.0) discard;
-#endif
 #ifdef SUN_PER_VERTEX
     float up = gl_FrontFacing ? v_sun.y : -v_sun.y;
     vec3 light = mix(u_ambientGround, u_ambient, up * 0.5 + 0.5) +
@@ -167,12 +167,19 @@ void main() {
         vec3 d = u_pointPosRange[i].xyz - v_world;
         float dist2 = dot(d, d);
         float inv = inversesqrt(dist2 + 1e-12);
-        float k = clamp(1.0 - dist2 * inv * u_pointPosRange[i].w, 0.0, 1.0);
+        float dist = dist2 * inv;
+        float k = clamp(1.0 - dist * u_pointPosRange[i].w, 0.0, 1.0);
         float facing = max(dot(n, d) * inv, 0.0) * 0.8 + 0.2;
         // A point light has no direction and an edge below -1: it shines every way.
         float cone = clamp((-dot(u_pointDir[i].xyz, d) * inv - u_pointDir[i].w) * u_pointColor[i].w,
                            0.0, 1.0);
-        light += u_pointColor[i].rgb * (k * k * facing * cone * cone);
+        float strength = k * k * cone * cone;
+        if (i == 0) {  // unrolled: only the first slot pays for a pair
+            float k2 = clamp(1.0 - dist * u_pairCone.y, 0.0, 1.0);
+            float cone2 = clamp((-dot(u_pairDir.xyz, d) * inv - u_pairDir.w) * u_pairCone.x, 0.0, 1.0);
+            strength += u_pairCone.z * (k2 * k2 * cone2 * cone2);
+        }
+        light += u_pointColor[i].rgb * (strength * facing);
     }
 #endif
 #ifdef LIT
@@ -374,14 +381,13 @@ int GlDevice::ProgramKey(const Material& material, int points, FogMode fog) {
     const Shader& s = *material.shader();
     const bool textured = s.textured() && material.mainTextureRaw();
     if (s.model() != ShaderModel::Lit) points = 0;
-    // Counts share the variant for two, four or eight, the rest of it lit by nothing: fewer
-    // programs to link, and to hold, while lights come into range.
+    // Counts share the variant for one, two, four or eight, the rest of it lit by nothing:
+    // fewer programs to link, and to hold, while lights come into range. One is a car's own
+    // beams alone, the commonest case at night.
     if (points > 4)
         points = Light::MAX_POINT_LIGHTS;
     else if (points > 2)
         points = 4;
-    else if (points > 0)
-        points = 2;
     const int looks = (material.variation > 0.0f ? LOOK_VARY : 0) |
                       (material.fadeDistance > 0.0f ? LOOK_FADE : 0) |
                       (material.water && s.model() == ShaderModel::Lit ? LOOK_WATER : 0);
@@ -503,6 +509,8 @@ bool GlDevice::LinkMesh(int key, std::string& error) {
     p.pointPosRange = loc("u_pointPosRange");
     p.pointColor = loc("u_pointColor");
     p.pointDir = loc("u_pointDir");
+    p.pairDir = loc("u_pairDir");
+    p.pairCone = loc("u_pairCone");
     p.tone = loc("u_tone");
     p.variation = loc("u_variation");
     p.fade = loc("u_fade");
@@ -753,7 +761,9 @@ void GlDevice::DrawCamera(const Camera& camera, const Rect& px, const FrameLight
     // The sky after the opaque surfaces, so that the pixels they cover are not shaded twice.
     if (camera.clearFlags == ClearFlags::Skybox)
         DrawBackdrop(camera, *lighting.sky, *lighting.settings);
-    // Transparent surfaces: blended, both sides, not writing depth.
+    // Transparent surfaces: blended, both sides, not writing depth. Their shaders discard
+    // nothing (a clear texel blends to what is there): a shader that may discard is shaded
+    // before the depth test by llvmpipe, over every pixel a quad covers.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -904,6 +914,17 @@ void GlDevice::DrawItems(std::span<const DrawItem> items, const Mat4& viewProj,
             glUniform4fv(p.pointPosRange, ALL, glm::value_ptr(posRange[0]));
             glUniform4fv(p.pointColor, ALL, glm::value_ptr(colors[0]));
             glUniform4fv(p.pointDir, ALL, glm::value_ptr(dirs[0]));
+            // The renderer puts a pair first; an unpaired first slot gets a second cone that
+            // lights nothing.
+            const PointLightData* first = n > 0 ? &lighting.points[item.lights[0]] : nullptr;
+            if (first && first->paired) {
+                glUniform4f(p.pairDir, first->direction2.x, first->direction2.y,
+                            first->direction2.z, first->cosOuter2);
+                glUniform4f(p.pairCone, first->invSoft2, 1.0f / first->range2, first->share2, 0.0f);
+            } else {
+                glUniform4f(p.pairDir, 0.0f, 0.0f, 0.0f, 2.0f);
+                glUniform4f(p.pairCone, 1.0f, 1.0f, 0.0f, 0.0f);
+            }
         }
         if (item.mesh != boundMesh) {
             glBindVertexArray(MeshFor(*item.mesh).vao);

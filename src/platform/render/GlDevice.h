@@ -37,6 +37,13 @@ struct PointLightData {
     float cosOuter = -2.0f;            // spot lights: cosine of the cone's half angle
     float invSoft = 1.0f;              // 1 / (cos inner - cos outer)
     const Transform* mount = nullptr;  // left unlit with all under it (Light::mount)
+    // A second spot from the same place, mount and colour (a car's dipped and full beams),
+    // shaded in the same slot: the two share the distance and facing terms of a pixel.
+    bool paired = false;
+    Vec3 direction2{0.0f};
+    float cosOuter2 = 2.0f, invSoft2 = 1.0f;
+    float range2 = 0.0f;
+    float share2 = 0.0f;  // its intensity over the first's
 };
 
 // Everything one draw of a sub-mesh needs.
@@ -117,8 +124,8 @@ class GlDevice {
         GLuint id = 0;
         bool failed = false;  // linking failed once; not tried again
         GLint model, viewProj, normalMat, color, emission, illumination, mainTex, sunDir, sunColor,
-            ambient, ambientGround, pointPosRange, pointColor, pointDir, cameraPos, fog, fogColor,
-            tone, variation, fade, time;
+            ambient, ambientGround, pointPosRange, pointColor, pointDir, pairDir, pairCone,
+            cameraPos, fog, fogColor, tone, variation, fade, time;
     };
     struct SkyProgram {
         GLuint id = 0;
