@@ -328,9 +328,10 @@ void main() {
 }
 )";
 
-// The anti-aliasing pass over the 3-D view, from its picture into the window: where the
-// brightness changes across an edge, the pixel is blended along the edge's direction. The
-// picture is sampled between texels, so each read averages four.
+// The anti-aliasing pass over the 3-D view, after its picture is copied into the window: where
+// the brightness changes across an edge, the pixel is blended along the edge's direction. A
+// pixel on no edge is discarded and keeps its copy, and llvmpipe skips the rest of the work for
+// a block of pixels that are all discarded: the blend's reads are paid on edges only.
 constexpr const char* POST_VS = R"(
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
@@ -342,24 +343,30 @@ constexpr const char* FXAA_FS = R"(
 uniform sampler2D u_image;
 uniform vec2 u_texel;  // 1 / size
 out vec4 o_color;
+const float EDGE_MIN = 1.0 / 12.0;  // contrast below this, or below EDGE_REL of the brightest, is flat
+const float EDGE_REL = 1.0 / 6.0;
 const float REDUCE_MIN = 1.0 / 128.0;
 const float REDUCE_MUL = 1.0 / 8.0;
 const float SPAN_MAX = 8.0;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec2 uv = gl_FragCoord.xy * u_texel;
-    vec3 m = texture(u_image, uv).rgb;
-    float nw = Luma(texture(u_image, uv + vec2(-0.5, 0.5) * u_texel).rgb);
-    float ne = Luma(texture(u_image, uv + vec2(0.5, 0.5) * u_texel).rgb);
-    float sw = Luma(texture(u_image, uv + vec2(-0.5, -0.5) * u_texel).rgb);
-    float se = Luma(texture(u_image, uv + vec2(0.5, -0.5) * u_texel).rgb);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(u_image, 0) - 1;
+    vec3 m = texelFetch(u_image, p, 0).rgb;
+    float n = Luma(texelFetch(u_image, min(p + ivec2(0, 1), last), 0).rgb);
+    float s = Luma(texelFetch(u_image, max(p - ivec2(0, 1), ivec2(0)), 0).rgb);
+    float e = Luma(texelFetch(u_image, min(p + ivec2(1, 0), last), 0).rgb);
+    float w = Luma(texelFetch(u_image, max(p - ivec2(1, 0), ivec2(0)), 0).rgb);
     float lm = Luma(m);
-    float lo = min(lm, min(min(nw, ne), min(sw, se)));
-    float hi = max(lm, max(max(nw, ne), max(sw, se)));
-    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-    float reduce = max((nw + ne + sw + se) * (0.25 * REDUCE_MUL), REDUCE_MIN);
+    float lo = min(lm, min(min(n, s), min(e, w)));
+    float hi = max(lm, max(max(n, s), max(e, w)));
+    if (hi - lo < max(EDGE_MIN, hi * EDGE_REL)) discard;
+    // Along the edge: across the brightness gradient.
+    vec2 dir = vec2(s - n, e - w);
+    float reduce = max((n + s + e + w) * (0.25 * REDUCE_MUL), REDUCE_MIN);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, -SPAN_MAX, SPAN_MAX) * u_texel;
+    vec2 uv = gl_FragCoord.xy * u_texel;
     vec3 a = 0.5 * (texture(u_image, uv - dir * (1.0 / 6.0)).rgb +
                     texture(u_image, uv + dir * (1.0 / 6.0)).rgb);
     vec3 b = a * 0.5 + 0.25 * (texture(u_image, uv - dir * 0.5).rgb +
@@ -424,6 +431,11 @@ GlDevice::~GlDevice() {
 
 bool GlDevice::Init(std::string& error) {
     WatchGlInDebugBuilds();
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    software_ = renderer.find("llvmpipe") != std::string::npos ||
+                renderer.find("softpipe") != std::string::npos ||
+                renderer.find("SwiftShader") != std::string::npos;
     // Programs are linked when a material first needs them: a level uses a few dozen of the
     // variants, and each linked program holds over a megabyte of the driver's memory. The
     // richest variant is linked now, so that a driver that cannot build them fails at once.
@@ -1018,7 +1030,12 @@ void GlDevice::EndCameras(Size drawable) {
     glDisable(GL_CULL_FACE);
     glViewport(0, 0, drawable.width, drawable.height);
     if (view_target_) {
-        // Every pixel of the window is written: nothing of the last frame is read.
+        // Copied whole (every pixel of the window is written: nothing of the last frame is
+        // read), then the edges are blended over the copy.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, view_target_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, drawable.width, drawable.height, 0, 0, drawable.width,
+                          drawable.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDisable(GL_BLEND);
         glDepthMask(GL_FALSE);

@@ -76,6 +76,8 @@ class GlDevice {
 
     // Compiles every program and creates the fixed resources. False with a reason on error.
     bool Init(std::string& error);
+    // Whether the GL is a software rasteriser (Mesa's llvmpipe or softpipe, SwiftShader).
+    bool software() const { return software_; }
 
     // The program variant that draws this material lit by `points` point and spot lights (0 to
     // Light::MAX_POINT_LIGHTS) under that fog; items are sorted by it so each variant is set up
@@ -189,6 +191,7 @@ class GlDevice {
         GLuint id = 0;
         GLint image = -1, texel = -1;
     } fxaa_;
+    bool software_ = false;
     GLuint view_target_ = 0;  // the framebuffer this frame's cameras draw into
     bool ViewTarget(Size size);
     void ReleaseTarget();

@@ -325,6 +325,10 @@ Renderer::~Renderer() {
     gl_.reset();
 }
 
+bool Renderer::softwareRasterizer() const {
+    return gl_ && gl_->software();
+}
+
 Size Renderer::screenSize() const {
     return window_ ? window_->drawableSize() : headless_size_;
 }
@@ -519,10 +523,10 @@ void Renderer::UpdateVisibility() {
 
 void Renderer::OnDraw() {
     presented_ = !gl_ || !drawGate || !screenshot_path_.empty() || drawGate();
-    if (presented_) DrawFrame();
+    if (presented_) DrawFrame(!screenshot_path_.empty());
 }
 
-void Renderer::DrawFrame() {
+void Renderer::DrawFrame(bool still) {
     if (!gl_) return;
     const Size size = screenSize();
     stats_.cameras = stats_.drawCalls = stats_.triangles = stats_.warmUps = 0;
@@ -535,7 +539,8 @@ void Renderer::DrawFrame() {
     const Rect screen{0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
     const bool painted = std::any_of(order.begin(), order.end(),
                                      [&](const Camera* c) { return Paints(*c, screen); });
-    gl_->BeginFrame(size, !painted, settings.antialiasing, stats_);
+    const bool antialias = settings.antialiasing && (still || !gl_->software());
+    gl_->BeginFrame(size, !painted, antialias, stats_);
 
     FrameLighting& lighting = lists.lighting;
     lighting.settings = &settings;
@@ -584,7 +589,7 @@ void Renderer::RequestScreenshot(std::string path) {
 
 bool Renderer::SaveScreenshot(const std::string& path) {
     if (!gl_) return false;
-    DrawFrame();
+    DrawFrame(true);
     Size s = screenSize();
     bool ok = WritePng(path, s.width, s.height, ReadPixels());
     if (!ok) Log("RENDER", "could not write screenshot {}", path);
