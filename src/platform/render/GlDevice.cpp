@@ -733,8 +733,9 @@ void GlDevice::BeginFrame(Size drawable, bool clearColor, bool antialias, Render
 }
 
 void GlDevice::DrawCamera(const Camera& camera, const Rect& px, const FrameLighting& lighting,
-                          std::span<const DrawItem> opaque, std::size_t nearCount,
-                          std::span<const DrawItem> transparent, RenderStats& stats) {
+                          std::span<const DrawItem> opaque, std::size_t direct,
+                          std::size_t prepassed, std::span<const DrawItem> transparent,
+                          RenderStats& stats) {
     const GLint x = static_cast<GLint>(px.x + 0.5f), y = static_cast<GLint>(px.y + 0.5f);
     const GLsizei w = static_cast<GLsizei>(px.x + px.width + 0.5f) - x;
     const GLsizei h = static_cast<GLsizei>(px.y + px.height + 0.5f) - y;
@@ -762,14 +763,17 @@ void GlDevice::DrawCamera(const Camera& camera, const Rect& px, const FrameLight
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    nearCount = std::min(nearCount, opaque.size());
-    if (nearCount > 0) {
-        DrawDepth(opaque.first(nearCount), viewProj);
+    direct = std::min(direct, opaque.size());
+    prepassed = std::min(prepassed, opaque.size() - direct);
+    DrawItems(opaque.first(direct), viewProj, cameraPos, lighting, stats);
+    if (prepassed > 0) {
+        const auto overlapping = opaque.subspan(direct, prepassed);
+        DrawDepth(overlapping, viewProj);
         glDepthFunc(GL_LEQUAL);  // they pass where their own depth already stands
-        DrawItems(opaque.first(nearCount), viewProj, cameraPos, lighting, stats);
+        DrawItems(overlapping, viewProj, cameraPos, lighting, stats);
         glDepthFunc(GL_LESS);
     }
-    DrawItems(opaque.subspan(nearCount), viewProj, cameraPos, lighting, stats);
+    DrawItems(opaque.subspan(direct + prepassed), viewProj, cameraPos, lighting, stats);
     // The sky after the opaque surfaces, so that the pixels they cover are not shaded twice.
     if (camera.clearFlags == ClearFlags::Skybox)
         DrawBackdrop(camera, *lighting.sky, *lighting.settings);

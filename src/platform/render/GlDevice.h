@@ -54,6 +54,8 @@ struct DrawItem {
     int program;  // GlDevice::ProgramKey, the first sort key
     Mat4 model;
     float distance;  // from the camera: opaque near to far, transparent far to near
+    float centre;    // from the camera to its bounds' centre
+    bool around;     // its bounds hold the camera (a car's body around its cabin)
     std::array<int, Light::MAX_POINT_LIGHTS>
         lights;  // indices into the frame's point lights, -1 ends
 };
@@ -100,11 +102,11 @@ class GlDevice {
     // EndCameras smooths into the window (drawn straight into it when that cannot be made).
     void BeginFrame(Size drawable, bool clearColor, bool antialias, RenderStats& stats);
     // Clears per the camera, draws the opaque items, the backdrop, then the transparent ones
-    // (sorted far to near by the caller). The first `nearCount` opaque items, those right
-    // before the eye, are drawn into depth alone first: the shading then skips every pixel
-    // they hide, their own overlapping parts included.
+    // (sorted far to near by the caller). Of the opaque items, the first `direct` are drawn
+    // as they come (near to far); the `prepassed` after them, which overlap themselves, are
+    // drawn into depth alone first: their shading then skips every pixel they hide.
     void DrawCamera(const Camera& camera, const Rect& pixels, const FrameLighting& lighting,
-                    std::span<const DrawItem> opaque, std::size_t nearCount,
+                    std::span<const DrawItem> opaque, std::size_t direct, std::size_t prepassed,
                     std::span<const DrawItem> transparent, RenderStats& stats);
     // Smooths the view's picture into the window when BeginFrame drew into one, and leaves a
     // plain state for overlays (no depth test, full viewport), which draw sharp over it.

@@ -238,12 +238,17 @@ void ChooseLights(DrawEntry& e, const FrameLighting& lighting,
     e.lightsChosen = true;
 }
 
+// How the opaque draws right before the eye begin the list: those that stand before it go
+// first, nearest first; those around it follow, drawn into depth first.
+struct NearDraws {
+    std::size_t direct, around;
+};
+
 // What one camera sees, as draws in the order they are made: opaque and transparent apart.
-// Returns how many opaque draws stand right before the eye and go first.
-std::size_t CollectItems(const Camera& cam, std::vector<DrawEntry>& entries,
-                         const FrameLighting& lighting, const RenderSettings& settings,
-                         std::vector<std::pair<float, int>>& near, std::vector<DrawItem>& opaque,
-                         std::vector<DrawItem>& transparent) {
+NearDraws CollectItems(const Camera& cam, std::vector<DrawEntry>& entries,
+                       const FrameLighting& lighting, const RenderSettings& settings,
+                       std::vector<std::pair<float, int>>& near, std::vector<DrawItem>& opaque,
+                       std::vector<DrawItem>& transparent) {
     Frustum f(cam.viewProjectionMatrix());
     const Vec3 eye = cam.transform().position();
     opaque.clear();
@@ -254,6 +259,7 @@ std::size_t CollectItems(const Camera& cam, std::vector<DrawEntry>& entries,
         const auto& subs = e.renderer->mesh->subMeshes();
         const float nearest = DistanceToBounds(eye, e.bounds);
         const float centre = glm::length(e.bounds.center() - eye);
+        const bool around = nearest == 0.0f;
         const FogMode fog = FogFor(settings, eye, e.bounds);
         for (std::size_t i = 0; i < subs.size(); ++i) {
             const auto& mats = e.renderer->materials;
@@ -267,25 +273,34 @@ std::size_t CollectItems(const Camera& cam, std::vector<DrawEntry>& entries,
                           GlDevice::ProgramKey(*mat, e.lightCount, fog),
                           e.model,
                           blended ? centre : nearest,
+                          centre,
+                          around,
                           e.lights};
             (blended ? transparent : opaque).push_back(item);
         }
     }
     // What stands right before the eye (a car's own cockpit covers a third of the view)
-    // first, then near to far within each program, so that the depth test rejects hidden
-    // pixels before they are shaded (llvmpipe tests depth first when a shader cannot
+    // first, nearest first, then what lies around the eye (the car's body, whose parts hide
+    // each other), then near to far within each program, so that the depth test rejects
+    // hidden pixels before they are shaded (llvmpipe tests depth first when a shader cannot
     // discard).
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        const bool aFirst = a.distance < NEAR_FIRST, bFirst = b.distance < NEAR_FIRST;
-        if (aFirst != bFirst) return aFirst;
+    auto rank = [](const DrawItem& d) { return d.distance >= NEAR_FIRST ? 2 : d.around ? 1 : 0; };
+    std::sort(opaque.begin(), opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
+        const int ra = rank(a), rb = rank(b);
+        if (ra != rb) return ra < rb;
+        if (ra == 0) return a.centre < b.centre;
         return a.program != b.program ? a.program < b.program : a.distance < b.distance;
     });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-    return static_cast<std::size_t>(
-        std::partition_point(opaque.begin(), opaque.end(),
-                             [](const DrawItem& d) { return d.distance < NEAR_FIRST; }) -
-        opaque.begin());
+    auto end = [&](int r) {
+        return static_cast<std::size_t>(
+            std::partition_point(opaque.begin(), opaque.end(),
+                                 [&](const DrawItem& d) { return rank(d) <= r; }) -
+            opaque.begin());
+    };
+    const std::size_t direct = end(0);
+    return {direct, end(1) - direct};
 }
 
 }  // namespace
@@ -548,9 +563,9 @@ void Renderer::DrawFrame(bool still) {
     GatherLights(lighting, lights_, sun(), scene_.time.time);
     GatherEntries(lists.entries, renderers_);
     for (Camera* cam : order) {
-        const std::size_t nearCount = CollectItems(*cam, lists.entries, lighting, settings,
-                                                   lists.near, lists.opaque, lists.transparent);
-        gl_->DrawCamera(*cam, cam->pixelRect(), lighting, lists.opaque, nearCount,
+        const NearDraws near = CollectItems(*cam, lists.entries, lighting, settings, lists.near,
+                                            lists.opaque, lists.transparent);
+        gl_->DrawCamera(*cam, cam->pixelRect(), lighting, lists.opaque, near.direct, near.around,
                         lists.transparent, stats_);
     }
     gl_->EndCameras(size);
