@@ -136,6 +136,9 @@ uniform vec3 u_ambientGround;  // from the ground, below
 uniform vec4 u_pointPosRange[MAX_POINTS];  // xyz position, w 1 / range
 uniform vec4 u_pointColor[MAX_POINTS];     // rgb colour x intensity, w 1 / the cone's soft band
 uniform vec4 u_pointDir[MAX_POINTS];       // xyz where a spot shines, w cosine of its edge
+// The first slot may hold a pair of spots from one place (PointLightData::paired).
+uniform vec4 u_pairDir;   // xyz where the second shines, w cosine of its edge
+uniform vec4 u_pairCone;  // x 1 / its soft band, y 1 / its range, z its share, w 0
 uniform vec3 u_cameraPos;
 uniform vec3 u_fog;  // end, 1 / (end - start), density
 uniform vec3 u_fogColor;
@@ -151,9 +154,6 @@ void main() {
     float far = clamp(length(v_world - u_cameraPos) * u_fade.w * (1.0 / 0.6) - (0.4 / 0.6), 0.0, 1.0);
     albedo.rgb = mix(albedo.rgb, u_fade.rgb, far);
 #endif
-#ifdef TRANSPARENT
-    if (albedo.a <= 0.0) discard;
-#endif
 #ifdef SUN_PER_VERTEX
     float up = gl_FrontFacing ? v_sun.y : -v_sun.y;
     vec3 light = mix(u_ambientGround, u_ambient, up * 0.5 + 0.5) +
@@ -167,12 +167,19 @@ void main() {
         vec3 d = u_pointPosRange[i].xyz - v_world;
         float dist2 = dot(d, d);
         float inv = inversesqrt(dist2 + 1e-12);
-        float k = clamp(1.0 - dist2 * inv * u_pointPosRange[i].w, 0.0, 1.0);
+        float dist = dist2 * inv;
+        float k = clamp(1.0 - dist * u_pointPosRange[i].w, 0.0, 1.0);
         float facing = max(dot(n, d) * inv, 0.0) * 0.8 + 0.2;
         // A point light has no direction and an edge below -1: it shines every way.
         float cone = clamp((-dot(u_pointDir[i].xyz, d) * inv - u_pointDir[i].w) * u_pointColor[i].w,
                            0.0, 1.0);
-        light += u_pointColor[i].rgb * (k * k * facing * cone * cone);
+        float strength = k * k * cone * cone;
+        if (i == 0) {  // unrolled: only the first slot pays for a pair
+            float k2 = clamp(1.0 - dist * u_pairCone.y, 0.0, 1.0);
+            float cone2 = clamp((-dot(u_pairDir.xyz, d) * inv - u_pairDir.w) * u_pairCone.x, 0.0, 1.0);
+            strength += u_pairCone.z * (k2 * k2 * cone2 * cone2);
+        }
+        light += u_pointColor[i].rgb * (strength * facing);
     }
 #endif
 #ifdef LIT
@@ -321,9 +328,10 @@ void main() {
 }
 )";
 
-// The anti-aliasing pass over the 3-D view, from its picture into the window: where the
-// brightness changes across an edge, the pixel is blended along the edge's direction. The
-// picture is sampled between texels, so each read averages four.
+// The anti-aliasing pass over the 3-D view, after its picture is copied into the window: where
+// the brightness changes across an edge, the pixel is blended along the edge's direction. A
+// pixel on no edge is discarded and keeps its copy, and llvmpipe skips the rest of the work for
+// a block of pixels that are all discarded: the blend's reads are paid on edges only.
 constexpr const char* POST_VS = R"(
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
@@ -335,24 +343,30 @@ constexpr const char* FXAA_FS = R"(
 uniform sampler2D u_image;
 uniform vec2 u_texel;  // 1 / size
 out vec4 o_color;
+const float EDGE_MIN = 1.0 / 12.0;  // contrast below this, or below EDGE_REL of the brightest, is flat
+const float EDGE_REL = 1.0 / 6.0;
 const float REDUCE_MIN = 1.0 / 128.0;
 const float REDUCE_MUL = 1.0 / 8.0;
 const float SPAN_MAX = 8.0;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec2 uv = gl_FragCoord.xy * u_texel;
-    vec3 m = texture(u_image, uv).rgb;
-    float nw = Luma(texture(u_image, uv + vec2(-0.5, 0.5) * u_texel).rgb);
-    float ne = Luma(texture(u_image, uv + vec2(0.5, 0.5) * u_texel).rgb);
-    float sw = Luma(texture(u_image, uv + vec2(-0.5, -0.5) * u_texel).rgb);
-    float se = Luma(texture(u_image, uv + vec2(0.5, -0.5) * u_texel).rgb);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(u_image, 0) - 1;
+    vec3 m = texelFetch(u_image, p, 0).rgb;
+    float n = Luma(texelFetch(u_image, min(p + ivec2(0, 1), last), 0).rgb);
+    float s = Luma(texelFetch(u_image, max(p - ivec2(0, 1), ivec2(0)), 0).rgb);
+    float e = Luma(texelFetch(u_image, min(p + ivec2(1, 0), last), 0).rgb);
+    float w = Luma(texelFetch(u_image, max(p - ivec2(1, 0), ivec2(0)), 0).rgb);
     float lm = Luma(m);
-    float lo = min(lm, min(min(nw, ne), min(sw, se)));
-    float hi = max(lm, max(max(nw, ne), max(sw, se)));
-    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-    float reduce = max((nw + ne + sw + se) * (0.25 * REDUCE_MUL), REDUCE_MIN);
+    float lo = min(lm, min(min(n, s), min(e, w)));
+    float hi = max(lm, max(max(n, s), max(e, w)));
+    if (hi - lo < max(EDGE_MIN, hi * EDGE_REL)) discard;
+    // Along the edge: across the brightness gradient.
+    vec2 dir = vec2(s - n, e - w);
+    float reduce = max((n + s + e + w) * (0.25 * REDUCE_MUL), REDUCE_MIN);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, -SPAN_MAX, SPAN_MAX) * u_texel;
+    vec2 uv = gl_FragCoord.xy * u_texel;
     vec3 a = 0.5 * (texture(u_image, uv - dir * (1.0 / 6.0)).rgb +
                     texture(u_image, uv + dir * (1.0 / 6.0)).rgb);
     vec3 b = a * 0.5 + 0.25 * (texture(u_image, uv - dir * 0.5).rgb +
@@ -374,14 +388,13 @@ int GlDevice::ProgramKey(const Material& material, int points, FogMode fog) {
     const Shader& s = *material.shader();
     const bool textured = s.textured() && material.mainTextureRaw();
     if (s.model() != ShaderModel::Lit) points = 0;
-    // Counts share the variant for two, four or eight, the rest of it lit by nothing: fewer
-    // programs to link, and to hold, while lights come into range.
+    // Counts share the variant for one, two, four or eight, the rest of it lit by nothing:
+    // fewer programs to link, and to hold, while lights come into range. One is a car's own
+    // beams alone, the commonest case at night.
     if (points > 4)
         points = Light::MAX_POINT_LIGHTS;
     else if (points > 2)
         points = 4;
-    else if (points > 0)
-        points = 2;
     const int looks = (material.variation > 0.0f ? LOOK_VARY : 0) |
                       (material.fadeDistance > 0.0f ? LOOK_FADE : 0) |
                       (material.water && s.model() == ShaderModel::Lit ? LOOK_WATER : 0);
@@ -418,6 +431,11 @@ GlDevice::~GlDevice() {
 
 bool GlDevice::Init(std::string& error) {
     WatchGlInDebugBuilds();
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    software_ = renderer.find("llvmpipe") != std::string::npos ||
+                renderer.find("softpipe") != std::string::npos ||
+                renderer.find("SwiftShader") != std::string::npos;
     // Programs are linked when a material first needs them: a level uses a few dozen of the
     // variants, and each linked program holds over a megabyte of the driver's memory. The
     // richest variant is linked now, so that a driver that cannot build them fails at once.
@@ -503,6 +521,8 @@ bool GlDevice::LinkMesh(int key, std::string& error) {
     p.pointPosRange = loc("u_pointPosRange");
     p.pointColor = loc("u_pointColor");
     p.pointDir = loc("u_pointDir");
+    p.pairDir = loc("u_pairDir");
+    p.pairCone = loc("u_pairCone");
     p.tone = loc("u_tone");
     p.variation = loc("u_variation");
     p.fade = loc("u_fade");
@@ -713,8 +733,9 @@ void GlDevice::BeginFrame(Size drawable, bool clearColor, bool antialias, Render
 }
 
 void GlDevice::DrawCamera(const Camera& camera, const Rect& px, const FrameLighting& lighting,
-                          std::span<const DrawItem> opaque, std::size_t nearCount,
-                          std::span<const DrawItem> transparent, RenderStats& stats) {
+                          std::span<const DrawItem> opaque, std::size_t direct,
+                          std::size_t prepassed, std::span<const DrawItem> transparent,
+                          RenderStats& stats) {
     const GLint x = static_cast<GLint>(px.x + 0.5f), y = static_cast<GLint>(px.y + 0.5f);
     const GLsizei w = static_cast<GLsizei>(px.x + px.width + 0.5f) - x;
     const GLsizei h = static_cast<GLsizei>(px.y + px.height + 0.5f) - y;
@@ -742,18 +763,23 @@ void GlDevice::DrawCamera(const Camera& camera, const Rect& px, const FrameLight
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    nearCount = std::min(nearCount, opaque.size());
-    if (nearCount > 0) {
-        DrawDepth(opaque.first(nearCount), viewProj);
+    direct = std::min(direct, opaque.size());
+    prepassed = std::min(prepassed, opaque.size() - direct);
+    DrawItems(opaque.first(direct), viewProj, cameraPos, lighting, stats);
+    if (prepassed > 0) {
+        const auto overlapping = opaque.subspan(direct, prepassed);
+        DrawDepth(overlapping, viewProj);
         glDepthFunc(GL_LEQUAL);  // they pass where their own depth already stands
-        DrawItems(opaque.first(nearCount), viewProj, cameraPos, lighting, stats);
+        DrawItems(overlapping, viewProj, cameraPos, lighting, stats);
         glDepthFunc(GL_LESS);
     }
-    DrawItems(opaque.subspan(nearCount), viewProj, cameraPos, lighting, stats);
+    DrawItems(opaque.subspan(direct + prepassed), viewProj, cameraPos, lighting, stats);
     // The sky after the opaque surfaces, so that the pixels they cover are not shaded twice.
     if (camera.clearFlags == ClearFlags::Skybox)
         DrawBackdrop(camera, *lighting.sky, *lighting.settings);
-    // Transparent surfaces: blended, both sides, not writing depth.
+    // Transparent surfaces: blended, both sides, not writing depth. Their shaders discard
+    // nothing (a clear texel blends to what is there): a shader that may discard is shaded
+    // before the depth test by llvmpipe, over every pixel a quad covers.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -904,6 +930,17 @@ void GlDevice::DrawItems(std::span<const DrawItem> items, const Mat4& viewProj,
             glUniform4fv(p.pointPosRange, ALL, glm::value_ptr(posRange[0]));
             glUniform4fv(p.pointColor, ALL, glm::value_ptr(colors[0]));
             glUniform4fv(p.pointDir, ALL, glm::value_ptr(dirs[0]));
+            // The renderer puts a pair first; an unpaired first slot gets a second cone that
+            // lights nothing.
+            const PointLightData* first = n > 0 ? &lighting.points[item.lights[0]] : nullptr;
+            if (first && first->paired) {
+                glUniform4f(p.pairDir, first->direction2.x, first->direction2.y,
+                            first->direction2.z, first->cosOuter2);
+                glUniform4f(p.pairCone, first->invSoft2, 1.0f / first->range2, first->share2, 0.0f);
+            } else {
+                glUniform4f(p.pairDir, 0.0f, 0.0f, 0.0f, 2.0f);
+                glUniform4f(p.pairCone, 1.0f, 1.0f, 0.0f, 0.0f);
+            }
         }
         if (item.mesh != boundMesh) {
             glBindVertexArray(MeshFor(*item.mesh).vao);
@@ -997,7 +1034,12 @@ void GlDevice::EndCameras(Size drawable) {
     glDisable(GL_CULL_FACE);
     glViewport(0, 0, drawable.width, drawable.height);
     if (view_target_) {
-        // Every pixel of the window is written: nothing of the last frame is read.
+        // Copied whole (every pixel of the window is written: nothing of the last frame is
+        // read), then the edges are blended over the copy.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, view_target_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, drawable.width, drawable.height, 0, 0, drawable.width,
+                          drawable.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDisable(GL_BLEND);
         glDepthMask(GL_FALSE);

@@ -37,6 +37,13 @@ struct PointLightData {
     float cosOuter = -2.0f;            // spot lights: cosine of the cone's half angle
     float invSoft = 1.0f;              // 1 / (cos inner - cos outer)
     const Transform* mount = nullptr;  // left unlit with all under it (Light::mount)
+    // A second spot from the same place, mount and colour (a car's dipped and full beams),
+    // shaded in the same slot: the two share the distance and facing terms of a pixel.
+    bool paired = false;
+    Vec3 direction2{0.0f};
+    float cosOuter2 = 2.0f, invSoft2 = 1.0f;
+    float range2 = 0.0f;
+    float share2 = 0.0f;  // its intensity over the first's
 };
 
 // Everything one draw of a sub-mesh needs.
@@ -47,6 +54,8 @@ struct DrawItem {
     int program;  // GlDevice::ProgramKey, the first sort key
     Mat4 model;
     float distance;  // from the camera: opaque near to far, transparent far to near
+    float centre;    // from the camera to its bounds' centre
+    bool around;     // its bounds hold the camera (a car's body around its cabin)
     std::array<int, Light::MAX_POINT_LIGHTS>
         lights;  // indices into the frame's point lights, -1 ends
 };
@@ -69,6 +78,8 @@ class GlDevice {
 
     // Compiles every program and creates the fixed resources. False with a reason on error.
     bool Init(std::string& error);
+    // Whether the GL is a software rasteriser (Mesa's llvmpipe or softpipe, SwiftShader).
+    bool software() const { return software_; }
 
     // The program variant that draws this material lit by `points` point and spot lights (0 to
     // Light::MAX_POINT_LIGHTS) under that fog; items are sorted by it so each variant is set up
@@ -91,11 +102,11 @@ class GlDevice {
     // EndCameras smooths into the window (drawn straight into it when that cannot be made).
     void BeginFrame(Size drawable, bool clearColor, bool antialias, RenderStats& stats);
     // Clears per the camera, draws the opaque items, the backdrop, then the transparent ones
-    // (sorted far to near by the caller). The first `nearCount` opaque items, those right
-    // before the eye, are drawn into depth alone first: the shading then skips every pixel
-    // they hide, their own overlapping parts included.
+    // (sorted far to near by the caller). Of the opaque items, the first `direct` are drawn
+    // as they come (near to far); the `prepassed` after them, which overlap themselves, are
+    // drawn into depth alone first: their shading then skips every pixel they hide.
     void DrawCamera(const Camera& camera, const Rect& pixels, const FrameLighting& lighting,
-                    std::span<const DrawItem> opaque, std::size_t nearCount,
+                    std::span<const DrawItem> opaque, std::size_t direct, std::size_t prepassed,
                     std::span<const DrawItem> transparent, RenderStats& stats);
     // Smooths the view's picture into the window when BeginFrame drew into one, and leaves a
     // plain state for overlays (no depth test, full viewport), which draw sharp over it.
@@ -117,8 +128,8 @@ class GlDevice {
         GLuint id = 0;
         bool failed = false;  // linking failed once; not tried again
         GLint model, viewProj, normalMat, color, emission, illumination, mainTex, sunDir, sunColor,
-            ambient, ambientGround, pointPosRange, pointColor, pointDir, cameraPos, fog, fogColor,
-            tone, variation, fade, time;
+            ambient, ambientGround, pointPosRange, pointColor, pointDir, pairDir, pairCone,
+            cameraPos, fog, fogColor, tone, variation, fade, time;
     };
     struct SkyProgram {
         GLuint id = 0;
@@ -182,6 +193,7 @@ class GlDevice {
         GLuint id = 0;
         GLint image = -1, texel = -1;
     } fxaa_;
+    bool software_ = false;
     GLuint view_target_ = 0;  // the framebuffer this frame's cameras draw into
     bool ViewTarget(Size size);
     void ReleaseTarget();

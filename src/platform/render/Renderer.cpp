@@ -125,16 +125,41 @@ PointLightData LightData(const Light& l) {
     return d;
 }
 
-// Whether a spot light's cone may reach the box (its bounding sphere); point lights always.
+// Whether a cone from `from` may reach the box (its bounding sphere).
+bool ConeReaches(const Vec3& from, const Vec3& direction, float cosOuter, const Bounds& b) {
+    const Vec3 v = b.center() - from;
+    const float radius = glm::length(b.extents());
+    const float along = glm::dot(v, direction);
+    const float across = glm::length(v - direction * along);
+    const float sinOuter = std::sqrt(std::max(1.0f - cosOuter * cosOuter, 0.0f));
+    // Distance from the sphere's centre to the cone's surface, outside positive.
+    return across * cosOuter - along * sinOuter <= radius;
+}
+
+// Whether a spot light's cones may reach the box; point lights always.
 bool InCone(const PointLightData& l, const Bounds& b) {
     if (l.cosOuter < -1.0f) return true;
-    const Vec3 v = b.center() - l.position;
-    const float radius = glm::length(b.extents());
-    const float along = glm::dot(v, l.direction);
-    const float across = glm::length(v - l.direction * along);
-    const float sinOuter = std::sqrt(std::max(1.0f - l.cosOuter * l.cosOuter, 0.0f));
-    // Distance from the sphere's centre to the cone's surface, outside positive.
-    return across * l.cosOuter - along * sinOuter <= radius;
+    return ConeReaches(l.position, l.direction, l.cosOuter, b) ||
+           (l.paired && ConeReaches(l.position, l.direction2, l.cosOuter2, b));
+}
+
+// Two spots that shine from one place, on one mount, in one colour share a slot: a pixel
+// finds its distance and facing to them once.
+bool Pairs(const PointLightData& a, const PointLightData& b) {
+    constexpr float SAME_PLACE = 1e-3f;  // metres
+    return a.cosOuter >= -1.0f && b.cosOuter >= -1.0f && !a.paired && !b.paired &&
+           a.mount == b.mount && glm::length(a.position - b.position) < SAME_PLACE &&
+           glm::length(a.color) > 0.0f &&
+           glm::length(glm::cross(a.color, b.color)) <= 1e-4f * glm::dot(a.color, a.color);
+}
+
+void Pair(PointLightData& a, const PointLightData& b) {
+    a.paired = true;
+    a.direction2 = b.direction;
+    a.cosOuter2 = b.cosOuter;
+    a.invSoft2 = b.invSoft;
+    a.range2 = b.range;
+    a.share2 = glm::length(b.color) / glm::length(a.color);
 }
 
 float FarthestInBounds(const Vec3& p, const Bounds& b) {
@@ -163,11 +188,20 @@ void GatherLights(FrameLighting& lighting, const std::vector<Light*>& lights, co
         lighting.sunDirection = -sun->transform().forward();
         lighting.sunColor = Vec3(sun->color) * sun->intensity;
     }
-    lighting.points.clear();
-    for (Light* l : lights)
-        if (l->type != LightType::Directional && !l->IsDestroyed() && l->intensity > 0.0f &&
-            l->range > 0.0f)
-            lighting.points.push_back(LightData(*l));
+    std::vector<PointLightData>& points = lighting.points;
+    points.clear();
+    for (Light* l : lights) {
+        if (l->type == LightType::Directional || l->IsDestroyed() || l->intensity <= 0.0f ||
+            l->range <= 0.0f)
+            continue;
+        const PointLightData d = LightData(*l);
+        auto partner = std::find_if(points.begin(), points.end(),
+                                    [&](const PointLightData& p) { return Pairs(p, d); });
+        if (partner != points.end())
+            Pair(*partner, d);
+        else
+            points.push_back(d);
+    }
 }
 
 // Every renderer with something to draw, placed and bounded once for all cameras.
@@ -188,23 +222,33 @@ void ChooseLights(DrawEntry& e, const FrameLighting& lighting,
     for (int i = 0; i < static_cast<int>(lighting.points.size()); ++i) {
         const PointLightData& pl = lighting.points[i];
         float d = DistanceToBounds(pl.position, e.bounds);
-        if (d < pl.range && !(pl.mount && Within(e.renderer->transform(), pl.mount)) &&
-            InCone(pl, e.bounds))
+        if (d < std::max(pl.range, pl.range2) &&
+            !(pl.mount && Within(e.renderer->transform(), pl.mount)) && InCone(pl, e.bounds))
             near.emplace_back(d, i);
     }
     std::size_t n = std::min<std::size_t>(near.size(), Light::MAX_POINT_LIGHTS);
     std::partial_sort(near.begin(), near.begin() + static_cast<long>(n), near.end());
     for (std::size_t i = 0; i < n; ++i) e.lights[i] = near[i].second;
+    // A pair goes first: only the first slot shades two cones.
+    auto pair = std::find_if(e.lights.begin(), e.lights.begin() + static_cast<long>(n),
+                             [&](int li) { return lighting.points[li].paired; });
+    if (pair != e.lights.begin() + static_cast<long>(n))
+        std::rotate(e.lights.begin(), pair, pair + 1);
     e.lightCount = static_cast<int>(n);
     e.lightsChosen = true;
 }
 
+// How the opaque draws right before the eye begin the list: those that stand before it go
+// first, nearest first; those around it follow, drawn into depth first.
+struct NearDraws {
+    std::size_t direct, around;
+};
+
 // What one camera sees, as draws in the order they are made: opaque and transparent apart.
-// Returns how many opaque draws stand right before the eye and go first.
-std::size_t CollectItems(const Camera& cam, std::vector<DrawEntry>& entries,
-                         const FrameLighting& lighting, const RenderSettings& settings,
-                         std::vector<std::pair<float, int>>& near, std::vector<DrawItem>& opaque,
-                         std::vector<DrawItem>& transparent) {
+NearDraws CollectItems(const Camera& cam, std::vector<DrawEntry>& entries,
+                       const FrameLighting& lighting, const RenderSettings& settings,
+                       std::vector<std::pair<float, int>>& near, std::vector<DrawItem>& opaque,
+                       std::vector<DrawItem>& transparent) {
     Frustum f(cam.viewProjectionMatrix());
     const Vec3 eye = cam.transform().position();
     opaque.clear();
@@ -215,6 +259,7 @@ std::size_t CollectItems(const Camera& cam, std::vector<DrawEntry>& entries,
         const auto& subs = e.renderer->mesh->subMeshes();
         const float nearest = DistanceToBounds(eye, e.bounds);
         const float centre = glm::length(e.bounds.center() - eye);
+        const bool around = nearest == 0.0f;
         const FogMode fog = FogFor(settings, eye, e.bounds);
         for (std::size_t i = 0; i < subs.size(); ++i) {
             const auto& mats = e.renderer->materials;
@@ -228,25 +273,34 @@ std::size_t CollectItems(const Camera& cam, std::vector<DrawEntry>& entries,
                           GlDevice::ProgramKey(*mat, e.lightCount, fog),
                           e.model,
                           blended ? centre : nearest,
+                          centre,
+                          around,
                           e.lights};
             (blended ? transparent : opaque).push_back(item);
         }
     }
     // What stands right before the eye (a car's own cockpit covers a third of the view)
-    // first, then near to far within each program, so that the depth test rejects hidden
-    // pixels before they are shaded (llvmpipe tests depth first when a shader cannot
+    // first, nearest first, then what lies around the eye (the car's body, whose parts hide
+    // each other), then near to far within each program, so that the depth test rejects
+    // hidden pixels before they are shaded (llvmpipe tests depth first when a shader cannot
     // discard).
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        const bool aFirst = a.distance < NEAR_FIRST, bFirst = b.distance < NEAR_FIRST;
-        if (aFirst != bFirst) return aFirst;
+    auto rank = [](const DrawItem& d) { return d.distance >= NEAR_FIRST ? 2 : d.around ? 1 : 0; };
+    std::sort(opaque.begin(), opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
+        const int ra = rank(a), rb = rank(b);
+        if (ra != rb) return ra < rb;
+        if (ra == 0) return a.centre < b.centre;
         return a.program != b.program ? a.program < b.program : a.distance < b.distance;
     });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-    return static_cast<std::size_t>(
-        std::partition_point(opaque.begin(), opaque.end(),
-                             [](const DrawItem& d) { return d.distance < NEAR_FIRST; }) -
-        opaque.begin());
+    auto end = [&](int r) {
+        return static_cast<std::size_t>(
+            std::partition_point(opaque.begin(), opaque.end(),
+                                 [&](const DrawItem& d) { return rank(d) <= r; }) -
+            opaque.begin());
+    };
+    const std::size_t direct = end(0);
+    return {direct, end(1) - direct};
 }
 
 }  // namespace
@@ -286,6 +340,10 @@ Renderer::~Renderer() {
     gl_.reset();
 }
 
+bool Renderer::softwareRasterizer() const {
+    return gl_ && gl_->software();
+}
+
 Size Renderer::screenSize() const {
     return window_ ? window_->drawableSize() : headless_size_;
 }
@@ -316,14 +374,14 @@ void Renderer::Ready(const MeshRenderer& r, bool warm) {
     for (const auto& m : r.materials) {
         if (!m) continue;
         if (m->mainTextureRaw()) gl_->Upload(*m->mainTextureRaw());
-        // While lamps shine (at night) the variants for two and four lights in range are
+        // While lamps shine (at night) the variants for one, two and four lights in range are
         // readied too; by day they are left out, and the memory their programs would hold
         // with them. The variant for eight, which few objects need, links when first drawn.
         const bool lamps = std::any_of(lights_.begin(), lights_.end(), [](const Light* l) {
             return l->type != LightType::Directional && !l->IsDestroyed();
         });
         auto ready = [&](FogMode fog) {
-            for (int points : {0, 2, 4}) {
+            for (int points : {0, 1, 2, 4}) {
                 if (points > 0 && !lamps) break;
                 if (warm)
                     gl_->Warm(*m, fog, points);
@@ -480,10 +538,10 @@ void Renderer::UpdateVisibility() {
 
 void Renderer::OnDraw() {
     presented_ = !gl_ || !drawGate || !screenshot_path_.empty() || drawGate();
-    if (presented_) DrawFrame();
+    if (presented_) DrawFrame(!screenshot_path_.empty());
 }
 
-void Renderer::DrawFrame() {
+void Renderer::DrawFrame(bool still) {
     if (!gl_) return;
     const Size size = screenSize();
     stats_.cameras = stats_.drawCalls = stats_.triangles = stats_.warmUps = 0;
@@ -496,7 +554,8 @@ void Renderer::DrawFrame() {
     const Rect screen{0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
     const bool painted = std::any_of(order.begin(), order.end(),
                                      [&](const Camera* c) { return Paints(*c, screen); });
-    gl_->BeginFrame(size, !painted, settings.antialiasing, stats_);
+    const bool antialias = settings.antialiasing && (still || !gl_->software());
+    gl_->BeginFrame(size, !painted, antialias, stats_);
 
     FrameLighting& lighting = lists.lighting;
     lighting.settings = &settings;
@@ -504,9 +563,9 @@ void Renderer::DrawFrame() {
     GatherLights(lighting, lights_, sun(), scene_.time.time);
     GatherEntries(lists.entries, renderers_);
     for (Camera* cam : order) {
-        const std::size_t nearCount = CollectItems(*cam, lists.entries, lighting, settings,
-                                                   lists.near, lists.opaque, lists.transparent);
-        gl_->DrawCamera(*cam, cam->pixelRect(), lighting, lists.opaque, nearCount,
+        const NearDraws near = CollectItems(*cam, lists.entries, lighting, settings, lists.near,
+                                            lists.opaque, lists.transparent);
+        gl_->DrawCamera(*cam, cam->pixelRect(), lighting, lists.opaque, near.direct, near.around,
                         lists.transparent, stats_);
     }
     gl_->EndCameras(size);
@@ -545,7 +604,7 @@ void Renderer::RequestScreenshot(std::string path) {
 
 bool Renderer::SaveScreenshot(const std::string& path) {
     if (!gl_) return false;
-    DrawFrame();
+    DrawFrame(true);
     Size s = screenSize();
     bool ok = WritePng(path, s.width, s.height, ReadPixels());
     if (!ok) Log("RENDER", "could not write screenshot {}", path);

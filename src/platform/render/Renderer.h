@@ -42,9 +42,10 @@ struct RenderSettings {
     // curve shapes it; without it the light is clamped at 1.
     float exposure = 1.0f;
     bool toneMapping = true;
-    // Edges of the 3-D view smoothed by a pass over its picture; the overlays stay sharp.
-    // Off by default: on a software rasteriser the pass costs more than the frame can spare.
-    bool antialiasing = false;
+    // Edges of the 3-D view smoothed by a pass over its picture; the overlays stay sharp. On a
+    // software rasteriser the pass reads the picture five times over, a third of a frame's
+    // work: there only stills (screenshots) are smoothed.
+    bool antialiasing = true;
     FogMode fogMode = FogMode::Linear;
     Color fogColor{0.65f, 0.75f, 0.85f, 1.0f};
     float fogStart = 150.0f;  // Linear: metres
@@ -131,8 +132,11 @@ class Renderer : public Service {
     // The current back buffer, RGBA rows from the top; empty headless.
     std::vector<std::uint8_t> ReadPixels() const;
 
-    // Draws every camera and overlay into the back buffer (what OnDraw does).
-    void DrawFrame();
+    // Draws every camera and overlay into the back buffer (what OnDraw does). A still is a
+    // frame kept as a picture, drawn at the best quality whatever it costs.
+    void DrawFrame(bool still = false);
+    // Whether the GL draws in software (Mesa's llvmpipe, SwiftShader); false headless.
+    bool softwareRasterizer() const;
     // Visibility pass (what OnAfterUpdate does).
     void UpdateVisibility();
 

@@ -520,6 +520,49 @@ TEST(Renderer, SpotLightLightsOnlyItsCone) {
     EXPECT_EQ(outside, 0);
 }
 
+// Two spots from one place (a car's dipped and full beams) share a light slot and light as the
+// two do apart: the same pair set a few millimetres apart, each in its own slot, draws the same
+// picture to within a step, with a lamp in the next slot as well.
+TEST(Renderer, TwoSpotsFromOnePlaceLightAsBoth) {
+    RenderScene rs(false);
+    ASSERT_TRUE(rs.ready());
+    DarkView(rs, Vec3(0, 0, -6));
+    AddBox(*rs.scene, Vec3(0, 0, 1), Material::Create("Diffuse", WHITE), Vec3(8, 4, 0.2f));
+    auto light = [&](LightType type, Vec3 at, Vec3 euler, float angle, float range, float power) {
+        GameObject& go = rs.scene->CreateObject("light");
+        go.transform().SetPosition(at);
+        go.transform().SetEulerAngles(euler);
+        Light& l = go.AddComponent<Light>(type);
+        l.spotAngle = angle;
+        l.innerSpotAngle = angle * 0.5f;
+        l.range = range;
+        l.intensity = power;
+        return &go;
+    };
+    light(LightType::Point, Vec3(2.5f, 1, 0), Vec3(0.0f), 0, 3.0f, 1.0f);
+    auto picture = [&](float apart) {
+        GameObject* dipped = light(LightType::Spot, Vec3(0, 0, -2), Vec3(8, 0, 0), 60, 12, 0.8f);
+        GameObject* full =
+            light(LightType::Spot, Vec3(apart, 0, -2), Vec3(-3, 10, 0), 24, 30, 1.5f);
+        rs.scene->Frame(0.02f);
+        rs.renderer->DrawFrame();
+        auto px = rs.renderer->ReadPixels();
+        rs.scene->Destroy(dipped);
+        rs.scene->Destroy(full);
+        rs.scene->Frame(0.02f);
+        return px;
+    };
+    const auto shared = picture(0.0f), apart = picture(0.0015f);
+    ASSERT_EQ(shared.size(), apart.size());
+    int lit = 0, most = 0;
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        lit += shared[i] > 40 ? 1 : 0;
+        most = std::max(most, std::abs(int(shared[i]) - int(apart[i])));
+    }
+    EXPECT_GT(lit, 1000);  // both cones and the lamp show
+    EXPECT_LE(most, 2);
+}
+
 // Every lamp in range lights a long object, more than four too: none stops at a hard edge.
 TEST(Renderer, ALongObjectTakesEveryLampInRange) {
     RenderScene rs(false, 640, 180);
@@ -653,7 +696,7 @@ TEST(Renderer, PreparedTemplateWakesNothingAndLeavesThePicture) {
 }
 
 // The anti-aliasing pass blends the stair-steps of a slanted edge and leaves flat areas as
-// they were.
+// they were. A software rasteriser smooths stills only.
 TEST(Renderer, AntialiasingSoftensEdgesOnly) {
     RenderScene rs(false);
     ASSERT_TRUE(rs.ready());
@@ -661,10 +704,10 @@ TEST(Renderer, AntialiasingSoftensEdgesOnly) {
     rs.renderer->settings.ambientLight = rs.renderer->settings.ambientGround = WHITE;
     GameObject& box = AddBox(*rs.scene, Vec3(0.0f), Material::Create("Diffuse", WHITE));
     box.transform().SetEulerAngles(Vec3(0, 0, 20));  // its edges slant across the rows
-    auto draw = [&](bool on) {
+    auto draw = [&](bool on, bool still = true) {
         rs.renderer->settings.antialiasing = on;
         rs.scene->Frame(0.02f);
-        rs.renderer->DrawFrame();
+        rs.renderer->DrawFrame(still);
         return rs.renderer->ReadPixels();
     };
     auto between = [&](const std::vector<std::uint8_t>& px) {
@@ -681,6 +724,11 @@ TEST(Renderer, AntialiasingSoftensEdgesOnly) {
     EXPECT_GT(between(smooth), 100);
     EXPECT_EQ(rs.Pixel(smooth, 160, 90), rs.Pixel(sharp, 160, 90));
     EXPECT_EQ(rs.Pixel(smooth, 2, 2), rs.Pixel(sharp, 2, 2));
+    const auto live = draw(true, false);
+    if (rs.renderer->softwareRasterizer())
+        EXPECT_EQ(live, sharp);
+    else
+        EXPECT_EQ(live, smooth);
 }
 
 TEST(Renderer, ScreenshotWritesAPng) {
