@@ -17,7 +17,8 @@ using tt::Vec2;
 using tt::Vec4;
 
 constexpr float SIZE = 64, EDGE = 2, RADIUS = 12, HORIZON = 40;
-constexpr int SIZES[] = {16, 24, 32, 48, 64, 128, 256, 512};
+// 192 and 512 are the sizes a phone asks of an installed page.
+constexpr int SIZES[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
 
 // The part of the icon's rounded square between two heights: the square clipped to the band
 // (a convex polygon, so each side can be clipped in turn).

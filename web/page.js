@@ -80,8 +80,20 @@
     fail('The graphics stopped working (the browser took the GPU away). Your progress is saved: reload to go on.');
   });
 
+  // [SECTION] The drawing buffer: at most DRAW_PIXELS pixels, never finer than the device's
+  // pixels, whatever the CSS size; the browser scales the picture up to the canvas.
+  // ?scale=S draws S pixels per CSS pixel instead.
+  const DRAW_PIXELS = Number(params.get('pixels')) || 640 * 360;
+  function drawScale() {
+    const asked = Number(params.get('scale'));
+    if (asked > 0) return Math.min(asked, 4);
+    const area = Math.max(1, (canvas.clientWidth || innerWidth) * (canvas.clientHeight || innerHeight));
+    return Math.min(devicePixelRatio || 1, Math.sqrt(DRAW_PIXELS / area));
+  }
+
   window.Module = {
     canvas,
+    ttDrawScale: drawScale,
     arguments: gameArguments(),
     preRun: [mountSaves],
     setStatus: progress,

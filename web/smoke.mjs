@@ -3,6 +3,8 @@
 // blank, and a volume set in the pause menu that is still there after a reload.
 //   node web/smoke.mjs BUILD_DIR
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { launch } from './browser.mjs';
 import { serve } from './server.mjs';
 
@@ -56,10 +58,26 @@ async function colours(page) {
   }, shot);
 }
 
+// The manifest's icons are pictures of the sizes it says, among them the two a phone asks for,
+// and the offline copy keeps each of them.
+function checkIcons() {
+  const manifest = JSON.parse(readFileSync(join(dir, 'manifest.webmanifest'), 'utf8'));
+  const worker = readFileSync(join(dir, 'sw.js'), 'utf8');
+  const sizes = manifest.icons.map((icon) => {
+    const png = readFileSync(join(dir, icon.src));
+    const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+    assert.equal(`${w}x${h}`, icon.sizes, `${icon.src} is ${w}x${h}`);
+    assert.ok(worker.includes(`'${icon.src}'`), `the offline copy keeps ${icon.src}`);
+    return icon.sizes;
+  });
+  for (const size of ['192x192', '512x512']) assert.ok(sizes.includes(size), `an icon of ${size}`);
+}
+
 const server = await serve(dir);
 const browser = await launch();
 let failed = false;
 try {
+  checkIcons();
   const url = server.url + '?seed=1&mobile=0&offline=0';
   const page = await open(browser, url);
   const first = await ok(page, { cmd: 'state' });

@@ -58,7 +58,33 @@ struct SavedState {
     GLint blendSrcRgb, blendDstRgb, blendSrcAlpha, blendDstAlpha, blendEqRgb, blendEqAlpha;
     GLboolean blend, cullFace, depthTest, stencilTest, scissorTest;
 
-    SavedState() {
+#ifdef __EMSCRIPTEN__
+    // WebGL answers these queries with a round trip to the GPU process, which first finishes
+    // all the drawing queued before: each frame would wait for the last one's pixels. The page
+    // puts back the state the renderer leaves after its cameras instead of reading it.
+    SavedState(int width, int height)
+        : program(0),
+          texture(0),
+          activeTexture(GL_TEXTURE0),
+          vertexArray(0),
+          arrayBuffer(0),
+          viewport{0, 0, width, height},
+          scissorBox{0, 0, width, height},
+          blendSrcRgb(GL_SRC_ALPHA),
+          blendDstRgb(GL_ONE_MINUS_SRC_ALPHA),
+          blendSrcAlpha(GL_SRC_ALPHA),
+          blendDstAlpha(GL_ONE_MINUS_SRC_ALPHA),
+          blendEqRgb(GL_FUNC_ADD),
+          blendEqAlpha(GL_FUNC_ADD),
+          blend(GL_FALSE),
+          cullFace(GL_FALSE),
+          depthTest(GL_FALSE),
+          stencilTest(GL_FALSE),
+          scissorTest(GL_FALSE) {
+        glActiveTexture(GL_TEXTURE0);
+    }
+#else
+    SavedState(int, int) {
         glGetIntegerv(GL_CURRENT_PROGRAM, &program);
         glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
         glActiveTexture(GL_TEXTURE0);
@@ -79,6 +105,7 @@ struct SavedState {
         stencilTest = glIsEnabled(GL_STENCIL_TEST);
         scissorTest = glIsEnabled(GL_SCISSOR_TEST);
     }
+#endif
 
     ~SavedState() {
         glUseProgram(GLuint(program));
@@ -169,7 +196,7 @@ void UiGl::Shutdown() {
 void UiGl::Render(const ImDrawData& data, int framebufferWidth, int framebufferHeight) {
     if (!ready() || framebufferWidth <= 0 || framebufferHeight <= 0 || data.TotalIdxCount == 0)
         return;
-    SavedState saved;
+    SavedState saved(framebufferWidth, framebufferHeight);
 
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
