@@ -25,6 +25,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/CarSound.h"
 #include "platform/vehicle/Drivetrain.h"
 
@@ -270,8 +271,10 @@ void Bar(cars::PartMesh& mesh, Vec3 a, Vec3 b, float width, float depth, const C
     mesh.Box({width, glm::length(d), depth}, (a + b) * 0.5f, color, cell, {tilt, 0.0f, 0.0f});
 }
 
-// The body seen from inside: the painted bonnet and boot out beyond the glass, and inside the
-// trimmed sills, pillars and headliner; no glass, so nothing hides the road.
+// The body seen from inside: the painted bonnet, boot and roof out beyond the glass (its
+// first part), and inside the trimmed sills, pillars and headliner (its second, drawn
+// untextured: most of what the driver sees of the body, and the sheet is white there); no
+// glass, so nothing hides the road.
 std::shared_ptr<Mesh> BodyMesh(const Model& m, const Frame& f, const cars::CabinColors& cabin) {
     cars::PartMesh body;
     const float g = f.g, W = f.W;
@@ -280,6 +283,11 @@ std::shared_ptr<Mesh> BodyMesh(const Model& m, const Frame& f, const cars::Cabin
         body.Box({W, lower, m.bonnet}, {0, ly, f.zf - m.bonnet * 0.5f}, WHITE, UV_BODY);
     const float belt = m.belt - m.clearance, by = g + m.clearance + belt * 0.5f;
     if (m.boot > 0.05f) body.Box({W, belt, m.boot}, {0, by, f.zr + m.boot * 0.5f}, WHITE, UV_BODY);
+    // Roof and headliner end at the header, the top of the windscreen.
+    const float roof_back = f.back + 0.1f, roof_len = f.header_z - roof_back;
+    const float roof_z = (f.header_z + roof_back) * 0.5f;
+    body.Box({W - 0.16f, 0.08f, roof_len}, {0, g + f.H - 0.04f, roof_z}, WHITE, UV_BODY);
+    body.NextSubMesh();
     const auto light = [&f](const Vec3& p, const Vec3& n) { return CabinLight(f, p, n); };
     std::size_t inside = body.vertexCount();
     for (float side : {-1.0f, 1.0f})  // sills and doors, trimmed inside
@@ -288,10 +296,6 @@ std::shared_ptr<Mesh> BodyMesh(const Model& m, const Frame& f, const cars::Cabin
     body.Box({W - 0.24f, FLOOR_THICKNESS, f.cabin},
              {0, g + m.clearance + FLOOR_THICKNESS * 0.5f, f.cz}, TRIM, UV_TRIM);
     body.Occlusion(inside, light);
-    // Roof and headliner end at the header, the top of the windscreen.
-    const float roof_back = f.back + 0.1f, roof_len = f.header_z - roof_back;
-    const float roof_z = (f.header_z + roof_back) * 0.5f;
-    body.Box({W - 0.16f, 0.08f, roof_len}, {0, g + f.H - 0.04f, roof_z}, WHITE, UV_BODY);
     inside = body.vertexCount();
     AcrossInThree(body, {W - 0.2f, 0.04f, roof_len}, {0, f.roof_under + 0.02f, roof_z}, HEADLINER,
                   UV_TRIM);
@@ -516,7 +520,9 @@ void BuildPlayerCar(GameObject& root, int kind, const KindParts& k, const CarCli
     root.tag = std::string(Constants::Tags::AUTO);
     auto& unit_auto = root.AddComponent<UnitAuto>();
 
-    cars::AddPart(root, "body", k.body, k.body_material);
+    cars::AddEmpty(root, "body")
+        .AddComponent<MeshRenderer>(
+            k.body, std::vector<std::shared_ptr<Material>>{k.body_material, k.trim_material});
     GameObject& cockpit = cars::AddEmpty(root, "cockpit");
     cars::AddPart(cockpit, "dashboard", k.dashboard, k.dashboard_material);
     cars::AddPart(cockpit, "dashboard-face", k.dashboard_face, k.dashboard_material,
