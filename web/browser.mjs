@@ -14,6 +14,8 @@ export async function launch({ width = 1280, height = 720 } = {}) {
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
     '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--autoplay-policy=no-user-gesture-required', `--window-size=${width},${height}`,
+    // More flags for a measurement, e.g. TT_CHROMIUM_FLAGS='--disable-gpu-vsync'.
+    ...(process.env.TT_CHROMIUM_FLAGS || '').split(' ').filter(Boolean),
   ];
   // Chromium refuses to run as root inside its sandbox.
   if (process.getuid?.() === 0) args.push('--no-sandbox');

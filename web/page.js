@@ -80,20 +80,38 @@
     fail('The graphics stopped working (the browser took the GPU away). Your progress is saved: reload to go on.');
   });
 
-  // [SECTION] The drawing buffer: at most DRAW_PIXELS pixels, never finer than the device's
-  // pixels, whatever the CSS size; the browser scales the picture up to the canvas.
-  // ?scale=S draws S pixels per CSS pixel instead.
-  const DRAW_PIXELS = Number(params.get('pixels')) || 640 * 360;
+  // [SECTION] The drawing buffer (web/draw-size.js): the device's pixels on a GPU, a small
+  // picture that the browser scales up on a software rasteriser. The renderer's name is read
+  // once, from a context of its own: the game's is made after the canvas is sized.
+  let gl = null;
+  function graphics() {
+    if (gl) return gl;
+    let renderer = '';
+    try {
+      const probe = document.createElement('canvas').getContext('webgl2');
+      if (probe) {
+        const info = probe.getExtension('WEBGL_debug_renderer_info');
+        renderer = String(probe.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : probe.RENDERER) || '');
+        const lose = probe.getExtension('WEBGL_lose_context');
+        if (lose) lose.loseContext();
+      }
+    } catch (e) { /* no WebGL 2: the game says so when it makes its own context */ }
+    gl = { renderer, software: ttDrawSize.isSoftwareRenderer(renderer) };
+    console.log(`WebGL: ${renderer || 'unknown renderer'}${gl.software ? ' (software)' : ''}`);
+    return gl;
+  }
   function drawScale() {
-    const asked = Number(params.get('scale'));
-    if (asked > 0) return Math.min(asked, 4);
-    const area = Math.max(1, (canvas.clientWidth || innerWidth) * (canvas.clientHeight || innerHeight));
-    return Math.min(devicePixelRatio || 1, Math.sqrt(DRAW_PIXELS / area));
+    return ttDrawSize.drawScale({
+      width: canvas.clientWidth || innerWidth, height: canvas.clientHeight || innerHeight,
+      ratio: devicePixelRatio, software: graphics().software,
+      scale: Number(params.get('scale')) || 0, pixels: Number(params.get('pixels')) || 0,
+    });
   }
 
   window.Module = {
     canvas,
     ttDrawScale: drawScale,
+    ttSoftwareGl: () => graphics().software,
     arguments: gameArguments(),
     preRun: [mountSaves],
     setStatus: progress,

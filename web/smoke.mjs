@@ -73,6 +73,24 @@ function checkIcons() {
   for (const size of ['192x192', '512x512']) assert.ok(sizes.includes(size), `an icon of ${size}`);
 }
 
+// A page whose WebGL names a GPU draws the device's pixels, at most two to a CSS pixel, and
+// the game keeps its anti-aliasing live.
+async function onGpu() {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 640, height: 360, deviceScaleFactor: 3 });
+  await page.evaluateOnNewDocument(() => {
+    const get = WebGL2RenderingContext.prototype.getParameter;
+    WebGL2RenderingContext.prototype.getParameter = function (p) {
+      return p === 0x9246 /* UNMASKED_RENDERER_WEBGL */ ? 'ANGLE (Qualcomm, Adreno (TM) 650, OpenGL ES 3.2)' : get.call(this, p);
+    };
+  });
+  await page.goto(server.url + '?seed=1&mobile=0&offline=0');
+  await started(page);
+  const state = await ok(page, { cmd: 'state' });
+  assert.deepEqual(state.graphics, { software: false, width: 1280, height: 720 });
+  await page.close();
+}
+
 const server = await serve(dir);
 const browser = await launch();
 let failed = false;
@@ -82,6 +100,8 @@ try {
   const page = await open(browser, url);
   const first = await ok(page, { cmd: 'state' });
   assert.equal(first.menu_state_name, 'MAIN');
+  // SwiftShader: the game knows it is drawn in software, and draws a quarter of the pixels.
+  assert.deepEqual(first.graphics, { software: true, width: 640, height: 360 });
   await ok(page, { cmd: 'tap', widget: 'button_main_start' });
   await ok(page, { cmd: 'tap', widget: 'button_map_drive' });
   await ok(page, { cmd: 'drag', widget: 'slider_time', value: 0.5 });
@@ -110,6 +130,7 @@ try {
     `the volume lasts a reload (${after.prefs.sound}, was ${volume})`);
   console.log(`the volume ${volume} lasted a reload; first frame ${page ? (await page.evaluate('window.tentowns.firstFrameMs')).toFixed(0) : '?'} ms after load`);
   await page.close();
+  await onGpu();
 } catch (e) {
   failed = true;
   console.error(e.message);

@@ -1,7 +1,7 @@
 # Names the offline copy after the build's files: a changed file makes a new service worker,
 # which the browser then installs. cmake -DDIR=<build dir> -DSRC=<web/sw.js> -P stamp-sw.cmake
 set(id "")
-foreach(f index.html index.js index.wasm index.data page.js manifest.webmanifest)
+foreach(f index.html index.js index.wasm index.data draw-size.js page.js manifest.webmanifest)
   if(EXISTS ${DIR}/${f})
     file(SHA256 ${DIR}/${f} h)
     string(APPEND id ${h})

@@ -4,7 +4,7 @@
 const BUILD = '@TT_BUILD_ID@';
 const CACHE = 'tentowns-' + BUILD;
 const FILES = ['./', 'index.html', 'index.js', 'index.wasm', 'index.data', 'index.worker.js',
-  'page.js', 'manifest.webmanifest', 'turn-phone.svg',
+  'draw-size.js', 'page.js', 'manifest.webmanifest', 'turn-phone.svg',
   'icons/128x128/apps/tentowns.png', 'icons/192x192/apps/tentowns.png', 'icons/256x256/apps/tentowns.png',
   'icons/512x512/apps/tentowns.png'];
 

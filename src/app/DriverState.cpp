@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/Renderer.h"
 #include "platform/sky/Sky.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -234,6 +235,12 @@ Json StateJson(Scene& scene, const GameSceneRefs& refs) {
     out["achievements"] = AchievementsJson(refs.manager_prefs, menu);
     out["audio"] = AudioJson(menu);
     out["adverts"] = AdvertsJson(scene);
+    if (const Renderer* renderer = scene.GetService<Renderer>()) {
+        const Size drawn = renderer->screenSize();
+        out["graphics"] = {{"software", renderer->softwareRasterizer()},
+                           {"width", drawn.width},
+                           {"height", drawn.height}};
+    }
     out["frame"] = scene.time.frameCount;
     out["unscaled_time"] = scene.time.unscaledTime;
     out["memory_kb"] = ResidentKilobytes();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <glm/gtc/type_ptr.hpp>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
@@ -12,6 +15,11 @@
 #include "platform/render/Noise.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+
+#ifdef __EMSCRIPTEN__
+EM_JS(int, tt_software_webgl, (),
+      { return typeof Module.ttSoftwareGl == 'function' && Module.ttSoftwareGl() ? 1 : 0; });
+#endif
 
 namespace tt {
 
@@ -431,11 +439,16 @@ GlDevice::~GlDevice() {
 
 bool GlDevice::Init(std::string& error) {
     WatchGlInDebugBuilds();
+#ifdef __EMSCRIPTEN__
+    // The browser masks GL_RENDERER; the page has read the unmasked name (web/page.js).
+    software_ = tt_software_webgl() != 0;
+#else
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = name ? name : "";
     software_ = renderer.find("llvmpipe") != std::string::npos ||
                 renderer.find("softpipe") != std::string::npos ||
                 renderer.find("SwiftShader") != std::string::npos;
+#endif
     // Programs are linked when a material first needs them: a level uses a few dozen of the
     // variants, and each linked program holds over a megabyte of the driver's memory. The
     // richest variant is linked now, so that a driver that cannot build them fails at once.

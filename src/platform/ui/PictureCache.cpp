@@ -101,12 +101,12 @@ ImDrawList& PictureCache::Scratch(const ImDrawList& like, const UiRect& clip) {
 
 void PictureCache::RenderNew(UiGl& gl) {
     if (to_render_.empty() || !scratch_) return;
+    // The clear colour is left as this sets it: every clear of the renderer sets its own, and
+    // reading it back waits, in a browser, for the GPU to finish all the drawing before it.
     GLint drawFramebuffer = 0, readFramebuffer = 0, activeTexture = 0, texture = 0;
-    GLfloat clearColor[4] = {};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
     glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
@@ -150,7 +150,6 @@ void PictureCache::RenderNew(UiGl& gl) {
     glActiveTexture(GLenum(activeTexture));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
-    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
