@@ -149,7 +149,7 @@ TEST(FrameDeathTest, AServiceAddedDuringAFrameStopsTheProgram) {
     Scene scene;
     scene.AddService<Service>();  // between frames: fine
     scene.CreateObject("adder").AddComponent<AddsAService>();
-    EXPECT_DEATH(scene.Frame(STEP), "ENGINE: a service was added during a frame");
+    EXPECT_DEATH_IF_SUPPORTED(scene.Frame(STEP), "ENGINE: a service was added during a frame");
 }
 
 TEST(MainThreadQueue, WorkPostedFromManyThreadsRunsOnTheNextFrameOnTheMainThreadInOrder) {

@@ -61,7 +61,8 @@ class PhysicsTest : public ::testing::Test {
 TEST(PhysicsDeathTest, AColliderInASceneWithoutPhysicsStopsTheProgram) {
     Scene scene;
     GameObject& box = scene.CreateObject("box");
-    EXPECT_DEATH(box.AddComponent<BoxCollider>(), "PHYSICS: a body or collider in a scene");
+    EXPECT_DEATH_IF_SUPPORTED(box.AddComponent<BoxCollider>(),
+                              "PHYSICS: a body or collider in a scene");
 }
 
 TEST_F(PhysicsTest, RaycastReportsNearestHitAndMissesCleanly) {
