@@ -30,6 +30,10 @@ struct RenderScene {
         }
         renderer = &scene->AddService<Renderer>(*scene, window.get());
         renderer->SetHeadlessSize({width, height});
+        // The anti-aliasing pass smooths live frames on a GPU and only stills on a software
+        // rasteriser (and the browser's test page names none): off, a picture is the same on
+        // any GL. The tests of the pass turn it on.
+        renderer->settings.antialiasing = false;
         if (!renderer->ok()) ADD_FAILURE() << "renderer: " << renderer->error();
     }
     ~RenderScene() { scene.reset(); }
