@@ -322,11 +322,14 @@ TEST(Renderer, MountedLampLeavesItsOwnBodyUnlit) {
 }
 
 // Linear fog: a long box that reaches from inside the fog's start to beyond its end is
-// fogged at its far end and untouched at its near end.
+// fogged at its far end and untouched at its near end. Seen from high up through a narrow
+// view, what lies beyond the fog's end spans six whole rows: from low down it would be a
+// sliver under a pixel, which a rasteriser may or may not cover.
 TEST(Renderer, LinearFogTintsOnlyWhatLiesBeyondItsStart) {
     RenderScene rs(false);
     ASSERT_TRUE(rs.ready());
-    Camera& cam = rs.AddCamera(Vec3(0, 6, 0), Vec3(20, 0, 0));  // looking down the box
+    Camera& cam = rs.AddCamera(Vec3(0, 30, 0), Vec3(7, 0, 0));  // looking down the box
+    cam.fieldOfView = 20.0f;  // rows from 97 m to the box's far end 800 m away
     cam.clearFlags = ClearFlags::SolidColor;
     cam.backgroundColor = BLACK;
     cam.farClipPlane = 2000.0f;
