@@ -2,7 +2,7 @@
 // frame (a fresh profile each time), and the frame times of an autopilot drive (browser frames,
 // requestAnimationFrame to requestAnimationFrame).
 //   node web/bench.mjs BUILD_DIR [--starts N] [--query 'level=6&time=0.95'] [--seconds S] [--size WxH]
-import { launch } from './browser.mjs';
+import { launch, openDrive } from './browser.mjs';
 import { serve } from './server.mjs';
 
 const argv = process.argv.slice(2);
@@ -32,12 +32,7 @@ try {
 
   if (seconds > 0) {
     const browser = await launch({ width, height });
-    const page = await browser.newPage();
-    await page.goto(server.url + '?offline=0&' + query);
-    await page.waitForFunction('window.tentowns && window.tentowns.firstFrameMs !== null', { timeout: 120000 });
-    // The level is built and the drive under way before the frames count.
-    await page.evaluate(() => window.tentowns.command('{"cmd":"until","canvas":"canvas_game","timeout":60}'));
-    await new Promise((r) => setTimeout(r, 3000));
+    const page = await openDrive(browser, server.url, query);
     const times = await page.evaluate((s) => new Promise((resolve) => {
       const t = [];
       const step = (now) => {

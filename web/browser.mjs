@@ -30,3 +30,15 @@ export async function launch({ width = 1280, height = 720 } = {}) {
   };
   return browser;
 }
+
+// Opens the page with the query and waits until the autopilot's drive is under way: the level
+// built, the driving screen up and three seconds driven, so that what is measured next is the
+// drive alone.
+export async function openDrive(browser, url, query) {
+  const page = await browser.newPage();
+  await page.goto(url + '?offline=0&' + query);
+  await page.waitForFunction('window.tentowns && window.tentowns.firstFrameMs !== null', { timeout: 120000 });
+  await page.evaluate(() => window.tentowns.command('{"cmd":"until","canvas":"canvas_game","timeout":60}'));
+  await new Promise((r) => setTimeout(r, 3000));
+  return page;
+}

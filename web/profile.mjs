@@ -4,7 +4,7 @@
 //   node web/profile.mjs BUILD_DIR [--query 'level=6&time=0.95'] [--seconds S] [--size WxH]
 //                        [--trace FILE.json]
 import { readFileSync, writeFileSync } from 'node:fs';
-import { launch } from './browser.mjs';
+import { launch, openDrive } from './browser.mjs';
 import { serve } from './server.mjs';
 
 const argv = process.argv.slice(2);
@@ -22,11 +22,7 @@ const server = await serve(dir);
 let events;
 try {
   const browser = await launch({ width, height });
-  const page = await browser.newPage();
-  await page.goto(server.url + '?offline=0&' + query);
-  await page.waitForFunction('window.tentowns && window.tentowns.firstFrameMs !== null', { timeout: 120000 });
-  await page.evaluate(() => window.tentowns.command('{"cmd":"until","canvas":"canvas_game","timeout":60}'));
-  await new Promise((r) => setTimeout(r, 3000));
+  const page = await openDrive(browser, server.url, query);
   const path = traceFile || `${dir}/profile-trace.json`;
   await page.tracing.start({
     path,
