@@ -55,7 +55,6 @@ struct DrawItem {
     Mat4 model;
     float distance;  // from the camera: opaque near to far, transparent far to near
     float centre;    // from the camera to its bounds' centre
-    bool around;     // its bounds hold the camera (a car's body around its cabin)
     std::array<int, Light::MAX_POINT_LIGHTS>
         lights;  // indices into the frame's point lights, -1 ends
 };

@@ -259,7 +259,6 @@ NearDraws CollectItems(const Camera& cam, std::vector<DrawEntry>& entries,
         const auto& subs = e.renderer->mesh->subMeshes();
         const float nearest = DistanceToBounds(eye, e.bounds);
         const float centre = glm::length(e.bounds.center() - eye);
-        const bool around = nearest == 0.0f;
         const FogMode fog = FogFor(settings, eye, e.bounds);
         for (std::size_t i = 0; i < subs.size(); ++i) {
             const auto& mats = e.renderer->materials;
@@ -274,7 +273,6 @@ NearDraws CollectItems(const Camera& cam, std::vector<DrawEntry>& entries,
                           e.model,
                           blended ? centre : nearest,
                           centre,
-                          around,
                           e.lights};
             (blended ? transparent : opaque).push_back(item);
         }
@@ -284,7 +282,10 @@ NearDraws CollectItems(const Camera& cam, std::vector<DrawEntry>& entries,
     // each other), then near to far within each program, so that the depth test rejects
     // hidden pixels before they are shaded (llvmpipe tests depth first when a shader cannot
     // discard).
-    auto rank = [](const DrawItem& d) { return d.distance >= NEAR_FIRST ? 2 : d.around ? 1 : 0; };
+    // An opaque item's distance is to its bounds' nearest point: 0 when they hold the eye.
+    auto rank = [](const DrawItem& d) {
+        return d.distance >= NEAR_FIRST ? 2 : d.distance == 0.0f ? 1 : 0;
+    };
     std::sort(opaque.begin(), opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
         const int ra = rank(a), rb = rank(b);
         if (ra != rb) return ra < rb;
